@@ -1,0 +1,88 @@
+#include "ByteLiteralScanner.h"
+
+#include <array>
+#include <cstring>
+
+namespace brontel {
+
+namespace {
+
+constexpr std::uint8_t kNoDigit = 0xFF;
+
+constexpr auto kDigitValue = [] {
+  std::array<std::uint8_t, 256> table{};
+  table.fill(kNoDigit);
+  for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::uint8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+  return table;
+}();
+
+// "x" and "X" differ only in the bit 0x20.
+constexpr bool isX(std::uint8_t c) { return (c | 0x20) == 'x'; }
+
+}  // namespace
+
+// One byte of the rules, for the few bytes around piece boundaries.
+void ByteLiteralScanner::Machine::step(std::uint8_t byte) {
+  switch (state_) {
+    case State::Idle:
+      if (byte == '0') state_ = State::AfterZero;
+      return;
+    case State::AfterZero:
+      // Not an "x": this byte is consumed, even when it is a "0".
+      state_ = isX(byte) ? State::FirstDigit : State::Idle;
+      return;
+    case State::FirstDigit:
+      firstDigit_ = kDigitValue[byte];
+      state_ = State::SecondDigit;
+      return;
+    case State::SecondDigit: {
+      const std::uint8_t second = kDigitValue[byte];
+      state_ = State::Idle;
+      if ((firstDigit_ | second) < 16) {
+        found(static_cast<std::uint8_t>(firstDigit_ << 4 | second));
+      }
+      return;
+    }
+  }
+}
+
+void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
+  const std::uint8_t* p = text.data();
+  const std::uint8_t* const end = p + text.size();
+  while (p < end && state_ != State::Idle) step(*p++);
+  // Idle from here: a literal that starts at p lies wholly in this piece when 4 bytes remain.
+  while (end - p >= 4) {
+    if (*p != '0') {
+      p = static_cast<const std::uint8_t*>(std::memchr(p + 1, '0', static_cast<std::size_t>(end - p - 1)));
+      if (p == nullptr) return;
+      if (end - p < 4) break;
+    }
+    if (!isX(p[1])) {
+      p += 2;
+      continue;
+    }
+    const std::uint8_t high = kDigitValue[p[2]];
+    const std::uint8_t low = kDigitValue[p[3]];
+    p += 4;
+    if ((high | low) < 16) found(static_cast<std::uint8_t>(high << 4 | low));
+  }
+  while (p < end) step(*p++);
+}
+
+void ScanByteLiterals(SourceReader& source, HeldBytes& held, LineSink& listing,
+                      ProgressPacer& pacer) {
+  held.renew();
+  pacer.start(source.size());
+  ByteRowWriter rows(listing);
+  ByteLiteralScanner::Machine machine(held, rows);
+  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) machine.feed(chunk);
+  rows.finish();
+}
+
+void ByteLiteralScanner::run(const SweepContext& context) {
+  ScanByteLiterals(context.source, held_, context.listing, context.pacer);
+}
+
+}  // namespace brontel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "ByteRowWriter.h"
+#include "HeldBytes.h"
+#include "LineSink.h"
+#include "ProgressPacer.h"
+#include "SourceReader.h"
+#include "Sweep.h"
+
+namespace brontel {
+
+// Replaces the held bytes with every "0x"/"0X" literal of two hex digits found in the source, in
+// order, and lists them as byte rows.
+void ScanByteLiterals(SourceReader& source, HeldBytes& held, LineSink& listing,
+                      ProgressPacer& pacer);
+
+// The C-to-binary sweep; the held bytes belong to the caller.
+class ByteLiteralScanner : public Sweep {
+ public:
+  explicit ByteLiteralScanner(HeldBytes& held) : held_(held) {}
+  void run(const SweepContext& context) override;
+
+  // The scanning state machine, fed with consecutive pieces of one text.
+  class Machine {
+   public:
+    Machine(HeldBytes& held, ByteRowWriter& rows) : held_(held), rows_(rows) {}
+    void feed(std::span<const std::uint8_t> text);
+
+   private:
+    enum class State : std::uint8_t { Idle, AfterZero, FirstDigit, SecondDigit };
+
+    void step(std::uint8_t byte);
+    void found(std::uint8_t byte) {
+      held_.append(byte);
+      rows_.add(byte);
+    }
+
+    HeldBytes& held_;
+    ByteRowWriter& rows_;
+    State state_ = State::Idle;
+    std::uint8_t firstDigit_ = 0;
+  };
+
+ private:
+  HeldBytes& held_;
+};
+
+}  // namespace brontel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "LineSink.h"
+
+namespace brontel {
+
+namespace detail {
+// "0xAB," for every byte, padded to eight characters so an entry is one store.
+inline constexpr auto kByteEntries = [] {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 8>, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    table[b] = {'0', 'x', digits[b >> 4], digits[b & 15], ',', 0, 0, 0};
+  }
+  return table;
+}();
+}  // namespace detail
+
+// Lists bytes as rows of up to 16 entries "0xAB," with nothing between them.
+class ByteRowWriter {
+ public:
+  static constexpr int kEntriesPerRow = 16;
+  static constexpr int kEntryChars = 5;
+  static constexpr int kRowChars = kEntriesPerRow * kEntryChars;
+
+  explicit ByteRowWriter(LineSink& listing) : listing_(listing) {}
+
+  void add(std::uint8_t byte) {
+    putEntry(row_ + count_ * kEntryChars, byte);
+    if (++count_ == kEntriesPerRow) flushRow();
+  }
+  void add(std::span<const std::uint8_t> bytes);
+  // Adds a row that holds 1 to 15 entries.
+  void finish();
+
+ private:
+  static void putEntry(char* at, std::uint8_t byte) {
+    std::memcpy(at, detail::kByteEntries[byte].data(), 8);
+  }
+  void flushRow();
+
+  LineSink& listing_;
+  int count_ = 0;
+  char row_[kRowChars + 8];  // room for the last entry's full-width store
+};
+
+}  // namespace brontel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "HexStream.h"
+
+namespace brontel {
+
+// The bytes a C-source pass found, kept until they are saved: `HexStream` with its
+// counter `HexCount`. Absent differs from present but empty.
+class HeldBytes {
+ public:
+  bool present() const noexcept { return stream_.has_value(); }
+  // Releases any earlier buffer and starts a new, empty one.
+  void renew() {
+    stream_.emplace();
+    count_ = 0;
+  }
+  void release() noexcept {
+    stream_.reset();
+    count_ = 0;
+  }
+  void append(std::uint8_t byte) {
+    stream_->append(byte);
+    ++count_;
+  }
+  // Only while present().
+  const HexStream& stream() const { return *stream_; }
+  std::uint64_t count() const noexcept { return count_; }
+
+ private:
+  std::optional<HexStream> stream_;
+  std::uint64_t count_ = 0;
+};
+
+}  // namespace brontel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace brontel {
+
+// A growable byte buffer made of fixed-size chunks: growing never copies what it holds.
+class HexStream {
+ public:
+  static constexpr std::size_t kChunkBytes = 1 << 20;
+
+  void append(std::uint8_t byte) {
+    if (fill_ == kChunkBytes) addChunk();
+    chunks_.back()[fill_++] = byte;
+  }
+  std::uint64_t size() const noexcept {
+    return chunks_.empty() ? 0 : (chunks_.size() - 1) * kChunkBytes + fill_;
+  }
+  std::size_t chunkCount() const noexcept { return chunks_.size(); }
+  std::span<const std::uint8_t> chunk(std::size_t index) const noexcept {
+    return {chunks_[index].get(), index + 1 == chunks_.size() ? fill_ : kChunkBytes};
+  }
+  std::size_t memoryUsed() const noexcept {
+    return chunks_.size() * kChunkBytes + chunks_.capacity() * sizeof(chunks_[0]);
+  }
+
+ private:
+  void addChunk();
+
+  std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
+  std::size_t fill_ = kChunkBytes;  // bytes used in the last chunk
+};
+
+}  // namespace brontel

@@ -1,0 +1,32 @@
+#include "PathRules.h"
+
+namespace brontel {
+
+PathRules PathRules::native() {
+#ifdef _WIN32
+  return windows();
+#else
+  return posix();
+#endif
+}
+
+std::string_view PathRules::fileName(std::string_view path) const {
+  const std::size_t cut = path.find_last_of(separators_);
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::string PathRules::sourceExtension(std::string_view path) const {
+  const std::string_view name = fileName(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+std::string PathRules::displayName(std::string_view path) const {
+  std::string name(fileName(path));
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+}  // namespace brontel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brontel {
+
+// Takes a source path apart: the characters in `separators` end its folder part.
+class PathRules {
+ public:
+  explicit PathRules(std::string separators) : separators_(std::move(separators)) {}
+
+  // "\\", ":" and "/": the separators that Windows accepts.
+  static PathRules windows() { return PathRules("\\:/"); }
+  static PathRules posix() { return PathRules("/"); }
+  static PathRules native();
+
+  // From the last "." after the last separator, dot included, case as typed; empty without one.
+  std::string sourceExtension(std::string_view path) const;
+  // The file-name part, with only "A" to "Z" lower-cased.
+  std::string displayName(std::string_view path) const;
+
+ private:
+  std::string_view fileName(std::string_view path) const;
+
+  std::string separators_;
+};
+
+}  // namespace brontel

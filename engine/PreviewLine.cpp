@@ -1,0 +1,18 @@
+#include "PreviewLine.h"
+
+#include <string>
+
+namespace brontel {
+
+void PreviewLine(LineSink& preview, std::uint64_t position, std::uint8_t byte) {
+  if (position >= kPreviewBytes) return;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string line = std::to_string(position);
+  line += '=';
+  line += kDigits[byte >> 4];
+  line += kDigits[byte & 0x0F];
+  line += 'h';
+  preview.append(line);
+}
+
+}  // namespace brontel

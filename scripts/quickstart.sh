@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then runs the window or the tests.
+#   run    Release build, then start the window
+#   test   build and run every test (warnings are errors when CI is set)
+#   asan   the tests under AddressSanitizer and UBSan
+#   fuzz   the byte-literal scanner fuzz target for FUZZ_SECONDS (default 30)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-test}
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
+case "$mode" in
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  run|test|asan) ;;
+  *) echo "usage: $0 run|test|asan|fuzz" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+werror=()
+[ -n "${CI:-}" ] && werror=(-DBRONTEL_WERROR=ON)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "$mode" in
+  run)
+    cmake --preset release "${werror[@]}" >/dev/null
+    cmake --build --preset release -j "$jobs" --target brontel
+    exec ./build/release/ui/brontel
+    ;;
+  test|asan)
+    preset=$([ "$mode" = test ] && echo release || echo asan)
+    cmake --preset "$preset" "${werror[@]}" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+    ;;
+  fuzz)
+    cmake --preset fuzz "${werror[@]}" >/dev/null
+    cmake --build --preset fuzz -j "$jobs" --target scanner_fuzz
+    corpus=$(mktemp -d)
+    trap 'rm -rf "$corpus"' EXIT
+    cp tests/fuzz/seeds/* "$corpus"/
+    ./build/fuzz/tests/fuzz/scanner_fuzz -max_total_time="${FUZZ_SECONDS:-30}" -max_len=4096 \
+      "$corpus"
+    ;;
+esac

@@ -1,0 +1,32 @@
+#include "LineStore.h"
+
+#include <gtest/gtest.h>
+
+namespace brontel {
+namespace {
+
+TEST(LineStore, KeepsLinesInOrderIncludingEmptyOnes) {
+  LineStore store;
+  store.append("first");
+  store.append("");
+  store.append(std::string_view("\xE4\0z", 3));
+  ASSERT_EQ(store.size(), 3u);
+  EXPECT_EQ(store.line(0), "first");
+  EXPECT_EQ(store.line(1), "");
+  EXPECT_EQ(store.line(2), std::string_view("\xE4\0z", 3));
+  store.clear();
+  EXPECT_TRUE(store.empty());
+  store.append("again");
+  EXPECT_EQ(store.line(0), "again");
+}
+
+TEST(LineStore, ReservedListingNeedsLittleMoreThanItsCharacters) {
+  LineStore store;
+  const std::size_t rows = 10'000;
+  store.reserve(rows, rows * 80);
+  for (std::size_t i = 0; i < rows; ++i) store.append(std::string(80, 'x'));
+  EXPECT_LE(store.memoryUsed(), rows * (80 + 8));
+}
+
+}  // namespace
+}  // namespace brontel

@@ -1,0 +1,47 @@
+#include "PathRules.h"
+
+#include <gtest/gtest.h>
+
+namespace brontel {
+namespace {
+
+struct PathCase {
+  const char* name;
+  const char* path;
+  const char* extension;
+  const char* displayName;
+};
+
+class WindowsPathRules : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(WindowsPathRules, TakesExtensionAsTypedAndLowerCasesTheName) {
+  const PathCase& c = GetParam();
+  const PathRules rules = PathRules::windows();
+  EXPECT_EQ(rules.sourceExtension(c.path), c.extension);
+  EXPECT_EQ(rules.displayName(c.path), c.displayName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WindowsPathRules,
+    ::testing::Values(PathCase{"UpperCase", R"(C:\Bilder\LOGO.BMP)", ".BMP", "logo.bmp"},
+                      PathCase{"DotInFolder", R"(C:\old.files\data)", "", "data"},
+                      PathCase{"DoubleExtension", R"(C:\pics\archive.tar.gz)", ".gz",
+                               "archive.tar.gz"},
+                      PathCase{"DriveOnly", "D:Sound.WAV", ".WAV", "sound.wav"},
+                      PathCase{"ForwardSlash", "C:/assets/Pic.Jpg", ".Jpg", "pic.jpg"},
+                      PathCase{"TrailingDot", R"(C:\a\name.)", ".", "name."},
+                      PathCase{"NonAsciiKept", "C:\\x\\\xC3\x84pfel.MP3", ".MP3",
+                               "\xC3\x84pfel.mp3"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PosixPathRules, OnlySlashEndsTheFolder) {
+  const PathRules rules = PathRules::posix();
+  EXPECT_EQ(rules.sourceExtension("/home/q/A.B/pic"), "");
+  EXPECT_EQ(rules.displayName("/home/q/A.B/Pic"), "pic");
+  // A backslash is an ordinary character of a POSIX file name.
+  EXPECT_EQ(rules.displayName("/tmp/C:\\Bilder\\LOGO.BMP"), "c:\\bilder\\logo.bmp");
+  EXPECT_EQ(rules.sourceExtension("logo.bmp"), ".bmp");
+}
+
+}  // namespace
+}  // namespace brontel
