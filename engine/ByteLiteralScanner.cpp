@@ -55,8 +55,14 @@ void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
   // Idle from here: a literal that starts at p lies wholly in this piece when 4 bytes remain.
   while (end - p >= 4) {
     if (*p != '0') {
-      p = static_cast<const std::uint8_t*>(std::memchr(p + 1, '0', static_cast<std::size_t>(end - p - 1)));
-      if (p == nullptr) return;
+      // In byte rows the next literal starts one byte on; elsewhere search for it.
+      if (p[1] == '0') {
+        ++p;
+      } else {
+        p = static_cast<const std::uint8_t*>(
+            std::memchr(p + 2, '0', static_cast<std::size_t>(end - p - 2)));
+        if (p == nullptr) return;
+      }
       if (end - p < 4) break;
     }
     if (!isX(p[1])) {

@@ -55,8 +55,8 @@ void WriteCArray(SourceReader& source, std::string_view extension, std::string_v
                  std::string_view arrayName, LineSink& listing, ProgressPacer& pacer) {
   const KindTexts texts = textsFor(fileKindOf(extension));
   const std::uint64_t size = source.size();
-  const std::uint64_t rows = (size + ByteRowWriter::kEntriesPerRow - 1) /
-                             ByteRowWriter::kEntriesPerRow;
+  const std::uint64_t rows =
+      (size + ByteRowWriter::kEntriesPerRow - 1) / ByteRowWriter::kEntriesPerRow;
   listing.reserve(static_cast<std::size_t>(rows + 30),
                   static_cast<std::size_t>(size * ByteRowWriter::kEntryChars + 1024 +
                                            displayName.size() + 3 * arrayName.size()));

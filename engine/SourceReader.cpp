@@ -13,7 +13,8 @@ SourceReader::SourceReader(ByteSource& source, std::uint64_t size, LineSink& pre
       size_(size),
       preview_(preview),
       pacer_(pacer),
-      chunk_(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(size, 1)))),
+      chunk_(static_cast<std::size_t>(
+          std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(size, 1)))),
       buffer_(new std::uint8_t[chunk_]) {}
 
 std::span<const std::uint8_t> SourceReader::next() {

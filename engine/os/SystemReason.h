@@ -28,8 +28,8 @@ inline std::string reasonFor(int code) { return std::generic_category().message(
 #ifdef _WIN32
 // UTF-8 to the wide form that the Windows file calls take.
 inline std::wstring widePath(const std::string& path) {
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                           nullptr, 0);
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
                         length);

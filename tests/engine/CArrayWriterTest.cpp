@@ -1,8 +1,7 @@
-#include "CArrayWriter.h"
-
 #include <gtest/gtest.h>
 
 #include "ByteRowWriter.h"
+#include "CArrayWriter.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "MemorySource.h"

@@ -1,10 +1,9 @@
-#include "ConversionPass.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "CArrayWriter.h"
+#include "ConversionPass.h"
 #include "FileError.h"
 #include "MemorySource.h"
 #include "TempDir.h"
@@ -39,8 +38,8 @@ TEST(ConversionPass, UnopenableSourceThrowsTheOpenMessageAndTouchesNothing) {
       FAIL() << "no exception for " << path;
     } catch (const FileError& error) {
       EXPECT_EQ(error.kind(), FileError::Kind::Open);
-      const std::string reason = path == dir.path().string() ? "Is a directory"
-                                                             : "No such file or directory";
+      const std::string reason =
+          path == dir.path().string() ? "Is a directory" : "No such file or directory";
       EXPECT_EQ(std::string(error.what()),
                 "Datei " + path + " kann nicht geöffnet werden. " + reason);
     }
@@ -185,8 +184,7 @@ TEST(ConversionPass, SourceOfMoreThanTwoGigabytesKeepsItsTrueSize) {
   EXPECT_EQ(listing.fromEnd(2), "  2147483665,         // Anzahl der Bytes");
   EXPECT_EQ(progress.max, 2147483 + 2);
   EXPECT_EQ(progress.pos, progress.max);
-  EXPECT_EQ(progress.history[progress.history.size() - 2],
-            static_cast<std::int64_t>(size / 1001));
+  EXPECT_EQ(progress.history[progress.history.size() - 2], static_cast<std::int64_t>(size / 1001));
 }
 
 TEST(InputFile, ReportsSizesBeyondFourGigabytes) {

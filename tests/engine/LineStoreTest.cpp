@@ -1,6 +1,6 @@
-#include "LineStore.h"
-
 #include <gtest/gtest.h>
+
+#include "LineStore.h"
 
 namespace brontel {
 namespace {

@@ -1,6 +1,6 @@
-#include "PathRules.h"
-
 #include <gtest/gtest.h>
+
+#include "PathRules.h"
 
 namespace brontel {
 namespace {
@@ -23,15 +23,14 @@ TEST_P(WindowsPathRules, TakesExtensionAsTypedAndLowerCasesTheName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, WindowsPathRules,
-    ::testing::Values(PathCase{"UpperCase", R"(C:\Bilder\LOGO.BMP)", ".BMP", "logo.bmp"},
-                      PathCase{"DotInFolder", R"(C:\old.files\data)", "", "data"},
-                      PathCase{"DoubleExtension", R"(C:\pics\archive.tar.gz)", ".gz",
-                               "archive.tar.gz"},
-                      PathCase{"DriveOnly", "D:Sound.WAV", ".WAV", "sound.wav"},
-                      PathCase{"ForwardSlash", "C:/assets/Pic.Jpg", ".Jpg", "pic.jpg"},
-                      PathCase{"TrailingDot", R"(C:\a\name.)", ".", "name."},
-                      PathCase{"NonAsciiKept", "C:\\x\\\xC3\x84pfel.MP3", ".MP3",
-                               "\xC3\x84pfel.mp3"}),
+    ::testing::Values(
+        PathCase{"UpperCase", R"(C:\Bilder\LOGO.BMP)", ".BMP", "logo.bmp"},
+        PathCase{"DotInFolder", R"(C:\old.files\data)", "", "data"},
+        PathCase{"DoubleExtension", R"(C:\pics\archive.tar.gz)", ".gz", "archive.tar.gz"},
+        PathCase{"DriveOnly", "D:Sound.WAV", ".WAV", "sound.wav"},
+        PathCase{"ForwardSlash", "C:/assets/Pic.Jpg", ".Jpg", "pic.jpg"},
+        PathCase{"TrailingDot", R"(C:\a\name.)", ".", "name."},
+        PathCase{"NonAsciiKept", "C:\\x\\\xC3\x84pfel.MP3", ".MP3", "\xC3\x84pfel.mp3"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PosixPathRules, OnlySlashEndsTheFolder) {

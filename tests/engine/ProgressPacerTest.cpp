@@ -1,8 +1,7 @@
-#include "ProgressPacer.h"
-
 #include <gtest/gtest.h>
 
 #include "PreviewLine.h"
+#include "ProgressPacer.h"
 #include "TestSinks.h"
 
 namespace brontel {
