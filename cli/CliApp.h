@@ -1,0 +1,21 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brontel {
+
+// brontel-cli: the engine's two directions for scripts and build systems.
+class CliApp {
+ public:
+  enum Status { kOk = 0, kFileError = 1, kUsageError = 2 };
+
+  // Runs one command; messages and help go to `out` and `err`, the converted data to the file
+  // named by -o or to standard output.
+  static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+  static const char* usage();
+};
+
+}  // namespace brontel
