@@ -48,20 +48,31 @@ void ByteLiteralScanner::Machine::step(std::uint8_t byte) {
   }
 }
 
+void ByteLiteralScanner::Machine::flush() {
+  const std::span<const std::uint8_t> bytes(pending_, pendingCount_);
+  pendingCount_ = 0;
+  held_.append(bytes);
+  rows_.add(bytes);
+}
+
 void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
   const std::uint8_t* p = text.data();
   const std::uint8_t* const end = p + text.size();
   while (p < end && state_ != State::Idle) step(*p++);
   // Idle from here: a literal that starts at p lies wholly in this piece when 4 bytes remain.
+  std::size_t pending = pendingCount_;
   while (end - p >= 4) {
     if (*p != '0') {
       // In byte rows the next literal starts one byte on; elsewhere search for it.
       if (p[1] == '0') {
         ++p;
       } else {
-        p = static_cast<const std::uint8_t*>(
-            std::memchr(p + 2, '0', static_cast<std::size_t>(end - p - 2)));
-        if (p == nullptr) return;
+        const void* zero = std::memchr(p + 2, '0', static_cast<std::size_t>(end - p - 2));
+        if (zero == nullptr) {
+          p = end;
+          break;
+        }
+        p = static_cast<const std::uint8_t*>(zero);
       }
       if (end - p < 4) break;
     }
@@ -72,9 +83,18 @@ void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
     const std::uint8_t high = kDigitValue[p[2]];
     const std::uint8_t low = kDigitValue[p[3]];
     p += 4;
-    if ((high | low) < 16) found(static_cast<std::uint8_t>(high << 4 | low));
+    if ((high | low) < 16) {
+      pending_[pending++] = static_cast<std::uint8_t>(high << 4 | low);
+      if (pending == kPendingBytes) {
+        pendingCount_ = pending;
+        flush();
+        pending = 0;
+      }
+    }
   }
+  pendingCount_ = pending;
   while (p < end) step(*p++);
+  flush();
 }
 
 void ScanByteLiterals(SourceReader& source, HeldBytes& held, LineSink& listing,

@@ -27,21 +27,31 @@ class ByteLiteralScanner : public Sweep {
   class Machine {
    public:
     Machine(HeldBytes& held, ByteRowWriter& rows) : held_(held), rows_(rows) {}
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+    // Scans the next piece; the bytes found in it reach the held bytes and rows before it returns.
     void feed(std::span<const std::uint8_t> text);
 
    private:
     enum class State : std::uint8_t { Idle, AfterZero, FirstDigit, SecondDigit };
 
     void step(std::uint8_t byte);
+    // Found bytes gather here and go out in blocks: fewer calls, and no stores that might alias
+    // the counters of the held bytes.
     void found(std::uint8_t byte) {
-      held_.append(byte);
-      rows_.add(byte);
+      pending_[pendingCount_++] = byte;
+      if (pendingCount_ == kPendingBytes) flush();
     }
+    void flush();
+
+    static constexpr std::size_t kPendingBytes = 4096;
 
     HeldBytes& held_;
     ByteRowWriter& rows_;
     State state_ = State::Idle;
     std::uint8_t firstDigit_ = 0;
+    std::size_t pendingCount_ = 0;
+    std::uint8_t pending_[kPendingBytes];
   };
 
  private:

@@ -25,6 +25,10 @@ class HeldBytes {
     stream_->append(byte);
     ++count_;
   }
+  void append(std::span<const std::uint8_t> bytes) {
+    stream_->append(bytes);
+    count_ += bytes.size();
+  }
   // Only while present().
   const HexStream& stream() const { return *stream_; }
   std::uint64_t count() const noexcept { return count_; }

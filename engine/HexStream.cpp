@@ -1,10 +1,23 @@
 #include "HexStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace brontel {
 
 void HexStream::addChunk() {
   chunks_.emplace_back(new std::uint8_t[kChunkBytes]);
   fill_ = 0;
+}
+
+void HexStream::append(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    if (fill_ == kChunkBytes) addChunk();
+    const std::size_t n = std::min(bytes.size(), kChunkBytes - fill_);
+    std::memcpy(chunks_.back().get() + fill_, bytes.data(), n);
+    fill_ += n;
+    bytes = bytes.subspan(n);
+  }
 }
 
 }  // namespace brontel

@@ -16,6 +16,7 @@ class HexStream {
     if (fill_ == kChunkBytes) addChunk();
     chunks_.back()[fill_++] = byte;
   }
+  void append(std::span<const std::uint8_t> bytes);
   std::uint64_t size() const noexcept {
     return chunks_.empty() ? 0 : (chunks_.size() - 1) * kChunkBytes + fill_;
   }

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Times brontel-cli beside plain tools on the same 100 MB random file, best of RUNS runs.
+#   bench/compare-cli.sh [path/to/brontel-cli]
+set -euo pipefail
+cli=${1:-build/bench/cli/brontel-cli}
+runs=${RUNS:-3}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+command -v xxd >/dev/null || { echo "needs xxd (apt-get install xxd)" >&2; exit 2; }
+
+head -c 100000000 /dev/urandom >"$work/in.bin"
+
+# Prints the best wall time in seconds of running "$@" through sh.
+best() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local start end t
+    start=$(date +%s%N)
+    sh -c "$1"
+    end=$(date +%s%N)
+    t=$(((end - start) / 1000000))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  echo "$best"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+xxd_ms=$(best "xxd -i '$work/in.bin' >/dev/null")
+toc_null_ms=$(best "'$cli' to-c '$work/in.bin' >/dev/null")
+toc_file_ms=$(best "'$cli' to-c '$work/in.bin' -o '$work/out.c'")
+size=$(stat -c %s "$work/out.c")
+plain_ms=$(best "head -c $size /dev/zero >'$work/zero'")
+tobin_ms=$(best "'$cli' to-bin '$work/out.c' >/dev/null")
+tr_ms=$(best "tr -d x <'$work/out.c' >/dev/null")
+cmp <("$cli" to-bin "$work/out.c") "$work/in.bin" && echo "round trip: identical"
+
+printf '%-40s %8s ms\n' "xxd -i > /dev/null" "$xxd_ms" \
+  "brontel-cli to-c > /dev/null" "$toc_null_ms" \
+  "brontel-cli to-c -o file ($size bytes)" "$toc_file_ms" \
+  "head -c $size /dev/zero > file" "$plain_ms" \
+  "brontel-cli to-bin > /dev/null" "$tobin_ms" \
+  "tr -d x > /dev/null" "$tr_ms"
+echo "to-c speed-up over xxd -i:         $(ratio "$xxd_ms" "$toc_null_ms")x (aim >= 30)"
+echo "to-c -o cost over a plain write:    $(ratio "$toc_file_ms" "$plain_ms")x (aim <= 1.3)"
+echo "to-bin cost over tr -d x:           $(ratio "$tobin_ms" "$tr_ms")x (aim <= 1)"
