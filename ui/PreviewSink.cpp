@@ -1,0 +1,19 @@
+#include "PreviewSink.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace brontel {
+
+void PreviewSink::clear() { edit_.clear(); }
+
+void PreviewSink::append(std::string_view line) {
+  const QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+  // As plain text: a line is never taken for markup.
+  QTextCursor cursor(edit_.document());
+  cursor.movePosition(QTextCursor::End);
+  if (!edit_.document()->isEmpty()) cursor.insertBlock();
+  cursor.insertText(text);
+}
+
+}  // namespace brontel
