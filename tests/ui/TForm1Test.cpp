@@ -1,0 +1,319 @@
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+
+#include "Contact.h"
+#include "FileError.h"
+#include "ListingModel.h"
+#include "ProgressBarSink.h"
+#include "TOKBottomDlg.h"
+#include "UiTestSupport.h"
+
+using brontel::TForm1;
+using brontel::testing::catchMessageBox;
+using brontel::testing::ScriptedForm;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QStringList previewLines(const TForm1& form) {
+  const QString text = form.RQuelle->toPlainText();
+  return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+QStringList listingLines(const TForm1& form) {
+  QStringList lines;
+  const auto& model = form.listing();
+  for (int row = 0; row < model.rowCount(); ++row)
+    lines << model.data(model.index(row), Qt::DisplayRole).toString();
+  return lines;
+}
+
+void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+}  // namespace
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  QString file(const QString& name) const { return dir_->filePath(name); }
+
+  QString twentyByteWav() {
+    QByteArray bytes;
+    for (int i = 0; i < 20; ++i) bytes.append(static_cast<char>(i * 13));
+    writeAll(file("sound.wav"), bytes);
+    return file("sound.wav");
+  }
+
+ private slots:
+  void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+
+  void controlsAreWhereTheDesignPutsThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(16, 16, 249, 329) << "Source-File";
+    QTest::newRow("QRB_Header") << "QRB_Header" << QRect(16, 72, 113, 17) << "C-File (Ascii)";
+    QTest::newRow("Btn_Open") << "Btn_Open" << QRect(16, 288, 89, 33) << "Open and\nConvert";
+    QTest::newRow("RQuelle") << "RQuelle" << QRect(16, 120, 217, 161) << "";
+    QTest::newRow("PB1") << "PB1" << QRect(128, 296, 102, 17) << "";
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(272, 16, 305, 329) << "Target-File";
+    QTest::newRow("Btn_Save") << "Btn_Save" << QRect(16, 288, 75, 33) << "Save";
+    QTest::newRow("LZiel") << "LZiel" << QRect(16, 120, 273, 161) << "";
+    QTest::newRow("ZName") << "ZName" << QRect(112, 96, 177, 21) << "File1";
+    QTest::newRow("BtnHelp") << "BtnHelp" << QRect(216, 10, 81, 33) << "";
+  }
+  void controlsAreWhereTheDesignPutsThem() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    TForm1 form;
+    auto* widget = form.findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), text);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) QCOMPARE(edit->text(), text);
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) QCOMPARE(group->title(), text);
+  }
+
+  void windowStartsAsDesigned() {
+    TForm1 form;
+    QCOMPARE(form.windowTitle(), TForm1::caption());
+    QVERIFY(TForm1::caption().startsWith("Brontel 1.3 | QK | 09.2013 | "));
+    QVERIFY(TForm1::caption().endsWith(QString::fromUtf8(brontel::kWebAddress.data())));
+    QCOMPARE(form.size(), QSize(580, 349));
+    QCOMPARE(form.pos(), QPoint(417, 304));
+    QVERIFY(form.QRB_Hex->isChecked());
+    QVERIFY(form.ZRB_Header->isChecked());
+    QVERIFY(!form.ZRB_Hex->isEnabled() && !form.ZRB_Header->isEnabled());
+    QVERIFY(form.ZName->isEnabled());
+    QCOMPARE(form.QRB_Hex->text(), "Hex-File (*.bmp | *.jpg | *.wav | *.mp3)");
+    QCOMPARE(form.Label1->text(), "Preview (100 Bytes)");
+    QCOMPARE(form.Label2->text(), "Name");
+    QCOMPARE(form.PB1->minimum(), 0);
+    QVERIFY(!form.heldBytes().present());
+    QCOMPARE(form.BtnHelp->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.BtnHelp->iconSize(), QSize(61, 22));
+    QVERIFY(!form.windowIcon().isNull());
+    // Captions are not cut off.
+    for (QWidget* w : {static_cast<QWidget*>(form.QRB_Hex), static_cast<QWidget*>(form.ZRB_Hex),
+                       static_cast<QWidget*>(form.Label1)}) {
+      QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+    }
+    QCOMPARE(form.QRB_Hex->nextInFocusChain(), form.QRB_Header);
+  }
+
+  void sourceKindSwitchesTheTargetAndTheNameField() {
+    TForm1 form;
+    form.show();
+    form.ZName->setText("Logo");
+    click(form.QRB_Header);
+    QVERIFY(form.ZRB_Hex->isChecked());
+    QVERIFY(!form.ZName->isEnabled());
+    QCOMPARE(form.ZName->text(), "Logo");
+    click(form.QRB_Hex);
+    QVERIFY(form.ZRB_Header->isChecked());
+    QVERIFY(form.ZName->isEnabled());
+    QCOMPARE(form.ZName->text(), "Logo");
+  }
+
+  void openConvertsABinaryFileAndSaveWritesTheCText() {
+    ScriptedForm form;
+    form.show();
+    form.answers = {twentyByteWav(), file("sound.c")};
+    click(form.Btn_Open);
+    QCOMPARE(form.showings.size(), 1);
+    QCOMPARE(form.showings[0].dialog, "OpenDlg");
+    QCOMPARE(form.showings[0].filters, TForm1::binaryFilters());
+    QCOMPARE(form.showings[0].filters.size(), 5);
+    QCOMPARE(form.showings[0].filters[0], "BMP-File (*.bmp)");
+    QCOMPARE(form.showings[0].selectedFilter, "BMP-File (*.bmp)");
+    QCOMPARE(form.showings[0].defaultSuffix, "bmp");
+
+    const QStringList preview = previewLines(form);
+    QCOMPARE(preview.size(), 20);
+    QCOMPARE(preview[0], "0=00h");
+    QCOMPARE(preview[19], "19=F7h");
+    const QStringList listing = listingLines(form);
+    QCOMPARE(listing.size(), 32);
+    QCOMPARE(listing[16], "// Source-File : sound.wav");
+    QCOMPARE(listing[20], "0xD0,0xDD,0xEA,0xF7,");
+    QVERIFY(form.LZiel->isVisible());
+    QCOMPARE(form.PB1->maximum(), 2);
+    QCOMPARE(form.PB1->value(), 2);
+
+    click(form.Btn_Save);
+    QCOMPARE(form.showings[1].dialog, "SaveDlg");
+    QCOMPARE(form.showings[1].filters, QStringList{"C-File (*.c)"});
+    QCOMPARE(form.showings[1].defaultSuffix, "c");
+    QByteArray expected;
+    for (const QString& line : listing) expected += line.toLocal8Bit() + "\r\n";
+    QCOMPARE(readAll(file("sound.c")), expected);
+  }
+
+  void cSourcePassThenSwitchingKindsSavesTheHeldBytesNotTheListing() {
+    ScriptedForm form;
+    form.show();
+    writeAll(file("in.c"), "const uint8_t a[] = {0x41,0x42, 0X4f};");
+    form.answers = {file("in.c")};
+    click(form.QRB_Header);
+    click(form.Btn_Open);
+    QCOMPARE(form.showings.last().filters, QStringList{"C-File (*.c)"});
+    QCOMPARE(form.showings.last().defaultSuffix, "c");
+    QCOMPARE(listingLines(form), QStringList{"0x41,0x42,0x4F,"});
+    QCOMPARE(form.heldBytes().count(), 3u);
+
+    form.answers = {twentyByteWav()};
+    click(form.QRB_Hex);
+    click(form.Btn_Open);
+    QCOMPARE(listingLines(form).size(), 32);
+    QCOMPARE(form.heldBytes().count(), 3u);  // a binary pass leaves them alone
+
+    form.answers = {file("out.bin")};
+    click(form.QRB_Header);
+    click(form.Btn_Save);
+    QCOMPARE(form.showings.last().filters, TForm1::binaryFilters());
+    QCOMPARE(form.showings.last().defaultSuffix, "bmp");
+    QCOMPARE(readAll(file("out.bin")), QByteArray("ABO"));
+    QVERIFY(!form.heldBytes().present());
+
+    form.answers = {file("again.bin")};
+    const auto message = catchMessageBox();
+    click(form.Btn_Save);
+    QCOMPARE(*message, QString::fromUtf8(brontel::FileError::nothingToSave().what()));
+    QVERIFY(!QFile::exists(file("again.bin")));
+  }
+
+  void saveBeforeAnyConversionWritesAnEmptyCFile() {
+    ScriptedForm form;
+    form.answers = {file("empty.c")};
+    click(form.Btn_Save);
+    QCOMPARE(readAll(file("empty.c")), QByteArray());
+  }
+
+  void cancelledDialogsChangeNothing() {
+    ScriptedForm form;
+    form.show();
+    form.answers = {twentyByteWav()};
+    click(form.Btn_Open);
+    const QStringList listing = listingLines(form);
+    const QString preview = form.RQuelle->toPlainText();
+    form.answers = {QString()};
+    click(form.Btn_Open);
+    form.answers = {QString()};
+    click(form.Btn_Save);
+    QCOMPARE(listingLines(form), listing);
+    QCOMPARE(form.RQuelle->toPlainText(), preview);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"sound.wav"});
+  }
+
+  void dialogsRememberTheLastFileAndFilterPosition() {
+    ScriptedForm form;
+    form.answers = {twentyByteWav(), twentyByteWav()};
+    form.duringShowing = [](QFileDialog& dialog) { dialog.selectNameFilter("WAV-File (*.wav)"); };
+    click(form.Btn_Open);
+    form.duringShowing = nullptr;
+    click(form.Btn_Open);
+    QCOMPARE(form.showings[1].selectedFilter, "WAV-File (*.wav)");
+    QCOMPARE(form.showings[1].selectedFiles, QStringList{file("sound.wav")});
+  }
+
+  void realSaveDialogAddsTheDefaultExtension() {
+    TForm1 form;  // the real dialog, answered by typing a name without extension
+    form.SaveDlg->setOption(QFileDialog::DontUseNativeDialog);
+    form.SaveDlg->setDirectory(dir_->path());
+    brontel::testing::whenModal([](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(name);
+      name->setText("typed");
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    click(form.Btn_Save);
+    QVERIFY(QFile::exists(file("typed.c")));
+  }
+
+  void unopenableSourceShowsTheOpenMessageAndChangesNothing() {
+    ScriptedForm form;
+    form.show();
+    form.answers = {twentyByteWav(), file("missing.bmp")};
+    click(form.Btn_Open);
+    const QStringList listing = listingLines(form);
+    const auto message = catchMessageBox();
+    click(form.Btn_Open);
+    QCOMPARE(*message, "Datei " + file("missing.bmp") +
+                           " kann nicht geöffnet werden. No such file or directory");
+    QCOMPARE(listingLines(form), listing);
+    QCOMPARE(previewLines(form).size(), 20);
+    QVERIFY(form.isEnabled());
+  }
+
+  void uncreatableTargetShowsTheCreateMessage() {
+    ScriptedForm form;
+    const QString target = file("no/such/folder/out.c");
+    form.answers = {target};
+    const auto message = catchMessageBox();
+    click(form.Btn_Save);
+    QCOMPARE(*message,
+             "Datei \"" + target + "\" kann nicht erstellt werden. No such file or directory");
+  }
+
+  void droppingOneFileConvertsItAndOtherDropsAreRefused() {
+    TForm1 form;
+    form.show();
+    auto drop = [&form](const QList<QUrl>& urls) {
+      QMimeData mime;
+      mime.setUrls(urls);
+      QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+      QApplication::sendEvent(&form, &enter);
+      if (!enter.isAccepted()) return false;
+      QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+      QApplication::sendEvent(&form, &dropEvent);
+      return true;
+    };
+    const QString wav = twentyByteWav();
+    QVERIFY(!drop({QUrl::fromLocalFile(wav), QUrl::fromLocalFile(wav)}));
+    QVERIFY(!drop({QUrl::fromLocalFile(dir_->path())}));
+    QVERIFY(listingLines(form).isEmpty());
+    QVERIFY(drop({QUrl::fromLocalFile(wav)}));
+    QCOMPARE(listingLines(form).size(), 32);
+  }
+
+  void progressBarFollowsThePacerForALargeSource() {
+    ScriptedForm form;
+    form.show();
+    writeAll(file("big.bin"), QByteArray(5000, 'z'));
+    form.answers = {file("big.bin")};
+    click(form.Btn_Open);
+    QCOMPARE(form.PB1->maximum(), 7);
+    QCOMPARE(form.PB1->value(), 7);
+    QCOMPARE(form.progress().position(), 7);
+  }
+};
+
+QTEST_MAIN(TForm1Test)
+#include "TForm1Test.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QList>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "TForm1.h"
+
+namespace brontel::testing {
+
+// The main window with its file dialogs answered by the test: each showing takes the next
+// answer, a path or an empty text for cancel, and records what the dialog offered.
+class ScriptedForm : public TForm1 {
+ public:
+  struct Showing {
+    QString dialog;
+    QStringList filters;
+    QString defaultSuffix;
+    QString selectedFilter;
+    QStringList selectedFiles;
+  };
+
+  QStringList answers;
+  QList<Showing> showings;
+  // Runs inside the dialog's showing, before the answer is given.
+  std::function<void(QFileDialog&)> duringShowing;
+
+ protected:
+  QString runFileDialog(QFileDialog& dialog) override {
+    showings.append({dialog.objectName(), dialog.nameFilters(), dialog.defaultSuffix(),
+                     dialog.selectedNameFilter(), dialog.selectedFiles()});
+    if (duringShowing) duringShowing(dialog);
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  }
+};
+
+// Acts on the next modal window once it is up, while the code under test waits in exec().
+inline void whenModal(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    timer->stop();
+    timer->deleteLater();
+    act(modal);
+  });
+  timer->start();
+}
+
+// Catches the text of the next message box and closes it.
+inline std::shared_ptr<QString> catchMessageBox() {
+  auto text = std::make_shared<QString>();
+  whenModal([text](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      *text = box->text();
+      box->accept();
+    }
+  });
+  return text;
+}
+
+}  // namespace brontel::testing
