@@ -25,6 +25,10 @@ void ProgressBarSink::setMaximum(std::int64_t maximum) {
 void ProgressBarSink::setPosition(std::int64_t position) {
   position_ = position;
   bar_.setValue(clampToInt(position));
+  if (position == 0) {
+    sinceRepaint_.restart();  // a pass begins: its first repaint comes 30 ms in
+    return;
+  }
   if (sinceRepaint_.elapsed() >= kRepaintMilliseconds && bar_.isVisible()) {
     bar_.repaint();
     ++repaints_;

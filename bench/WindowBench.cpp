@@ -1,0 +1,111 @@
+// Presses "Open and Convert" in the real window on a 10 MB and a 100 MB source and reports the
+// time to the listing shown, the memory above the idle window and the progress repaint cost.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "ListingModel.h"
+#include "ProgressBarSink.h"
+#include "TForm1.h"
+
+namespace {
+
+class BenchForm : public brontel::TForm1 {
+ public:
+  QString path;
+
+ protected:
+  QString runFileDialog(QFileDialog&) override { return path; }
+};
+
+// Resident and peak resident memory in bytes, from /proc/self/status.
+long long statusBytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::strlen(key))) * 1024;
+  }
+  return -1;
+}
+
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void writeRandom(const QString& path, qint64 size) {
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  std::mt19937_64 generator(7);
+  QByteArray block(1 << 20, '\0');
+  for (qint64 left = size; left > 0; left -= block.size()) {
+    for (int i = 0; i < block.size(); i += 8) {
+      const auto v = generator();
+      std::memcpy(block.data() + i, &v, 8);
+    }
+    file.write(block.constData(), std::min<qint64>(left, block.size()));
+  }
+}
+
+double pressOpen(BenchForm& form) {
+  QElapsedTimer timer;
+  timer.start();
+  QTest::mouseClick(form.Btn_Open, Qt::LeftButton);
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  if (!form.LZiel->isVisible()) std::fprintf(stderr, "listing not shown\n");
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  BenchForm form;
+  form.show();
+  QApplication::processEvents();
+
+  for (qint64 megabytes : {10, 100}) {
+    const qint64 size = megabytes * 1000 * 1000;
+    form.path = dir.filePath(QString("in%1.bin").arg(megabytes));
+    writeRandom(form.path, size);
+
+    // An empty pass first, so the listing of the last size is released before measuring.
+    QFile(dir.filePath("empty.bin")).open(QIODevice::WriteOnly);
+    const QString source = form.path;
+    form.path = dir.filePath("empty.bin");
+    pressOpen(form);
+    form.path = source;
+
+    const long long idle = statusBytes("VmRSS:");
+    resetPeak();
+    const int repaintsBefore = form.progress().repaints();
+    double withBar = pressOpen(form);
+    const long long peak = statusBytes("VmHWM:");
+    const int repaints = form.progress().repaints() - repaintsBefore;
+
+    // Best of three, with and without the bar on screen, for the repaint cost.
+    double withoutBar = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      withBar = std::min(withBar, pressOpen(form));
+      form.PB1->hide();
+      withoutBar = std::min(withoutBar, pressOpen(form));
+      form.PB1->show();
+    }
+
+    std::printf("%4lld MB: press to listing shown %.3f s, memory above idle %.2f bytes/source byte,"
+                " %d progress repaints costing %.1f %%\n",
+                megabytes, withBar, double(peak - idle) / double(size), repaints,
+                100.0 * (withBar - withoutBar) / withoutBar);
+  }
+  return 0;
+}
