@@ -102,10 +102,11 @@ int main(int argc, char** argv) {
       form.PB1->show();
     }
 
-    std::printf("%4lld MB: press to listing shown %.3f s, memory above idle %.2f bytes/source byte,"
-                " %d progress repaints costing %.1f %%\n",
-                megabytes, withBar, double(peak - idle) / double(size), repaints,
-                100.0 * (withBar - withoutBar) / withoutBar);
+    std::printf(
+        "%4lld MB: press to listing shown %.3f s, memory above idle %.2f bytes/source byte,"
+        " %d progress repaints costing %.1f %%\n",
+        megabytes, withBar, double(peak - idle) / double(size), repaints,
+        100.0 * (withBar - withoutBar) / withoutBar);
   }
   return 0;
 }

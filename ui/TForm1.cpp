@@ -5,7 +5,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,40 +27,11 @@
 #include "ProgressBarSink.h"
 #include "SaveResults.h"
 #include "TOKBottomDlg.h"
+#include "WindowFonts.h"
 
 namespace brontel {
 
 namespace {
-
-constexpr int kFontPixels = 11;
-
-// The font at the designed pixel height: the designed family, else one of the same width.
-// Where none is there, the system font, made smaller until the widest caption fits its button.
-QFont windowFont() {
-  const QStringList families = QFontDatabase::families();
-  for (const char* family :
-       {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", "Helvetica"}) {
-    if (!families.contains(family)) continue;
-    QFont font(family);
-    font.setPixelSize(kFontPixels);
-    return font;
-  }
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  for (int pixels = kFontPixels; pixels >= 8; --pixels) {
-    font.setPixelSize(pixels);
-    if (QFontMetrics(font).horizontalAdvance("Hex-File (*.bmp | *.jpg | *.wav | *.mp3)") <= 185)
-      break;
-  }
-  return font;
-}
-
-QFont previewFont() {
-  QFont font("Terminal");
-  if (!QFontDatabase::families().contains("Terminal"))
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPixelSize(kFontPixels);
-  return font;
-}
 
 std::string localPath(const QString& path) { return path.toUtf8().toStdString(); }
 
@@ -96,7 +66,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName("Form1");
   setWindowTitle(caption());
   setWindowIcon(QIcon(":/artwork/brontel-32.png"));
-  setFont(windowFont());
+  setFont(WindowFonts::form());
   setAcceptDrops(true);
   buildControls();
   resize(580, 349);
@@ -123,7 +93,7 @@ void TForm1::buildControls() {
   place(Btn_Open, "Btn_Open", 16, 288, 89, 33);
   RQuelle = new QTextEdit(GroupBox1);
   place(RQuelle, "RQuelle", 16, 120, 217, 161);
-  RQuelle->setFont(previewFont());
+  RQuelle->setFont(WindowFonts::preview());
   RQuelle->setAcceptRichText(false);
   RQuelle->setLineWrapMode(QTextEdit::NoWrap);
   RQuelle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "WindowFonts.h"
+
 namespace brontel {
 
 QStringList TOKBottomDlg::helpLines() {
@@ -73,8 +75,9 @@ QStringList TOKBottomDlg::helpLines() {
 TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("OKBottomDlg");
   setWindowTitle("Brontel - Help");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(WindowFonts::form());
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(313, 214);
 
   Bevel1 = new QFrame(this);
@@ -96,7 +99,6 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName("ListBox1");
   ListBox1->setGeometry(16, 16, 281, 145);
-  ListBox1->setUniformItemSizes(true);
   ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->addItems(helpLines());
