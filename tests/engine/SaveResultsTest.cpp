@@ -91,15 +91,16 @@ TEST(SaveResults, UncreatableTargetGivesTheCreateMessageAndKeepsTheBytes) {
     std::string path;
     std::string reason;
   };
-  for (const Case& c : {Case{missingFolder, "No such file or directory"},
-                        Case{dir.path().string(), "Is a directory"}}) {
+  for (const Case& c : {Case{missingFolder, testing::posixReason(ENOENT)},
+                        Case{dir.path().string(), testing::posixReason(EISDIR)}}) {
     try {
       SaveHeldBytes(held, c.path);
       FAIL() << "no exception for " << c.path;
     } catch (const FileError& error) {
       EXPECT_EQ(error.kind(), FileError::Kind::Create);
-      EXPECT_EQ(std::string(error.what()),
-                "Datei \"" + c.path + "\" kann nicht erstellt werden. " + c.reason);
+      EXPECT_TRUE(testing::isMessage(
+          error.what(), "Datei \"" + c.path + "\" kann nicht erstellt werden. ", c.reason))
+          << error.what();
     }
     EXPECT_EQ(held.count(), 3u);
     EXPECT_THROW(SaveListing(LineStore(), c.path), FileError);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace brontel::testing {
@@ -48,6 +49,24 @@ class TempDir {
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The system's text for a POSIX error number, as the file layer reports it; Windows words its
+// reasons differently, so there a test checks only the part before the reason.
+inline std::string posixReason(int code) {
+#ifdef _WIN32
+  (void)code;
+  return "";
+#else
+  return std::generic_category().message(code);
+#endif
+}
+
+// Whether `message` is `prefix` followed by `reason` (any reason where that is empty).
+inline bool isMessage(const std::string& message, const std::string& prefix,
+                      const std::string& reason) {
+  if (message.rfind(prefix, 0) != 0) return false;
+  return reason.empty() ? message.size() > prefix.size() : message == prefix + reason;
 }
 
 // Deterministic pseudo-random bytes.
