@@ -4,6 +4,9 @@
 #   test   build and run every test (warnings are errors when CI is set)
 #   asan   the tests under AddressSanitizer and UBSan
 #   fuzz   the byte-literal scanner fuzz target for FUZZ_SECONDS (default 30)
+#   deb    build the .deb, install it, convert a file with the installed CLI, remove it again
+#   windows  cross-compile the engine, CLI and engine tests with MinGW-w64, run the tests in wine
+#   format   fail when a C++ file differs from clang-format's layout
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,17 +15,20 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   fonts-liberation2)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  deb) packages+=(dpkg-dev) ;;
+  windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64) ;;
+  format) packages=(clang-format) ;;
   run|test|asan) ;;
-  *) echo "usage: $0 run|test|asan|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|asan|fuzz|deb|windows|format" >&2; exit 2 ;;
 esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 if ((${#missing[@]})); then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
@@ -53,5 +59,31 @@ case "$mode" in
     cp tests/fuzz/seeds/* "$corpus"/
     ./build/fuzz/tests/fuzz/scanner_fuzz -max_total_time="${FUZZ_SECONDS:-30}" -max_len=4096 \
       "$corpus"
+    ;;
+  deb)
+    cmake --preset release "${werror[@]}" >/dev/null
+    cmake --build --preset release -j "$jobs"
+    (cd build/release && cpack >/dev/null)
+    deb=$(ls build/release/brontel_*.deb)
+    "${sudo[@]}" dpkg -i "$deb" >/dev/null
+    sample=$(mktemp -d)
+    trap 'rm -rf "$sample"' EXIT
+    printf 'AB\x00\xff' >"$sample/logo.bmp"
+    /usr/bin/brontel-cli to-c "$sample/logo.bmp" -o "$sample/logo.c"
+    grep -q '^QK_Picture File1 = {' "$sample/logo.c"
+    /usr/bin/brontel-cli to-bin "$sample/logo.c" -o "$sample/back.bmp"
+    cmp "$sample/logo.bmp" "$sample/back.bmp"
+    [ -x /usr/bin/brontel ] && [ -f /usr/share/applications/brontel.desktop ]
+    "${sudo[@]}" dpkg -r brontel >/dev/null
+    echo "$deb installs and its brontel-cli converts correctly"
+    ;;
+  windows)
+    cmake --preset mingw >/dev/null
+    cmake --build --preset mingw -j "$jobs"
+    export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
+    /usr/lib/wine/wine64 build/mingw/tests/engine/engine_tests.exe --gtest_brief=1
+    ;;
+  format)
+    bash scripts/format.sh --check
     ;;
 esac

@@ -41,7 +41,7 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   const std::wstring wideTarget = os::widePath(target);
   const DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    throw FileError::cannotCreate(target, std::system_category().message(ERROR_ACCESS_DENIED));
+    throw FileError::cannotCreate(target, os::windowsReason(ERROR_ACCESS_DENIED));
   }
   if (attributes == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
     // A device name such as NUL, or a path the system resolves otherwise: write in place.

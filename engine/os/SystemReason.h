@@ -14,10 +14,29 @@
 
 namespace brontel::os {
 
+#ifdef _WIN32
+// The system's text for a Windows error code, in UTF-8 like the rest of a message.
+inline std::string windowsReason(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0) return std::system_category().message(static_cast<int>(code));
+  int wide = static_cast<int>(length);
+  while (wide > 0 && (text[wide - 1] == L'\r' || text[wide - 1] == L'\n' || text[wide - 1] == L' '))
+    --wide;
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr);
+  std::string reason(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, wide, reason.data(), size, nullptr, nullptr);
+  ::LocalFree(text);
+  return reason;
+}
+#endif
+
 // The system's text for the error of the last failed call.
 inline std::string lastErrorReason() {
 #ifdef _WIN32
-  return std::system_category().message(static_cast<int>(::GetLastError()));
+  return windowsReason(::GetLastError());
 #else
   return std::generic_category().message(errno);
 #endif

@@ -39,9 +39,10 @@ TEST(ConversionPass, UnopenableSourceThrowsTheOpenMessageAndTouchesNothing) {
     } catch (const FileError& error) {
       EXPECT_EQ(error.kind(), FileError::Kind::Open);
       const std::string reason =
-          path == dir.path().string() ? "Is a directory" : "No such file or directory";
-      EXPECT_EQ(std::string(error.what()),
-                "Datei " + path + " kann nicht geöffnet werden. " + reason);
+          testing::posixReason(path == dir.path().string() ? EISDIR : ENOENT);
+      EXPECT_TRUE(testing::isMessage(error.what(),
+                                     "Datei " + path + " kann nicht geöffnet werden. ", reason))
+          << error.what();
     }
   }
   EXPECT_EQ(out.preview.lines, std::vector<std::string>{"old preview"});
