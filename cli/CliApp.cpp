@@ -66,6 +66,13 @@ Command parse(const std::vector<std::string>& args) {
   return command;
 }
 
+// The conversion reads exactly the size the file has when opened, so it needs a real file.
+InputFile openInput(const std::string& path) {
+  InputFile source(path);
+  if (!source.regular()) throw FileError::cannotOpen(path, "not a regular file");
+  return source;
+}
+
 class NoLines : public LineSink {
  public:
   void clear() override {}
@@ -85,7 +92,7 @@ class NoProgress : public ProgressSink {
 
 // Streams the C text as it is made, so memory stays the same for any input size.
 void toC(const Command& command) {
-  InputFile source(command.input);  // opened first: a missing input creates no output
+  InputFile source = openInput(command.input);  // first: a missing input creates no output
   NoLines preview;
   NoProgress progress;
   CArrayWriter writer;
@@ -106,7 +113,7 @@ void toC(const Command& command) {
 }
 
 void toBin(const Command& command) {
-  InputFile source(command.input);
+  InputFile source = openInput(command.input);
   NoLines preview, listing;
   NoProgress progress;
   HeldBytes held;

@@ -57,8 +57,13 @@ case "$mode" in
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
     cp tests/fuzz/seeds/* "$corpus"/
-    ./build/fuzz/tests/fuzz/scanner_fuzz -max_total_time="${FUZZ_SECONDS:-30}" -max_len=4096 \
-      "$corpus"
+    log=build/fuzz/fuzz.log
+    if ! ./build/fuzz/tests/fuzz/scanner_fuzz -max_total_time="${FUZZ_SECONDS:-30}" \
+        -max_len=4096 -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+      tail -n 60 "$log"
+      exit 1
+    fi
+    grep -E '^Done|stat::number_of_executed_units' "$log"
     ;;
   deb)
     cmake --preset release "${werror[@]}" >/dev/null

@@ -24,13 +24,15 @@ InputFile::InputFile(const std::string& path) {
     throw FileError::cannotOpen(path, reason);
   }
   size_ = static_cast<std::uint64_t>(size.QuadPart);
+  regular_ = ::GetFileType(handle_) == FILE_TYPE_DISK;
 }
 
 InputFile::~InputFile() {
   if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : handle_(other.handle_), size_(other.size_) {
+InputFile::InputFile(InputFile&& other) noexcept
+    : handle_(other.handle_), size_(other.size_), regular_(other.regular_) {
   other.handle_ = INVALID_HANDLE_VALUE;
 }
 
@@ -60,6 +62,7 @@ InputFile::InputFile(const std::string& path) {
     throw FileError::cannotOpen(path, reason);
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
+  regular_ = S_ISREG(info.st_mode);
 #  ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #  endif
@@ -69,7 +72,8 @@ InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), size_(other.size_) {
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(other.fd_), size_(other.size_), regular_(other.regular_) {
   other.fd_ = -1;
 }
 

@@ -20,6 +20,8 @@ class InputFile : public ByteSource {
 
   // The byte count at opening.
   std::uint64_t size() const noexcept { return size_; }
+  // False for a pipe or a device, whose size says nothing about what can be read.
+  bool regular() const noexcept { return regular_; }
   std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
 
  private:
@@ -29,6 +31,7 @@ class InputFile : public ByteSource {
   int fd_;
 #endif
   std::uint64_t size_ = 0;
+  bool regular_ = true;
 };
 
 }  // namespace brontel

@@ -104,6 +104,9 @@ TEST(Cli, ExitStatusSaysWhatKindOfFailure) {
            Case{"to-c '" + missing + "' -o '" + dir.file("out.c") + "'", 1,
                 "brontel-cli: Datei " + missing +
                     " kann nicht geöffnet werden. No such file or directory\n"},
+           Case{"to-bin - < /dev/null", 1, "brontel-cli: Datei - kann nicht"},
+           Case{"to-bin /dev/stdin < /dev/null", 1,
+                "brontel-cli: Datei /dev/stdin kann nicht geöffnet werden. not a regular file\n"},
            Case{"to-c '" + input + "' -o '" + dir.file("no/out.c") + "'", 1,
                 "brontel-cli: Datei \"" + dir.file("no/out.c") + "\" kann nicht erstellt werden."},
        }) {

@@ -11,36 +11,80 @@ using brontel::TOKBottomDlg;
 class TOKBottomDlgTest : public QObject {
   Q_OBJECT
 
+ private:
+  TOKBottomDlg dialog_;
+
  private slots:
   void holdsTheHelpLinesInOrder_data() {
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("text");
-    const QList<QPair<int, QString>> lines = {
-        {1, "Dieses Programm kann Hex-Files"},
-        {4, ""},
-        {5, "Die so erzeugten C-Files können von einer C-Library"},
-        {6, "z.B. \"STM32_QK_Graphic\" benutzt werden um"},
-        {14, "Anleitung-1 (HEX-File -> C-File) :"},
-        {15, "============================="},
-        {19, "Dieser Name wird später das erstellte Array erhalten."},
-        {26, "Nach dem öffnen wird das File automatisch"},
-        {29, "Zusätzlich werden noch einige Header-Texte"},
-        {37, ""},
-        {38, ""},
-        {39, "Anleitung-2 (C-File -> Hex-File) :"},
-        {48, "nach Bytewerten (Kennung \"0x\") durchsucht und"},
-        {55, "(Die Endung muss zum Filetyp passen)"},
-        {56, ""},
-        {57, ""},
+    const QStringList lines = {
+        "Dieses Programm kann Hex-Files",
+        "(z.B. BMP oder JPG) in C-Files umwandeln",
+        "und umgekehrt.",
+        "",
+        "Die so erzeugten C-Files können von einer C-Library",
+        "z.B. \"STM32_QK_Graphic\" benutzt werden um",
+        "z.B. Bilder auf einem LC-Display anzuzeigen.",
+        "",
+        "es können auch WAV oder MP3-Files",
+        "in C-Files umgewandelt werden",
+        "um dann mit den entsprechenden Librarys",
+        "in das Flash der CPU eingebunden zu werden",
+        "",
+        "Anleitung-1 (HEX-File -> C-File) :",
+        "=============================",
+        "",
+        "1.)",
+        "File-Name :",
+        "Dieser Name wird später das erstellte Array erhalten.",
+        "",
+        "2.)",
+        "Laden von einem Hex-File:",
+        "Den Radio-Button auf \"Hex-File\" einstellen",
+        "und mit dem Button \"Open\" ein File laden.",
+        "",
+        "Nach dem öffnen wird das File automatisch",
+        "Byteweise in ein Array gewandelt.",
+        "",
+        "Zusätzlich werden noch einige Header-Texte",
+        "eingefügt und am File-Ende wird die Struktur",
+        "mit Anzahl der Bytes gespeichert.",
+        "",
+        "3.)",
+        "File speichern : [Save]",
+        "Das erstellte File kann als C-File gespeichert",
+        "werden.",
+        "",
+        "",
+        "Anleitung-2 (C-File -> Hex-File) :",
+        "=============================",
+        "",
+        "1.)",
+        "Laden von einem C-File:",
+        "Den Radio-Button auf \"C-File\" einstellen",
+        "und mit dem Button \"Open\" ein File laden.",
+        "",
+        "Nach dem öffnen wird das File automatisch",
+        "nach Bytewerten (Kennung \"0x\") durchsucht und",
+        "in ein Hex-File gewandelt.",
+        "",
+        "2.)",
+        "File speichern : [Save]",
+        "Das erstellte File kann z.B. als BMP oder JPG-File",
+        "gespeichert werden.",
+        "(Die Endung muss zum Filetyp passen)",
+        "",
+        "",
     };
-    for (const auto& [line, text] : lines) QTest::addRow("line %d", line) << line << text;
+    QCOMPARE(lines.size(), 57);
+    for (int i = 0; i < lines.size(); ++i) QTest::addRow("line %d", i + 1) << i + 1 << lines[i];
   }
   void holdsTheHelpLinesInOrder() {
     QFETCH(int, line);
     QFETCH(QString, text);
-    TOKBottomDlg dialog;
-    QCOMPARE(dialog.ListBox1->count(), 57);
-    QCOMPARE(dialog.ListBox1->item(line - 1)->text(), text);
+    QCOMPARE(dialog_.ListBox1->count(), 57);
+    QCOMPARE(dialog_.ListBox1->item(line - 1)->text(), text);
   }
 
   void isTheDesignedFixedDialog() {
