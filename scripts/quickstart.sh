@@ -15,7 +15,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   fonts-liberation2)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  deb) packages+=(dpkg-dev) ;;
+  deb) packages+=(dpkg-dev file) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64) ;;
   format) packages=(clang-format) ;;
   run|test|asan) ;;
@@ -43,7 +43,7 @@ case "$mode" in
   run)
     cmake --preset release "${werror[@]}" >/dev/null
     cmake --build --preset release -j "$jobs" --target brontel
-    exec ./build/release/ui/brontel
+    exec ./build/release/brontel
     ;;
   test|asan)
     preset=$([ "$mode" = test ] && echo release || echo asan)

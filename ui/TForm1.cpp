@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <exception>
+#include <new>
 
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
@@ -242,6 +243,8 @@ QString TForm1::runFileDialog(QFileDialog& dialog) {
 void TForm1::guarded(const std::function<void()>& work) {
   try {
     work();
+  } catch (const std::bad_alloc&) {
+    QMessageBox::critical(this, QApplication::applicationName(), "Zu wenig Arbeitsspeicher.");
   } catch (const std::exception& error) {
     QMessageBox::critical(this, QApplication::applicationName(), QString::fromUtf8(error.what()));
   }
