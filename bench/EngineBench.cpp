@@ -9,6 +9,7 @@
 #include "CArrayWriter.h"
 #include "ConversionPass.h"
 #include "LineStore.h"
+#include "ProgressValue.h"
 
 namespace {
 
@@ -41,17 +42,6 @@ class CountingSink : public LineSink {
   std::size_t chars = 0;
 };
 
-class NullProgress : public ProgressSink {
- public:
-  void setMaximum(std::int64_t v) override { max_ = v; }
-  std::int64_t maximum() const override { return max_; }
-  void setPosition(std::int64_t v) override { pos_ = v; }
-  std::int64_t position() const override { return pos_; }
-
- private:
-  std::int64_t max_ = 0, pos_ = 0;
-};
-
 const std::string& randomSource() {
   static const std::string bytes = [] {
     std::mt19937_64 generator(42);
@@ -68,7 +58,7 @@ const std::string& randomSource() {
 template <class Sink>
 void convert(const std::string& bytes, Sink& listing) {
   CountingSink preview;
-  NullProgress progress;
+  ProgressValue progress;
   BufferSource source(bytes);
   CArrayWriter writer;
   ConversionPass("bench.bin", source, bytes.size(), writer, "File1", {preview, listing, progress});
@@ -119,7 +109,7 @@ void BM_ScanByteLiterals(benchmark::State& state) {
   for (auto _ : state) {
     HeldBytes held;
     CountingSink preview, listing;
-    NullProgress progress;
+    ProgressValue progress;
     BufferSource source(text);
     ByteLiteralScanner scanner(held);
     ConversionPass("bench.c", source, text.size(), scanner, "", {preview, listing, progress});

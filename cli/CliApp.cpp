@@ -9,6 +9,7 @@
 #include "ConversionPass.h"
 #include "FileError.h"
 #include "LineFileWriter.h"
+#include "ProgressValue.h"
 #include "SaveResults.h"
 #include "os/InputFile.h"
 #include "os/OutputFile.h"
@@ -79,22 +80,11 @@ class NoLines : public LineSink {
   void append(std::string_view) override {}
 };
 
-class NoProgress : public ProgressSink {
- public:
-  void setMaximum(std::int64_t value) override { maximum_ = value; }
-  std::int64_t maximum() const override { return maximum_; }
-  void setPosition(std::int64_t value) override { position_ = value; }
-  std::int64_t position() const override { return position_; }
-
- private:
-  std::int64_t maximum_ = 0, position_ = 0;
-};
-
 // Streams the C text as it is made, so memory stays the same for any input size.
 void toC(const Command& command) {
   InputFile source = openInput(command.input);  // first: a missing input creates no output
   NoLines preview;
-  NoProgress progress;
+  ProgressValue progress;
   CArrayWriter writer;
   auto convertInto = [&](ByteSink& sink) {
     LineFileWriter listing(sink);
@@ -115,7 +105,7 @@ void toC(const Command& command) {
 void toBin(const Command& command) {
   InputFile source = openInput(command.input);
   NoLines preview, listing;
-  NoProgress progress;
+  ProgressValue progress;
   HeldBytes held;
   ByteLiteralScanner scanner(held);
   ConversionPass(command.input, source, source.size(), scanner, "", {preview, listing, progress});
