@@ -1,5 +1,6 @@
 #include "CliApp.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -151,7 +152,10 @@ Exit status: 0 success, 1 file error (cannot open, create, read or write), 2 usa
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     if (args.empty()) throw UsageError("missing command");
-    if (args.front() == "--help" || args.front() == "-h") {
+    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+    if (std::find_if(args.begin(), optionsEnd, [](const std::string& arg) {
+          return arg == "--help" || arg == "-h";
+        }) != optionsEnd) {
       out << usage();
       return kOk;
     }

@@ -125,6 +125,7 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("brontel-cli to-c INPUT [--name NAME] [-o FILE]"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+  EXPECT_EQ(cli(dir, "to-c --help").out, help.out);
   EXPECT_EQ(cli(dir, "--version").out, "brontel-cli 1.3\n");
 }
 
