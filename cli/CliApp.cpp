@@ -115,10 +115,7 @@ void toBin(const Command& command) {
     return;
   }
   OutputFile standardOutput = OutputFile::standardOutput();
-  for (std::size_t i = 0; i < held.stream().chunkCount(); ++i) {
-    const auto chunk = held.stream().chunk(i);
-    standardOutput.write(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-  }
+  held.stream().writeTo(standardOutput);
 }
 
 }  // namespace

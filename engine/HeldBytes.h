@@ -21,10 +21,6 @@ class HeldBytes {
     stream_.reset();
     count_ = 0;
   }
-  void append(std::uint8_t byte) {
-    stream_->append(byte);
-    ++count_;
-  }
   void append(std::span<const std::uint8_t> bytes) {
     stream_->append(bytes);
     count_ += bytes.size();

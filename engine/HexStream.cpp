@@ -20,4 +20,11 @@ void HexStream::append(std::span<const std::uint8_t> bytes) {
   }
 }
 
+void HexStream::writeTo(ByteSink& sink) const {
+  for (std::size_t i = 0; i < chunkCount(); ++i) {
+    const auto bytes = chunk(i);
+    sink.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+}
+
 }  // namespace brontel

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "ByteSink.h"
+
 namespace brontel {
 
 // A growable byte buffer made of fixed-size chunks: growing never copies what it holds.
@@ -12,11 +14,9 @@ class HexStream {
  public:
   static constexpr std::size_t kChunkBytes = 1 << 20;
 
-  void append(std::uint8_t byte) {
-    if (fill_ == kChunkBytes) addChunk();
-    chunks_.back()[fill_++] = byte;
-  }
   void append(std::span<const std::uint8_t> bytes);
+  // Writes every byte, in order.
+  void writeTo(ByteSink& sink) const;
   std::uint64_t size() const noexcept {
     return chunks_.empty() ? 0 : (chunks_.size() - 1) * kChunkBytes + fill_;
   }

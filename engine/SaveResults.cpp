@@ -17,11 +17,7 @@ void SaveListing(const LineStore& listing, const std::string& path) {
 void SaveHeldBytes(HeldBytes& held, const std::string& path) {
   if (!held.present()) throw FileError::nothingToSave();
   ReplacingFile target(path);
-  const HexStream& stream = held.stream();
-  for (std::size_t i = 0; i < stream.chunkCount(); ++i) {
-    const auto chunk = stream.chunk(i);
-    target.write(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-  }
+  held.stream().writeTo(target);
   target.commit();
   held.release();
 }

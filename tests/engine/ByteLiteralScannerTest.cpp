@@ -142,7 +142,11 @@ TEST(ByteLiteralScanner, ReadFailureKeepsTheBytesFoundSoFar) {
 TEST(HexStream, GrowsInChunksWithoutCopying) {
   HexStream stream;
   const std::uint64_t count = HexStream::kChunkBytes * 2 + 5;
-  for (std::uint64_t i = 0; i < count; ++i) stream.append(static_cast<std::uint8_t>(i));
+  std::vector<std::uint8_t> bytes(count);
+  for (std::uint64_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  // Pieces of odd sizes, so appends straddle the chunk boundaries.
+  for (std::size_t at = 0; at < count; at += 333'333)
+    stream.append(std::span(bytes).subspan(at, std::min<std::size_t>(333'333, count - at)));
   EXPECT_EQ(stream.size(), count);
   ASSERT_EQ(stream.chunkCount(), 3u);
   EXPECT_EQ(stream.chunk(2).size(), 5u);

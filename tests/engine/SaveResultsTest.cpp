@@ -22,7 +22,7 @@ using testing::TempDir;
 HeldBytes heldOf(const std::string& bytes) {
   HeldBytes held;
   held.renew();
-  for (char c : bytes) held.append(static_cast<std::uint8_t>(c));
+  held.append({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   return held;
 }
 
