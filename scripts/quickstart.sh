@@ -71,16 +71,9 @@ case "$mode" in
     (cd build/release && cpack >/dev/null)
     deb=$(ls build/release/brontel_*.deb)
     "${sudo[@]}" dpkg -i "$deb" >/dev/null
-    sample=$(mktemp -d)
-    trap 'rm -rf "$sample"' EXIT
-    printf 'AB\x00\xff' >"$sample/logo.bmp"
-    /usr/bin/brontel-cli to-c "$sample/logo.bmp" -o "$sample/logo.c"
-    grep -q '^QK_Picture File1 = {' "$sample/logo.c"
-    /usr/bin/brontel-cli to-bin "$sample/logo.c" -o "$sample/back.bmp"
-    cmp "$sample/logo.bmp" "$sample/back.bmp"
-    [ -x /usr/bin/brontel ] && [ -f /usr/share/applications/brontel.desktop ]
+    bash tests/install/check-installed.sh /usr
     "${sudo[@]}" dpkg -r brontel >/dev/null
-    echo "$deb installs and its brontel-cli converts correctly"
+    echo "$deb installs and works"
     ;;
   windows)
     cmake --preset mingw >/dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the window under Xvfb, optionally converts FILE via drag-free start-up hook, and
-# saves a screenshot: scripts/screenshot.sh BINARY OUT.png
+# Starts the window under Xvfb and saves a screenshot of the screen:
+#   scripts/screenshot.sh BINARY OUT.png
 set -euo pipefail
 binary=$1
 out=$2
