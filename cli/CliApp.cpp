@@ -1,15 +1,21 @@
 #include "CliApp.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
+#include "CSyntax.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "FileError.h"
 #include "LineFileWriter.h"
+#include "Messages.h"
+#include "PathRules.h"
 #include "ProgressValue.h"
 #include "SaveResults.h"
 #include "os/InputFile.h"
@@ -21,58 +27,183 @@ namespace brontel {
 namespace {
 
 constexpr const char* kProgram = "brontel-cli";
+constexpr std::string_view kStandardInputArg = "-";
 
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
+// One C file to write, and where its header goes.
+struct Job {
+  std::string input;
+  std::string arrayName;
+  std::optional<std::string> output;  // none: standard output
+  std::optional<std::string> header;
+};
+
 struct Command {
   std::string name;
-  std::string input;
-  std::string arrayName = "File1";
+  std::vector<std::string> inputs;
+  std::optional<std::string> arrayName;
+  std::optional<std::string> sourceName;
   std::optional<std::string> output;
+  std::optional<std::string> directory;
+  bool header = false;
+  CArrayStyle style;
 };
+
+std::uint64_t parseAlignment(const std::string& text) {
+  std::uint64_t value = 0;
+  const bool digits =
+      !text.empty() && text.size() <= 10 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits) value = std::stoull(text);
+  if (!digits || !CSyntax::isAlignment(value))
+    throw UsageError("--align needs a power of two from 1 to 268435456, not '" + text + "'");
+  return value;
+}
 
 Command parse(const std::vector<std::string>& args) {
   Command command;
   command.name = args.front();
   if (command.name != "to-c" && command.name != "to-bin")
     throw UsageError("unknown command '" + command.name + "'");
+  const bool toC = command.name == "to-c";
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](const std::string& option) -> std::string {
-      if (i + 1 >= args.size()) throw UsageError("option '" + option + "' needs a value");
-      return args[++i];
+    // Matches "--long VALUE", "--long=VALUE" and, where given, "-s VALUE".
+    std::string value;
+    auto option = [&](std::string_view longName, std::string_view shortName = {}) {
+      if (optionsEnded) return false;
+      if (arg == longName || (!shortName.empty() && arg == shortName)) {
+        if (i + 1 >= args.size()) throw UsageError("option '" + arg + "' needs a value");
+        value = args[++i];
+        return true;
+      }
+      if (arg.size() > longName.size() && arg.starts_with(longName) &&
+          arg[longName.size()] == '=') {
+        value = arg.substr(longName.size() + 1);
+        return true;
+      }
+      return false;
     };
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && command.name == "to-c" && arg == "--name") {
-      command.arrayName = value(arg);
-    } else if (!optionsEnded && command.name == "to-c" && arg.starts_with("--name=")) {
-      command.arrayName = arg.substr(7);
-    } else if (!optionsEnded && (arg == "-o" || arg == "--output")) {
-      command.output = value(arg);
-    } else if (!optionsEnded && arg.starts_with("--output=")) {
-      command.output = arg.substr(9);
+    } else if (option("--output", "-o")) {
+      if (value.empty()) throw UsageError("option '-o' needs a file name");
+      command.output = value;
+    } else if (toC && option("--name")) {
+      if (!CSyntax::isArrayName(value))
+        throw UsageError("invalid --name '" + value +
+                         "': use a C identifier (letters, digits and _, not starting with a "
+                         "digit) that is no C keyword");
+      command.arrayName = value;
+    } else if (toC && option("--source-name")) {
+      if (value.empty()) throw UsageError("option '--source-name' needs a name");
+      command.sourceName = value;
+    } else if (toC && option("--dir", "-d")) {
+      if (value.empty()) throw UsageError("option '-d' needs a folder");
+      command.directory = value;
+    } else if (toC && option("--section")) {
+      if (!CSyntax::isSectionName(value))
+        throw UsageError("invalid --section '" + value +
+                         "': use letters, digits, _ and . only, not starting with a digit");
+      command.style.section = value;
+    } else if (toC && option("--align")) {
+      command.style.align = parseAlignment(value);
+    } else if (toC && option("--include-prefix")) {
+      if (!CSyntax::isIncludePrefix(value))
+        throw UsageError("invalid --include-prefix: it must not hold quotes or control characters");
+      command.style.includePrefix = value;
+    } else if (toC && !optionsEnded && arg == "--header") {
+      command.header = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option '" + arg + "'");
-    } else if (command.input.empty()) {
-      command.input = arg;
     } else {
-      throw UsageError("unexpected argument '" + arg + "'");
+      command.inputs.push_back(arg);
     }
   }
-  if (command.input.empty()) throw UsageError("missing INPUT");
+  if (command.inputs.empty()) throw UsageError("missing INPUT");
+  if (!command.directory && command.inputs.size() > 1)
+    throw UsageError(toC ? "several inputs need -d DIR"
+                         : "unexpected argument '" + command.inputs[1] + "'");
   return command;
 }
 
-// The conversion reads exactly the size the file has when opened, so it needs a real file.
-InputFile openInput(const std::string& path) {
-  InputFile source(path);
-  if (!source.regular()) throw FileError::cannotOpen(path, "not a regular file");
-  return source;
+// The header path beside a C file: "logo.c" gives "logo.h".
+std::string headerBeside(const std::string& cFile) {
+  const std::filesystem::path path(cFile);
+  return path.has_extension() ? std::filesystem::path(path).replace_extension(".h").string()
+                              : cFile + ".h";
+}
+
+bool sameOutput(std::string a, std::string b) {
+#if defined(_WIN32) || defined(__APPLE__)
+  // These file systems usually ignore case.
+  auto lower = [](std::string& s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  };
+  lower(a);
+  lower(b);
+#endif
+  return a == b;
+}
+
+// Everything a command will write, checked before anything is.
+std::vector<Job> plan(const Command& command) {
+  if (command.header && !command.output && !command.directory)
+    throw UsageError("--header needs -o FILE or -d DIR");
+  if (!command.directory) {
+    Job job{command.inputs.front(), command.arrayName.value_or("File1"), command.output, {}};
+    if (command.header) job.header = headerBeside(*command.output);
+    return {job};
+  }
+  if (command.output) throw UsageError("-o and -d cannot be used together");
+  if (command.arrayName && command.inputs.size() > 1)
+    throw UsageError("--name cannot be used with several inputs: each is named after its file");
+  if (command.sourceName && command.inputs.size() > 1)
+    throw UsageError("--source-name cannot be used with several inputs");
+  std::error_code error;
+  if (!std::filesystem::is_directory(*command.directory, error))
+    throw UsageError("-d " + *command.directory + ": no such folder");
+
+  const PathRules rules = PathRules::native();
+  std::string folder = *command.directory;
+  if (!folder.ends_with('/') && !folder.ends_with(std::filesystem::path::preferred_separator))
+    folder += '/';
+  std::vector<Job> jobs;
+  for (const std::string& input : command.inputs) {
+    if (input == kStandardInputArg && !command.sourceName)
+      throw UsageError("standard input needs --source-name NAME to be named with -d");
+    const std::string shown = input == kStandardInputArg ? *command.sourceName : input;
+    const std::string stem = rules.stem(shown);
+    const std::string name = command.arrayName.value_or(CSyntax::identifierFromStem(stem));
+    if (!CSyntax::isArrayName(name))
+      throw UsageError("'" + shown + "' gives no usable array name ('" + name +
+                       "'); rename the file or use --name");
+    Job job{input, name, folder + stem + ".c", {}};
+    if (command.header) job.header = folder + stem + ".h";
+    for (const Job& earlier : jobs) {
+      if (sameOutput(*earlier.output, *job.output) || earlier.arrayName == job.arrayName)
+        throw UsageError("inputs '" + earlier.input + "' and '" + input + "' would both write " +
+                         *job.output + " or both be named " + name);
+    }
+    jobs.push_back(std::move(job));
+  }
+  return jobs;
+}
+
+InputFile openInput(const std::string& input) {
+  if (input == kStandardInputArg) return InputFile::standardInput();
+  return InputFile(input, InputFile::Accept::Anything);
+}
+
+// What the "Source-File" line shows and the kind comes from.
+std::string shownName(const Command& command, const std::string& input) {
+  if (command.sourceName) return *command.sourceName;
+  return input == kStandardInputArg ? std::string(Messages::kStandardInput) : input;
 }
 
 class NoLines : public LineSink {
@@ -82,34 +213,47 @@ class NoLines : public LineSink {
 };
 
 // Streams the C text as it is made, so memory stays the same for any input size.
-void toC(const Command& command) {
-  InputFile source = openInput(command.input);  // first: a missing input creates no output
+void toC(const Command& command, const Job& job) {
+  InputFile source = openInput(job.input);  // first: a missing input creates no output
+  const std::string shown = shownName(command, job.input);
   NoLines preview;
   ProgressValue progress;
-  CArrayWriter writer;
+  CArrayWriter writer(command.style);
   auto convertInto = [&](ByteSink& sink) {
     LineFileWriter listing(sink);
-    ConversionPass(command.input, source, source.size(), writer, command.arrayName,
+    ConversionPass(shown, source, SourceReader::kUntilEnd, writer, job.arrayName,
                    {preview, listing, progress});
     listing.flush();
   };
-  if (command.output) {
-    ReplacingFile target(*command.output);
-    convertInto(target);
-    target.commit();
-  } else {
+  if (!job.output) {
     OutputFile standardOutput = OutputFile::standardOutput();
     convertInto(standardOutput);
+    return;
   }
+  ReplacingFile target(*job.output);
+  std::optional<ReplacingFile> header;
+  if (job.header) header.emplace(*job.header);
+  convertInto(target);
+  if (header) {
+    const PathRules rules = PathRules::native();
+    LineFileWriter lines(*header);
+    WriteCHeader(rules.sourceExtension(shown), rules.displayName(shown), job.arrayName,
+                 writer.byteCount(), lines, command.style);
+    lines.flush();
+  }
+  target.commit();
+  if (header) header->commit();
 }
 
 void toBin(const Command& command) {
-  InputFile source = openInput(command.input);
+  const std::string& input = command.inputs.front();
+  InputFile source = openInput(input);
   NoLines preview, listing;
   ProgressValue progress;
   HeldBytes held;
   ByteLiteralScanner scanner(held);
-  ConversionPass(command.input, source, source.size(), scanner, "", {preview, listing, progress});
+  ConversionPass(source.name(), source, SourceReader::kUntilEnd, scanner, "",
+                 {preview, listing, progress});
   if (command.output) {
     SaveHeldBytes(held, *command.output);
     return;
@@ -118,11 +262,22 @@ void toBin(const Command& command) {
   held.stream().writeTo(standardOutput);
 }
 
+// Help and version texts; a failed write is a file error like any other.
+int print(std::ostream& out, std::string_view text) {
+  out << text;
+  out.flush();
+  if (!out) {
+    throw FileError::writeFailed(Messages::kStandardOutput, std::strerror(errno ? errno : EIO));
+  }
+  return CliApp::kOk;
+}
+
 }  // namespace
 
 const char* CliApp::usage() {
   return R"(Usage:
-  brontel-cli to-c INPUT [--name NAME] [-o FILE]
+  brontel-cli to-c INPUT [OPTIONS] [-o FILE]
+  brontel-cli to-c INPUT... -d DIR [OPTIONS]
   brontel-cli to-bin INPUT [-o FILE]
   brontel-cli --help | --version
 
@@ -134,15 +289,35 @@ Commands:
   to-bin   Collect every byte literal "0x" or "0X" followed by two hex digits in a C text, in
            order, and write those bytes.
 
+INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
+a file, a pipe or a device.
+
 Options:
-  --name NAME      array name for to-c (default File1); used exactly as typed
   -o, --output FILE
                    write FILE instead of standard output; FILE is replaced only once the
-                   whole result is written, so a failure leaves an existing FILE unchanged
+                   whole result is written and on the disk, so a failure leaves an existing
+                   FILE unchanged
+  -d, --dir DIR    to-c: write DIR/STEM.c for each INPUT, named after its file: every
+                   character of the stem outside A-Z, a-z, 0-9 and _ becomes _, and a leading
+                   digit gets a _ in front (snd-1.wav gives snd_1, 2logo.bmp gives _2logo)
+  --name NAME      to-c: the array name (default File1); a C identifier that is no keyword
+  --source-name NAME
+                   to-c: the name the "Source-File" line shows, whose extension also picks
+                   the kind (default: the file's name, or stdin for standard input)
+  --header         to-c: also write a header beside the C file (logo.c gives logo.h) that
+                   declares NAME_Table, NAME and the byte count NAME_SIZE
+  --section NAME   to-c: place the table in the linker section NAME, such as .ExtFlash
+  --align N        to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)
+  --include-prefix PREFIX
+                   to-c: what stands before the library header in the include line
+                   (default ..\, so "../" suits GCC on Linux, and "" an include path)
   --help           show this text
-  --version        show the version
+  --version        show the version and the licence
 
-Exit status: 0 success, 1 file error (cannot open, create, read or write), 2 usage error.
+Exit status:
+  0  success
+  1  file error: an input cannot be opened or read, an output cannot be created or written
+  2  usage error: an unknown command or option, or a missing or invalid value
 )";
 }
 
@@ -153,16 +328,15 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     if (std::find_if(args.begin(), optionsEnd, [](const std::string& arg) {
           return arg == "--help" || arg == "-h";
         }) != optionsEnd) {
-      out << usage();
-      return kOk;
+      return print(out, usage());
     }
     if (args.front() == "--version") {
-      out << kProgram << ' ' << kVersion << '\n';
-      return kOk;
+      return print(out, std::string(kProgram) + ' ' + std::string(kVersion) + '\n' +
+                            std::string(kLicenceNote) + '\n');
     }
     const Command command = parse(args);
     if (command.name == "to-c") {
-      toC(command);
+      for (const Job& job : plan(command)) toC(command, job);
     } else {
       toBin(command);
     }

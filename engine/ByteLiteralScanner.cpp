@@ -100,7 +100,7 @@ void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
 void ScanByteLiterals(SourceReader& source, HeldBytes& held, LineSink& listing,
                       ProgressPacer& pacer) {
   held.renew();
-  pacer.start(source.size());
+  pacer.start(source.expectedSize());
   ByteRowWriter rows(listing);
   ByteLiteralScanner::Machine machine(held, rows);
   for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) machine.feed(chunk);

@@ -12,55 +12,13 @@ namespace {
 constexpr std::string_view kSeparator =
     "//--------------------------------------------------------------";
 
-struct KindTexts {
-  std::string_view include;  // empty: no include block
-  std::string_view heading;
-  std::string_view typeWord;
-  std::string_view tableComment;
-};
-
-KindTexts textsFor(FileKind kind) {
-  switch (kind) {
-    case FileKind::Picture:
-      return {"#include \"..\\stm32_qk_graphic.h\"", "// Picture-Struktur", "QK_Picture ",
-              "_Table, // Picture-Daten"};
-    case FileKind::Wav:
-      return {"#include \"..\\stm32_qk_cs43l22.h\"", "// WAV-Struktur", "QK_WAV ",
-              "_Table, // Audio-Daten"};
-    case FileKind::Mp3:
-      return {"#include \"..\\stm32_qk_cs43l22_mp3.h\"", "// MP3-Struktur", "QK_MP3 ",
-              "_Table, // Audio-Daten"};
-    case FileKind::Unknown:
-      break;
-  }
-  return {"", "// Unbekannte-Struktur", "QK_Unknown ", "_Table, // Daten"};
-}
-
 std::string concat(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) text += part;
   return text;
 }
 
-}  // namespace
-
-FileKind fileKindOf(std::string_view extension) {
-  if (extension == ".bmp" || extension == ".jpg") return FileKind::Picture;
-  if (extension == ".wav") return FileKind::Wav;
-  if (extension == ".mp3") return FileKind::Mp3;
-  return FileKind::Unknown;
-}
-
-void WriteCArray(SourceReader& source, std::string_view extension, std::string_view displayName,
-                 std::string_view arrayName, LineSink& listing, ProgressPacer& pacer) {
-  const KindTexts texts = textsFor(fileKindOf(extension));
-  const std::uint64_t size = source.size();
-  const std::uint64_t rows =
-      (size + ByteRowWriter::kEntriesPerRow - 1) / ByteRowWriter::kEntriesPerRow;
-  listing.reserve(static_cast<std::size_t>(rows + 30),
-                  static_cast<std::size_t>(size * ByteRowWriter::kEntryChars + 1024 +
-                                           displayName.size() + 3 * arrayName.size()));
-
+void appendAuthorBlock(LineSink& listing) {
   listing.append(kSeparator);
   listing.append("// Autor    : QK");
   listing.append(concat({"// EMail    : ", kAuthorEmail}));
@@ -68,25 +26,59 @@ void WriteCArray(SourceReader& source, std::string_view extension, std::string_v
   listing.append(kSeparator);
   listing.append("");
   listing.append("");
-  if (!texts.include.empty()) {
-    listing.append(kSeparator);
-    listing.append("// Includes");
-    listing.append(kSeparator);
-    listing.append(texts.include);
-    listing.append("");
-    listing.append("");
-  }
+}
+
+void appendIncludeBlock(LineSink& listing, const FileKindTexts& texts, const CArrayStyle& style) {
+  if (texts.includeFile.empty()) return;
+  listing.append(kSeparator);
+  listing.append("// Includes");
+  listing.append(kSeparator);
+  listing.append(concat({"#include \"", style.includePrefix, texts.includeFile, "\""}));
+  listing.append("");
+  listing.append("");
+}
+
+void appendFileDataBlock(LineSink& listing, std::string_view displayName) {
   listing.append(kSeparator);
   listing.append("// File-Daten");
-  listing.append("// erstellt von QK mit Brontel 1.3");
+  listing.append(concat({"// erstellt von QK mit Brontel ", kVersion}));
   listing.append(concat({"// Source-File : ", displayName}));
   listing.append(kSeparator);
-  listing.append(concat({"const uint8_t ", arrayName, "_Table[] = {"}));
+}
 
-  pacer.start(size);
+std::string tableAttribute(const CArrayStyle& style) {
+  std::string parts;
+  if (!style.section.empty()) parts = concat({"section(\"", style.section, "\")"});
+  if (style.align != 0) {
+    if (!parts.empty()) parts += ", ";
+    parts += concat({"aligned(", std::to_string(style.align), ")"});
+  }
+  return parts.empty() ? std::string() : concat({" __attribute__((", parts, "))"});
+}
+
+}  // namespace
+
+std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
+                          std::string_view displayName, std::string_view arrayName,
+                          LineSink& listing, ProgressPacer& pacer, const CArrayStyle& style) {
+  const FileKindTexts& texts = textsOf(fileKindOf(extension));
+  const std::uint64_t expected = source.expectedSize();
+  const std::uint64_t rows =
+      (expected + ByteRowWriter::kEntriesPerRow - 1) / ByteRowWriter::kEntriesPerRow;
+  listing.reserve(static_cast<std::size_t>(rows + 30),
+                  static_cast<std::size_t>(expected * ByteRowWriter::kEntryChars + 1024 +
+                                           displayName.size() + 3 * arrayName.size()));
+
+  appendAuthorBlock(listing);
+  appendIncludeBlock(listing, texts, style);
+  appendFileDataBlock(listing, displayName);
+  listing.append(concat({"const uint8_t ", arrayName, "_Table[]", tableAttribute(style), " = {"}));
+
+  pacer.start(expected);
   ByteRowWriter rowWriter(listing);
   for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);
   rowWriter.finish();
+  const std::uint64_t size = source.position();
 
   listing.append("};");
   listing.append("");
@@ -94,16 +86,39 @@ void WriteCArray(SourceReader& source, std::string_view extension, std::string_v
   listing.append(kSeparator);
   listing.append(texts.heading);
   listing.append(kSeparator);
-  listing.append(concat({texts.typeWord, arrayName, " = {"}));
-  listing.append(concat({"  ", arrayName, texts.tableComment}));
+  listing.append(concat({texts.typeName, " ", arrayName, " = {"}));
+  listing.append(concat({"  ", arrayName, "_Table, ", texts.tableComment}));
   listing.append(concat({"  ", std::to_string(size), ",         // Anzahl der Bytes"}));
   listing.append("};");
   listing.append("");
+  return size;
+}
+
+void WriteCHeader(std::string_view extension, std::string_view displayName,
+                  std::string_view arrayName, std::uint64_t byteCount, LineSink& header,
+                  const CArrayStyle& style) {
+  const FileKindTexts& texts = textsOf(fileKindOf(extension));
+  const std::string guard = concat({"BRONTEL_", arrayName, "_H"});
+  appendAuthorBlock(header);
+  header.append(concat({"#ifndef ", guard}));
+  header.append(concat({"#define ", guard}));
+  header.append("");
+  header.append("#include <stdint.h>");
+  header.append("");
+  header.append("");
+  appendIncludeBlock(header, texts, style);
+  appendFileDataBlock(header, displayName);
+  header.append(concat(
+      {"#define ", arrayName, "_SIZE ", std::to_string(byteCount), "  // Anzahl der Bytes"}));
+  header.append(concat({"extern const uint8_t ", arrayName, "_Table[];"}));
+  header.append(concat({"extern ", texts.typeName, " ", arrayName, ";"}));
+  header.append("");
+  header.append(concat({"#endif  // ", guard}));
 }
 
 void CArrayWriter::run(const SweepContext& context) {
-  WriteCArray(context.source, context.extension, context.displayName, context.arrayName,
-              context.listing, context.pacer);
+  byteCount_ = WriteCArray(context.source, context.extension, context.displayName,
+                           context.arrayName, context.listing, context.pacer, style_);
 }
 
 }  // namespace brontel

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "FileKind.h"
 #include "LineSink.h"
 #include "ProgressPacer.h"
 #include "SourceReader.h"
@@ -9,20 +12,36 @@
 
 namespace brontel {
 
-enum class FileKind { Picture, Wav, Mp3, Unknown };
-
-// Decided by the extension exactly as typed: ".bmp" and ".jpg" are pictures, ".BMP" is not.
-FileKind fileKindOf(std::string_view extension);
+// The optional forms of the C text; the default gives the one fixed format.
+struct CArrayStyle {
+  std::string includePrefix = "..\\";  // stands before the library header's name
+  std::string section;                 // empty: no section attribute
+  std::uint64_t align = 0;             // 0: no aligned attribute
+};
 
 // Appends the whole C text for the source to the listing: header, include block, the array of
-// byte rows and the descriptor structure.
-void WriteCArray(SourceReader& source, std::string_view extension, std::string_view displayName,
-                 std::string_view arrayName, LineSink& listing, ProgressPacer& pacer);
+// byte rows and the descriptor structure. Returns the number of bytes read.
+std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
+                          std::string_view displayName, std::string_view arrayName,
+                          LineSink& listing, ProgressPacer& pacer, const CArrayStyle& style = {});
+
+// Appends a header for the C text of a source: include guard, the same include block, and the
+// declarations of the table, its byte count and the descriptor.
+void WriteCHeader(std::string_view extension, std::string_view displayName,
+                  std::string_view arrayName, std::uint64_t byteCount, LineSink& header,
+                  const CArrayStyle& style = {});
 
 // The binary-to-C sweep.
 class CArrayWriter : public Sweep {
  public:
+  explicit CArrayWriter(CArrayStyle style = {}) : style_(std::move(style)) {}
   void run(const SweepContext& context) override;
+  // The byte count of the last run.
+  std::uint64_t byteCount() const noexcept { return byteCount_; }
+
+ private:
+  CArrayStyle style_;
+  std::uint64_t byteCount_ = 0;
 };
 
 }  // namespace brontel

@@ -40,7 +40,7 @@ void ConversionPass(std::string_view path, ByteSource& source, std::uint64_t siz
   {
     ShowOnExit show(outputs.listing);
     ProgressPacer pacer(outputs.progress);
-    SourceReader reader(source, size, outputs.preview, pacer);
+    SourceReader reader(source, size, outputs.preview, pacer, path);
     sweep.run({reader, extension, displayName, arrayName, outputs.listing, pacer});
     outputs.progress.setPosition(outputs.progress.maximum());
   }

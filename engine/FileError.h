@@ -6,7 +6,7 @@
 
 namespace brontel {
 
-// A failed file operation; what() is the message shown to the user.
+// A failed file operation; what() is the message shown to the user, naming the file.
 class FileError : public std::runtime_error {
  public:
   enum class Kind { Open, Create, Read, Write, NothingToSave };
@@ -17,8 +17,8 @@ class FileError : public std::runtime_error {
 
   static FileError cannotOpen(std::string_view path, std::string_view reason);
   static FileError cannotCreate(std::string_view path, std::string_view reason);
-  static FileError readFailed(std::string_view reason);
-  static FileError writeFailed(std::string_view reason);
+  static FileError readFailed(std::string_view path, std::string_view reason);
+  static FileError writeFailed(std::string_view path, std::string_view reason);
   static FileError nothingToSave();
 
  private:

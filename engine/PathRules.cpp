@@ -21,10 +21,19 @@ std::string PathRules::sourceExtension(std::string_view path) const {
   return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
+std::string PathRules::stem(std::string_view path) const {
+  const std::string_view name = fileName(path);
+  const std::size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
 std::string PathRules::displayName(std::string_view path) const {
   std::string name(fileName(path));
   for (char& c : name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    // A line break here would end the comment and put the rest of the name into the C code.
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
   }
   return name;
 }

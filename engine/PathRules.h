@@ -17,8 +17,10 @@ class PathRules {
 
   // From the last "." after the last separator, dot included, case as typed; empty without one.
   std::string sourceExtension(std::string_view path) const;
-  // The file-name part, with only "A" to "Z" lower-cased.
+  // The file-name part, with only "A" to "Z" lower-cased and each control character as "?".
   std::string displayName(std::string_view path) const;
+  // The file-name part up to its last ".", case as typed; a leading "." starts no extension.
+  std::string stem(std::string_view path) const;
 
  private:
   std::string_view fileName(std::string_view path) const;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "ByteSource.h"
 #include "LineSink.h"
@@ -10,18 +12,24 @@
 
 namespace brontel {
 
-// Reads a source of known size forward in large chunks. Every byte it hands out has had its
-// preview line and its pacer tick, exactly as if the source were read one byte at a time.
+// Reads a source forward in large chunks. Every byte it hands out has had its preview line and
+// its pacer tick, exactly as if the source were read one byte at a time.
 class SourceReader {
  public:
   static constexpr std::size_t kDefaultChunk = 256 * 1024;
+  // As a size: read until the source ends, however much that is.
+  static constexpr std::uint64_t kUntilEnd = UINT64_MAX;
 
+  // `name` is what a read error calls the source.
   SourceReader(ByteSource& source, std::uint64_t size, LineSink& preview, ProgressPacer& pacer,
-               std::size_t chunk = kDefaultChunk);
+               std::string_view name = {}, std::size_t chunk = kDefaultChunk);
 
-  std::uint64_t size() const noexcept { return size_; }
-  // The next bytes; empty once all `size` bytes are read. Throws FileError on a failed read or
-  // when the source ends early.
+  // The size known before reading; 0 when reading until the end.
+  std::uint64_t expectedSize() const noexcept { return size_ == kUntilEnd ? 0 : size_; }
+  // The bytes handed out so far.
+  std::uint64_t position() const noexcept { return position_; }
+  // The next bytes; empty once the source is read. Throws FileError on a failed read or when a
+  // source of known size ends early.
   std::span<const std::uint8_t> next();
 
  private:
@@ -30,6 +38,7 @@ class SourceReader {
   std::uint64_t position_ = 0;
   LineSink& preview_;
   ProgressPacer& pacer_;
+  std::string name_;
   std::size_t chunk_;
   std::unique_ptr<std::uint8_t[]> buffer_;
 };

@@ -18,12 +18,15 @@
 #include <QToolButton>
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
+#include "CSyntax.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "ListingModel.h"
+#include "Messages.h"
 #include "PreviewSink.h"
 #include "ProgressBarSink.h"
 #include "SaveResults.h"
@@ -215,11 +218,15 @@ void TForm1::BtnHelpClick() {
 }
 
 void TForm1::convert(const QString& path) {
+  const bool toC = QRB_Hex->isChecked();
+  const std::string name = ZName->text().toUtf8().toStdString();
+  if (toC && !CSyntax::isArrayName(name))
+    throw std::invalid_argument(Messages::invalidArrayName(name));
   WaitCursor wait;
   CArrayWriter writer;
   ByteLiteralScanner scanner(HexStream);
-  Sweep& sweep = QRB_Hex->isChecked() ? static_cast<Sweep&>(writer) : scanner;
-  ConversionPass(localPath(path), sweep, ZName->text().toLocal8Bit().toStdString(),
+  Sweep& sweep = toC ? static_cast<Sweep&>(writer) : scanner;
+  ConversionPass(localPath(path), sweep, toC ? name : std::string(),
                  {*preview_, *listing_, *progress_});
 }
 
@@ -244,7 +251,8 @@ void TForm1::guarded(const std::function<void()>& work) {
   try {
     work();
   } catch (const std::bad_alloc&) {
-    QMessageBox::critical(this, QApplication::applicationName(), "Zu wenig Arbeitsspeicher.");
+    QMessageBox::critical(this, QApplication::applicationName(),
+                          QString::fromStdString(Messages::outOfMemory()));
   } catch (const std::exception& error) {
     QMessageBox::critical(this, QApplication::applicationName(), QString::fromUtf8(error.what()));
   }

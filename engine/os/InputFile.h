@@ -10,26 +10,39 @@ namespace brontel {
 // A file opened for reading; closed when the object goes.
 class InputFile : public ByteSource {
  public:
+  enum class Accept {
+    RegularFile,  // a pipe, device or folder is refused at once, without waiting on it
+    Anything,     // read as cat reads it; only a folder is refused
+  };
+
   // Throws FileError::cannotOpen with the system's reason.
-  explicit InputFile(const std::string& path);
+  explicit InputFile(const std::string& path, Accept accept = Accept::RegularFile);
+  // Standard input; it stays open when the object goes.
+  static InputFile standardInput();
   ~InputFile() override;
   InputFile(InputFile&& other) noexcept;
   InputFile& operator=(InputFile&&) = delete;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // The byte count at opening.
+  // The byte count at opening; says nothing for a pipe or a device.
   std::uint64_t size() const noexcept { return size_; }
-  // False for a pipe or a device, whose size says nothing about what can be read.
   bool regular() const noexcept { return regular_; }
+  // The name used in messages.
+  const std::string& name() const noexcept { return name_; }
   std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
 
  private:
+  InputFile() = default;
+  void describe();
+
 #ifdef _WIN32
-  void* handle_;
+  void* handle_ = nullptr;
 #else
-  int fd_;
+  int fd_ = -1;
 #endif
+  bool owned_ = true;
+  std::string name_;
   std::uint64_t size_ = 0;
   bool regular_ = true;
 };

@@ -1,6 +1,7 @@
 #include "os/OutputFile.h"
 
 #include "FileError.h"
+#include "Messages.h"
 #include "os/SystemReason.h"
 
 #ifndef _WIN32
@@ -11,22 +12,23 @@
 namespace brontel {
 
 #ifdef _WIN32
+namespace {
+const OutputFile::Handle kClosed = INVALID_HANDLE_VALUE;
+}
 
-OutputFile OutputFile::standardOutput() { return {::GetStdHandle(STD_OUTPUT_HANDLE), false}; }
+OutputFile OutputFile::standardOutput() {
+  return {::GetStdHandle(STD_OUTPUT_HANDLE), false, std::string(Messages::kStandardOutput)};
+}
 
 OutputFile OutputFile::createOrTruncate(const std::string& path) {
   void* handle = ::CreateFileW(os::widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw FileError::cannotCreate(path, os::lastErrorReason());
-  return {handle, true};
+  return {handle, true, path};
 }
 
 OutputFile::~OutputFile() {
-  if (owned_ && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept : handle_(other.handle_), owned_(other.owned_) {
-  other.handle_ = INVALID_HANDLE_VALUE;
+  if (owned_ && handle_ != kClosed) ::CloseHandle(handle_);
 }
 
 void OutputFile::write(const char* data, std::size_t size) {
@@ -34,56 +36,75 @@ void OutputFile::write(const char* data, std::size_t size) {
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     DWORD done = 0;
     if (!::WriteFile(handle_, data, chunk, &done, nullptr))
-      throw FileError::writeFailed(os::lastErrorReason());
+      throw FileError::writeFailed(name_, os::lastErrorReason());
     data += done;
     size -= done;
   }
 }
 
+void OutputFile::sync() {
+  if (!::FlushFileBuffers(handle_)) throw FileError::writeFailed(name_, os::lastErrorReason());
+}
+
 void OutputFile::close() {
-  if (!owned_ || handle_ == INVALID_HANDLE_VALUE) return;
+  if (!owned_ || handle_ == kClosed) return;
   void* handle = handle_;
-  handle_ = INVALID_HANDLE_VALUE;
-  if (!::CloseHandle(handle)) throw FileError::writeFailed(os::lastErrorReason());
+  handle_ = kClosed;
+  if (!::CloseHandle(handle)) throw FileError::writeFailed(name_, os::lastErrorReason());
 }
 
 #else
+namespace {
+const OutputFile::Handle kClosed = -1;
+}
 
-OutputFile OutputFile::standardOutput() { return {STDOUT_FILENO, false}; }
+OutputFile OutputFile::standardOutput() {
+  return {STDOUT_FILENO, false, std::string(Messages::kStandardOutput)};
+}
 
 OutputFile OutputFile::createOrTruncate(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError::cannotCreate(path, os::lastErrorReason());
-  return {fd, true};
+  return {fd, true, path};
 }
 
 OutputFile::~OutputFile() {
-  if (owned_ && fd_ >= 0) ::close(fd_);
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept : fd_(other.fd_), owned_(other.owned_) {
-  other.fd_ = -1;
+  if (owned_ && handle_ != kClosed) ::close(handle_);
 }
 
 void OutputFile::write(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t done = ::write(fd_, data, size);
+    const ssize_t done = ::write(handle_, data, size);
     if (done < 0) {
       if (errno == EINTR) continue;
-      throw FileError::writeFailed(os::lastErrorReason());
+      throw FileError::writeFailed(name_, os::lastErrorReason());
     }
     data += done;
     size -= static_cast<std::size_t>(done);
   }
 }
 
+void OutputFile::sync() {
+#  if defined(__linux__)
+  const int result = ::fdatasync(handle_);
+#  else
+  const int result = ::fsync(handle_);
+#  endif
+  if (result != 0) throw FileError::writeFailed(name_, os::lastErrorReason());
+}
+
 void OutputFile::close() {
-  if (!owned_ || fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) throw FileError::writeFailed(os::lastErrorReason());
+  if (!owned_ || handle_ == kClosed) return;
+  const int fd = handle_;
+  handle_ = kClosed;
+  if (::close(fd) != 0) throw FileError::writeFailed(name_, os::lastErrorReason());
 }
 
 #endif
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : handle_(other.handle_), owned_(other.owned_), name_(std::move(other.name_)) {
+  other.handle_ = kClosed;
+}
 
 }  // namespace brontel

@@ -9,6 +9,12 @@ namespace brontel {
 // Writes bytes to an open file handle: standard output, or a file that is written in place.
 class OutputFile : public ByteSink {
  public:
+#ifdef _WIN32
+  using Handle = void*;
+#else
+  using Handle = int;
+#endif
+
   static OutputFile standardOutput();
   // Creates or truncates `path`. Throws FileError::cannotCreate.
   static OutputFile createOrTruncate(const std::string& path);
@@ -19,20 +25,21 @@ class OutputFile : public ByteSink {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // Throws FileError::writeFailed naming the file.
   void write(const char* data, std::size_t size) override;
+  // Waits until what was written is on the disk.
+  void sync();
   // Closes the file, reporting a failure that a silent close would hide.
   void close();
 
  private:
   friend class ReplacingFile;
-#ifdef _WIN32
-  OutputFile(void* handle, bool owned) : handle_(handle), owned_(owned) {}
-  void* handle_;
-#else
-  OutputFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  int fd_;
-#endif
+  // `name` is what messages call the file.
+  OutputFile(Handle handle, bool owned, std::string name)
+      : handle_(handle), owned_(owned), name_(std::move(name)) {}
+  Handle handle_;
   bool owned_;
+  std::string name_;
 };
 
 }  // namespace brontel

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "FileError.h"
+#include "os/StrayFileCleanup.h"
 #include "os/SystemReason.h"
 
 #ifndef _WIN32
@@ -15,20 +16,26 @@ namespace brontel {
 
 namespace {
 
-// A name beside the target that no other file is likely to have.
-std::string temporaryNameFor(const std::string& target, unsigned attempt) {
-  static std::random_device device;
-  const std::size_t cut = target.find_last_of(
 #ifdef _WIN32
-      "\\/:"
+constexpr const char* kSeparators = "\\/:";
 #else
-      "/"
+constexpr const char* kSeparators = "/";
 #endif
-  );
-  const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
-  const std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
-  return folder + "." + base + ".brontel-" + std::to_string(device()) + "-" +
-         std::to_string(attempt);
+
+// The folder part of a path, separator included; empty for a bare name.
+std::string folderOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of(kSeparators);
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// A short name beside `path`: any target name that fits the system fits this one too.
+std::string temporaryNameFor(const std::string& path) {
+  static std::random_device device;
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = folderOf(path) + ".brontel-";
+  std::uint64_t bits = (std::uint64_t{device()} << 32) | device();
+  for (int i = 0; i < 10; ++i, bits /= 36) name += kLetters[bits % 36];
+  return name;
 }
 
 constexpr unsigned kAttempts = 64;
@@ -37,7 +44,7 @@ constexpr unsigned kAttempts = 64;
 
 #ifdef _WIN32
 
-ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
+ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(target) {
   const std::wstring wideTarget = os::widePath(target);
   const DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
@@ -48,25 +55,40 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
     file_ = std::make_unique<OutputFile>(OutputFile::createOrTruncate(target));
     return;
   }
+  createTemporary(false);
+}
+
+void ReplacingFile::createTemporary(bool) {
   for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string name = temporaryNameFor(target, attempt);
-    void* handle = ::CreateFileW(os::widePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::string name = temporaryNameFor(end_);
+    void* handle = ::CreateFileW(os::widePath(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
+      // Marked for deletion until commit: however the process ends, no stray file is left.
+      FILE_DISPOSITION_INFO dispose{TRUE};
+      ::SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
       temporary_ = name;
-      file_.reset(new OutputFile(handle, true));
+      file_.reset(new OutputFile(handle, true, target_));
       return;
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  throw FileError::cannotCreate(target, os::lastErrorReason());
+  throw FileError::cannotCreate(target_, os::lastErrorReason());
 }
 
 void ReplacingFile::commit() {
+  if (temporary_.empty()) {
+    file_->close();
+    committed_ = true;
+    return;
+  }
+  file_->sync();
+  FILE_DISPOSITION_INFO keep{FALSE};
+  if (!::SetFileInformationByHandle(file_->handle_, FileDispositionInfo, &keep, sizeof keep))
+    throw FileError::writeFailed(target_, os::lastErrorReason());
   file_->close();
   committed_ = true;
-  if (temporary_.empty()) return;
-  if (!::MoveFileExW(os::widePath(temporary_).c_str(), os::widePath(target_).c_str(),
+  if (!::MoveFileExW(os::widePath(temporary_).c_str(), os::widePath(end_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const std::string reason = os::lastErrorReason();
     ::DeleteFileW(os::widePath(temporary_).c_str());
@@ -76,54 +98,119 @@ void ReplacingFile::commit() {
 
 ReplacingFile::~ReplacingFile() {
   if (committed_ || temporary_.empty()) return;
-  file_.reset();
+  file_.reset();  // closing the last handle deletes it
   ::DeleteFileW(os::widePath(temporary_).c_str());
 }
 
 #else
 
+namespace {
+
+// Follows a chain of symlinks to the path of the file at its end, which need not exist.
+std::string linkEnd(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(at.c_str(), link.data(), link.size());
+    if (length < 0) throw FileError::cannotCreate(path, os::lastErrorReason());
+    link.resize(static_cast<std::size_t>(length));
+    at = link.starts_with('/') ? link : folderOf(at) + link;
+  }
+  throw FileError::cannotCreate(path, os::reasonFor(ELOOP));
+}
+
+bool isStandardOutput(const struct stat& file) {
+  struct stat out {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == file.st_dev &&
+         out.st_ino == file.st_ino;
+}
+
+// Makes a finished rename survive a power loss; the new content itself is already on the disk.
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   struct stat info {};
   const bool exists = ::stat(target.c_str(), &info) == 0;
+  struct stat linkInfo {};
+  const bool isLink = ::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode);
+  if (exists && isLink && isStandardOutput(info)) {
+    // /dev/stdout and its kin: add to what standard output already holds, as the shell does.
+    file_.reset(new OutputFile(STDOUT_FILENO, false, target));
+    return;
+  }
   if (exists && !S_ISREG(info.st_mode)) {
     file_ = std::make_unique<OutputFile>(OutputFile::createOrTruncate(target));
     return;
   }
+  end_ = linkEnd(target);
   if (exists) {
     // The target must be writable for us, as it would be when written in place.
-    const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int probe = ::open(end_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (probe < 0) throw FileError::cannotCreate(target, os::lastErrorReason());
     ::close(probe);
   }
+  createTemporary(exists);
+  if (exists) {
+    const int fd = file_->handle_;
+    // Owner and group where we may set them, else the group alone; the mode after, as chown
+    // may clear set-id bits.
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0) (void)::fchown(fd, -1, info.st_gid);
+    ::fchmod(fd, info.st_mode & 07777);
+  }
+}
+
+void ReplacingFile::createTemporary(bool keepOwner) {
   for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string name = temporaryNameFor(target, attempt);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string name = temporaryNameFor(end_);
+    cleanupSlot_ = StrayFileCleanup::watch(name);
+    const int fd =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepOwner ? 0600 : 0666);
     if (fd >= 0) {
       temporary_ = name;
-      file_.reset(new OutputFile(fd, true));
-      if (exists) ::fchmod(fd, info.st_mode & 07777);
+      file_.reset(new OutputFile(fd, true, target_));
       return;
     }
-    if (errno != EEXIST) break;
+    const int error = errno;
+    StrayFileCleanup::forget(cleanupSlot_);
+    cleanupSlot_ = -1;
+    if (error != EEXIST) throw FileError::cannotCreate(target_, os::reasonFor(error));
   }
-  throw FileError::cannotCreate(target, os::lastErrorReason());
+  throw FileError::cannotCreate(target_, os::reasonFor(EEXIST));
 }
 
 void ReplacingFile::commit() {
+  if (temporary_.empty()) {
+    file_->close();
+    committed_ = true;
+    return;
+  }
+  file_->sync();
   file_->close();
   committed_ = true;
-  if (temporary_.empty()) return;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (::rename(temporary_.c_str(), end_.c_str()) != 0) {
     const std::string reason = os::lastErrorReason();
     ::unlink(temporary_.c_str());
+    StrayFileCleanup::forget(cleanupSlot_);
     throw FileError::cannotCreate(target_, reason);
   }
+  StrayFileCleanup::forget(cleanupSlot_);
+  syncFolder(folderOf(end_));
 }
 
 ReplacingFile::~ReplacingFile() {
   if (committed_ || temporary_.empty()) return;
   file_.reset();
   ::unlink(temporary_.c_str());
+  StrayFileCleanup::forget(cleanupSlot_);
 }
 
 #endif

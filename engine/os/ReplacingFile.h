@@ -8,9 +8,12 @@
 
 namespace brontel {
 
-// Writes a new version of a file so that the old one survives any failure: the bytes go to a
-// temporary file beside the target, which replaces the target only on commit(). A target that
-// exists but is no regular file (a device, a pipe) is written in place.
+// Writes a new version of a file so that the old one survives any failure, a signal or a power
+// loss: the bytes go to a temporary file beside the target, which is flushed to the disk and
+// replaces the target only on commit(). A symlink is followed to the file at its end, which is
+// replaced with its mode, owner and group; the link stays a link. Other hard links to the
+// target keep the old content. A target that exists but is no regular file (a device, a pipe,
+// standard output reached through a link) is written in place.
 class ReplacingFile : public ByteSink {
  public:
   // Throws FileError::cannotCreate when the target cannot be written.
@@ -24,9 +27,13 @@ class ReplacingFile : public ByteSink {
   void commit();
 
  private:
-  std::string target_;
+  void createTemporary(bool keepOwner);
+
+  std::string target_;     // as the user named it, for messages
+  std::string end_;        // the file that is replaced: the target with its links followed
   std::string temporary_;  // empty when writing in place
   std::unique_ptr<OutputFile> file_;
+  int cleanupSlot_ = -1;
   bool committed_ = false;
 };
 

@@ -1,10 +1,19 @@
 // Runs the built brontel-cli as a script would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "CArrayWriter.h"
+#include "Contact.h"
 #include "ConversionPass.h"
 #include "LineStore.h"
 #include "MemorySource.h"
@@ -12,13 +21,10 @@
 #include "TempDir.h"
 #include "TestSinks.h"
 
-#ifndef _WIN32
-#  include <sys/wait.h>
-#endif
-
 namespace brontel {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::readFile;
 using testing::TempDir;
 
@@ -100,13 +106,11 @@ TEST(Cli, ExitStatusSaysWhatKindOfFailure) {
            Case{"to-c '" + input + "' --fast", 2, "brontel-cli: unknown option '--fast'\n"},
            Case{"to-c '" + input + "' --name", 2, "brontel-cli: option '--name' needs a value"},
            Case{"to-bin '" + input + "' --name X", 2, "brontel-cli: unknown option '--name'"},
-           Case{"to-c a b", 2, "brontel-cli: unexpected argument 'b'\n"},
+           Case{"to-c a b", 2, "brontel-cli: several inputs need -d DIR\n"},
+           Case{"to-bin a b", 2, "brontel-cli: unexpected argument 'b'\n"},
            Case{"to-c '" + missing + "' -o '" + dir.file("out.c") + "'", 1,
                 "brontel-cli: Datei " + missing +
                     " kann nicht geöffnet werden. No such file or directory\n"},
-           Case{"to-bin - < /dev/null", 1, "brontel-cli: Datei - kann nicht"},
-           Case{"to-bin /dev/stdin < /dev/null", 1,
-                "brontel-cli: Datei /dev/stdin kann nicht geöffnet werden. not a regular file\n"},
            Case{"to-c '" + input + "' -o '" + dir.file("no/out.c") + "'", 1,
                 "brontel-cli: Datei \"" + dir.file("no/out.c") + "\" kann nicht erstellt werden."},
        }) {
@@ -123,10 +127,21 @@ TEST(Cli, HelpAndVersion) {
   TempDir dir;
   const CliRun help = cli(dir, "--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("brontel-cli to-c INPUT [--name NAME] [-o FILE]"), std::string::npos);
+  EXPECT_NE(help.out.find("brontel-cli to-c INPUT [OPTIONS] [-o FILE]"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status"), std::string::npos);
   EXPECT_EQ(cli(dir, "to-c --help").out, help.out);
-  EXPECT_EQ(cli(dir, "--version").out, "brontel-cli 1.3\n");
+  const CliRun version = cli(dir, "--version");
+  EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), "brontel-cli 1.3\n");
+  EXPECT_NE(version.out.find("MIT"), std::string::npos);
+  EXPECT_NE(version.out.find(kWebAddress), std::string::npos);
+  for (const char* args : {"--help", "--version"}) {
+    SCOPED_TRACE(args);
+    const CliRun full = cli(dir, std::string(args) + " >/dev/full; }", "{ ");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err,
+              "brontel-cli: Datei \"stdout\" kann nicht geschrieben werden. No space left on "
+              "device\n");
+  }
 }
 
 TEST(Cli, FailedWriteKeepsTheOldOutput) {
@@ -136,7 +151,221 @@ TEST(Cli, FailedWriteKeepsTheOldOutput) {
   const CliRun run =
       cli(dir, "to-c '" + input + "' -o '" + output + "'", "ulimit -f 64; trap '' XFSZ; ");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "brontel-cli: File too large\n");
+  EXPECT_EQ(run.err, "brontel-cli: Datei \"" + output +
+                         "\" kann nicht geschrieben werden. File too large\n");
+  EXPECT_EQ(readFile(output), "old C text");
+  EXPECT_EQ(dir.entries().size(), 2u);
+}
+
+TEST(Cli, UsageErrorsAreFoundBeforeAnythingIsWritten) {
+  TempDir dir;
+  const std::string a = dir.write("a.bmp", "x"), b = dir.write("b.bmp", "y");
+  fs::create_directory(dir.file("sub"));
+  const std::string other = dir.write("sub/a.wav", "z");
+  const std::string out = "-o '" + dir.file("out.c") + "'";
+  const std::string into = " -d '" + dir.file("gen") + "'";
+  fs::create_directory(dir.file("gen"));
+  struct Case {
+    std::string args;
+    std::string err;
+  };
+  for (const Case& c : {
+           Case{"to-c '" + a + "' -o ''", "option '-o' needs a file name"},
+           Case{"to-c '" + a + "' --output=", "option '-o' needs a file name"},
+           Case{"to-c '" + a + "' --name '' " + out, "invalid --name ''"},
+           Case{"to-c '" + a + "' --name 1x " + out, "invalid --name '1x'"},
+           Case{"to-c '" + a + "' --name 'a b' " + out, "invalid --name 'a b'"},
+           Case{"to-c '" + a + "' --name 'x;system()' " + out, "invalid --name 'x;system()'"},
+           Case{"to-c '" + a + "' --name int " + out, "invalid --name 'int'"},
+           Case{"to-c '" + a + "' --name \"$(printf 'a\\nb')\" " + out, "invalid --name 'a"},
+           Case{"to-c '" + a + "' --header", "--header needs -o FILE or -d DIR"},
+           Case{"to-c '" + a + "' --section '.x\")))' " + out, "invalid --section '.x\")))'"},
+           Case{"to-c '" + a + "' --section 1abc " + out, "invalid --section '1abc'"},
+           Case{"to-c '" + a + "' --align 24 " + out, "--align needs a power of two"},
+           Case{"to-c '" + a + "' --align 0x10 " + out, "--align needs a power of two"},
+           Case{"to-c '" + a + "' --include-prefix '\"' " + out, "invalid --include-prefix"},
+           Case{"to-c '" + a + "' '" + b + "' --name X" + into, "--name cannot be used"},
+           Case{"to-c '" + a + "' '" + other + "'" + into, "inputs '" + a + "' and '" + other},
+           Case{"to-c '" + a + "' '" + a + "'" + into, "inputs '" + a + "' and '" + a},
+           Case{"to-c '" + a + "' -d '" + dir.file("none") + "'", "-d " + dir.file("none")},
+           Case{"to-c '" + a + "' -d '" + a + "'", "-d " + a + ": no such folder"},
+           Case{"to-c '" + a + "' " + out + into, "-o and -d cannot be used together"},
+           Case{"to-c -" + into, "standard input needs --source-name"},
+       }) {
+    SCOPED_TRACE(c.args);
+    const CliRun run = cli(dir, c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.substr(0, 13 + c.err.size()), "brontel-cli: " + c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(dir.file("out.c")));
+  EXPECT_TRUE(fs::is_empty(dir.file("gen")));
+}
+
+TEST(Cli, StandardInputPipesAndNamedPipesAreReadToTheirEnd) {
+  TempDir dir;
+  const std::string bytes = testing::randomBytes(300'000, 7);
+  const std::string input = dir.write("Logo.bmp", bytes);
+  const std::string asLogo = savedText(input, "File1", dir);
+  EXPECT_EQ(cli(dir, "to-c - --source-name Logo.bmp < '" + input + "'").out, asLogo);
+  EXPECT_EQ(cli(dir, "to-c - --source-name=Logo.bmp", "cat '" + input + "' | ").out, asLogo);
+
+  const std::string unnamed = cli(dir, "to-c -", "cat '" + input + "' | ").out;
+  EXPECT_NE(unnamed.find("// Source-File : stdin\r\n"), std::string::npos);
+  EXPECT_EQ(unnamed.find("#include"), std::string::npos);  // the unknown kind
+  EXPECT_NE(unnamed.find("  300000,         // Anzahl der Bytes"), std::string::npos);
+
+  // --source-name also renames a real file.
+  const std::string renamed = cli(dir, "to-c '" + input + "' --source-name song.wav").out;
+  EXPECT_NE(renamed.find("// Source-File : song.wav\r\n"), std::string::npos);
+  EXPECT_NE(renamed.find("stm32_qk_cs43l22.h"), std::string::npos);
+
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(cli(dir, "to-c '" + input + "' -o '" + dir.file("logo.c") + "'").status, 0);
+  const CliRun back =
+      cli(dir, "to-bin '" + fifo + "'", "cat '" + dir.file("logo.c") + "' > '" + fifo + "' & ");
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.out, bytes);
+  EXPECT_EQ(
+      cli(dir, "to-bin - -o '" + dir.file("back") + "' < '" + dir.file("logo.c") + "'").status, 0);
+  EXPECT_EQ(readFile(dir.file("back")), bytes);
+}
+
+TEST(Cli, SeveralInputsAreEachWrittenAndNamedAfterTheirFile) {
+  TempDir dir;
+  const std::string snd = dir.write("snd-1.wav", testing::randomBytes(40, 1));
+  const std::string logo = dir.write("2logo.bmp", testing::randomBytes(33, 2));
+  fs::create_directory(dir.file("gen"));
+  const CliRun run = cli(dir, "to-c '" + snd + "' '" + logo + "' -d '" + dir.file("gen") + "/'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(dir.file("gen/snd-1.c")), savedText(snd, "snd_1", dir));
+  EXPECT_EQ(readFile(dir.file("gen/2logo.c")), savedText(logo, "_2logo", dir));
+  EXPECT_EQ(fs::directory_entry(dir.file("gen")).exists(), true);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("gen")), fs::directory_iterator()), 2);
+}
+
+TEST(Cli, NewFormsComeOnlyFromTheirOptions) {
+  TempDir dir;
+  const std::string input = dir.write("logo.bmp", "\x01\x02");
+  const std::string plain = savedText(input, "File1", dir);
+  const std::string styled =
+      cli(dir, "to-c '" + input + "' --section .ExtFlash --align 32 --include-prefix ../").out;
+  std::string expected = plain;
+  auto replace = [&expected](const std::string& from, const std::string& to) {
+    const std::size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+  replace("#include \"..\\stm32_qk_graphic.h\"", "#include \"../stm32_qk_graphic.h\"");
+  replace("File1_Table[] = {",
+          "File1_Table[] __attribute__((section(\".ExtFlash\"), aligned(32))) = {");
+  EXPECT_EQ(styled, expected);
+  EXPECT_NE(cli(dir, "to-c '" + input + "' --include-prefix ''")
+                .out.find("\r\n#include \"stm32_qk_graphic.h\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(cli(dir, "to-c '" + input + "' --align 4")
+                .out.find("File1_Table[] __attribute__((aligned(4))) = {\r\n"),
+            std::string::npos);
+}
+
+// Builds a program from the generated C file and header with the system's C compiler, as
+// another source file of a firmware would use them, and runs it.
+TEST(Cli, HeaderLetsOtherSourcesUseTheTable) {
+  if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+  TempDir dir;
+  const std::string bytes = testing::randomBytes(1000, 9);
+  const std::string input = dir.write("logo.bmp", bytes);
+  dir.write("stm32_qk_graphic.h",
+            "#include <stdint.h>\n"
+            "typedef struct { const uint8_t* table; uint32_t size; } QK_Picture;\n");
+  dir.write("main.c",
+            "#include <stdio.h>\n#include <stdint.h>\n#include \"logo.h\"\n"
+            "static char fits[Logo_SIZE];\n"
+            "int main(void) {\n"
+            "  if ((uintptr_t)Logo_Table % 64 || Logo.size != sizeof fits) return 3;\n"
+            "  fwrite(Logo.table, 1, Logo.size, stdout);\n  return 0;\n}\n");
+  const CliRun run = cli(dir, "to-c '" + input +
+                                  "' --name Logo --header --include-prefix '' "
+                                  "--section .rodata.assets --align 64 -o '" +
+                                  dir.file("logo.c") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string header = readFile(dir.file("logo.h"));
+  EXPECT_NE(header.find("extern const uint8_t Logo_Table[];\r\n"), std::string::npos);
+  EXPECT_NE(header.find("extern QK_Picture Logo;\r\n"), std::string::npos);
+  const std::string build = "cd '" + dir.path().string() +
+                            "' && cc -std=c99 -Wall -Wextra -Werror -o prog main.c logo.c && "
+                            "./prog > prog.out";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  EXPECT_EQ(readFile(dir.file("prog.out")), bytes);
+}
+
+TEST(Cli, OutputThroughLinksAndToStandardOutput) {
+  TempDir dir;
+  const std::string input = dir.write("a.wav", "\x10\x20");
+  const std::string expected = savedText(input, "File1", dir);
+  const std::string real = dir.write("real.c", "old");
+  fs::create_symlink(real, dir.file("link.c"));
+  ASSERT_EQ(cli(dir, "to-c '" + input + "' -o '" + dir.file("link.c") + "'").status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.c")));
+  EXPECT_EQ(readFile(real), expected);
+
+  const CliRun viaDevice = cli(dir, "to-c '" + input + "' -o /dev/stdout");
+  EXPECT_EQ(viaDevice.status, 0) << viaDevice.err;
+  EXPECT_EQ(viaDevice.out, expected);
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+}
+
+TEST(Cli, ControlCharactersInTheFileNameDoNotBecomeCode) {
+  TempDir dir;
+  const std::string input = dir.write("a\nint injected = 42;\n.bin", "\x01");
+  const std::string text = cli(dir, "to-c \"$(printf '%s' '" + input + "')\"").out;
+  EXPECT_NE(text.find("// Source-File : a?int injected = 42;?.bin\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("\nint injected"), std::string::npos);
+}
+
+// Starts brontel-cli with `args` and returns its process id.
+pid_t startCli(std::vector<std::string> args) {
+  args.insert(args.begin(), BRONTEL_CLI_PATH);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, BRONTEL_CLI_PATH, nullptr, nullptr, argv.data(), environ), 0);
+  return pid;
+}
+
+TEST(Cli, SignalDuringASaveLeavesNoStrayFile) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(sig);
+    TempDir dir;
+    const std::string fifo = dir.file("in");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string output = dir.write("out.c", "old");
+    const pid_t child = startCli({"to-c", fifo, "-o", output});
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "0123456789", 10), 10);
+    while (dir.entries().size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(writer);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(readFile(output), "old");
+    std::vector<std::string> entries = dir.entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"in", "out.c"}));
+  }
+}
+
+TEST(Cli, FileSizeLimitThatKillsLeavesTheOldOutputAndNoStrayFile) {
+  TempDir dir;
+  const std::string input = dir.write("big.bin", testing::randomBytes(100'000));
+  const std::string output = dir.write("big.c", "old C text");
+  const CliRun run = cli(dir, "to-c '" + input + "' -o '" + output + "'", "ulimit -f 64; ");
+  EXPECT_NE(run.status, 0);
   EXPECT_EQ(readFile(output), "old C text");
   EXPECT_EQ(dir.entries().size(), 2u);
 }

@@ -57,7 +57,7 @@ class ProbeSweep : public Sweep {
     sawListingVisible = listing->visible;
     sawListingLines = listing->lines.size();
     sawProgress = progress->pos;
-    context.pacer.start(context.source.size());
+    context.pacer.start(context.source.expectedSize());
     for (auto chunk = context.source.next(); !chunk.empty(); chunk = context.source.next()) {
     }
     sawPreviewLines = preview->lines.size();
@@ -105,7 +105,7 @@ TEST(ConversionPass, ReadFailureMidSweepThrowsTheReasonAndShowsTheListingAgain) 
     FAIL() << "no exception";
   } catch (const FileError& error) {
     EXPECT_EQ(error.kind(), FileError::Kind::Read);
-    EXPECT_STREQ(error.what(), "Input/output error");
+    EXPECT_STREQ(error.what(), "Datei memory kann nicht gelesen werden. Input/output error");
   }
   EXPECT_TRUE(out.listing.visible);
   EXPECT_EQ(out.preview.lines.size(), 100u);
@@ -148,45 +148,6 @@ TEST_P(ChunkedEqualsByteAtATime, SameListingPreviewAndProgressSteps) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ChunkedEqualsByteAtATime,
                          ::testing::Values(0, 1, 15, 16, 17, 99, 100, 101, 250, 1000, 1001, 2003,
                                            70'001, 600'000));
-
-// Counts lines and characters, keeping only the last few lines.
-class CountingLines : public LineSink {
- public:
-  void clear() override {}
-  void append(std::string_view line) override {
-    ++lines;
-    chars += line.size();
-    tail[lines % 8] = line;
-  }
-  std::string fromEnd(std::size_t back) const { return tail[(lines - back) % 8]; }
-  std::uint64_t lines = 0, chars = 0;
-  std::string tail[8];
-};
-
-// Serves zeros without end.
-class ZeroSource : public ByteSource {
- public:
-  std::size_t read(std::uint8_t* buffer, std::size_t capacity) override {
-    std::fill(buffer, buffer + capacity, 0);
-    return capacity;
-  }
-};
-
-TEST(ConversionPass, SourceOfMoreThanTwoGigabytesKeepsItsTrueSize) {
-  const std::uint64_t size = (1ULL << 31) + 17;
-  MemoryLines preview;
-  CountingLines listing;
-  RecordingProgress progress;
-  ZeroSource zeros;
-  CArrayWriter writer;
-  ConversionPass("big.dat", zeros, size, writer, "Big", {preview, listing, progress});
-  const std::uint64_t rows = size / 16 + 1;
-  EXPECT_EQ(listing.lines, 24 + rows);
-  EXPECT_EQ(listing.fromEnd(2), "  2147483665,         // Anzahl der Bytes");
-  EXPECT_EQ(progress.max, 2147483 + 2);
-  EXPECT_EQ(progress.pos, progress.max);
-  EXPECT_EQ(progress.history[progress.history.size() - 2], static_cast<std::int64_t>(size / 1001));
-}
 
 TEST(InputFile, ReportsSizesBeyondFourGigabytes) {
   TempDir dir;

@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"DriveOnly", "D:Sound.WAV", ".WAV", "sound.wav"},
         PathCase{"ForwardSlash", "C:/assets/Pic.Jpg", ".Jpg", "pic.jpg"},
         PathCase{"TrailingDot", R"(C:\a\name.)", ".", "name."},
-        PathCase{"NonAsciiKept", "C:\\x\\\xC3\x84pfel.MP3", ".MP3", "\xC3\x84pfel.mp3"}),
+        PathCase{"NonAsciiKept", "C:\\x\\\xC3\x84pfel.MP3", ".MP3", "\xC3\x84pfel.mp3"},
+        PathCase{"ControlCharacters", "C:\\a\nint injected = 42;\r\n\t\x7F.bmp", ".bmp",
+                 "a?int injected = 42;????.bmp"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PosixPathRules, OnlySlashEndsTheFolder) {
@@ -40,6 +42,14 @@ TEST(PosixPathRules, OnlySlashEndsTheFolder) {
   // A backslash is an ordinary character of a POSIX file name.
   EXPECT_EQ(rules.displayName("/tmp/C:\\Bilder\\LOGO.BMP"), "c:\\bilder\\logo.bmp");
   EXPECT_EQ(rules.sourceExtension("logo.bmp"), ".bmp");
+}
+
+TEST(PathRules, StemIsTheNameUpToItsLastDot) {
+  const PathRules rules = PathRules::posix();
+  EXPECT_EQ(rules.stem("/a.b/snd-1.wav"), "snd-1");
+  EXPECT_EQ(rules.stem("archive.tar.gz"), "archive.tar");
+  EXPECT_EQ(rules.stem("/x/.hidden"), ".hidden");
+  EXPECT_EQ(rules.stem("/x/Makefile"), "Makefile");
 }
 
 }  // namespace

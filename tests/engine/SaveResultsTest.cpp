@@ -134,7 +134,9 @@ TEST(SaveResults, FailedWriteKeepsTheOldFileAndLeavesNoStrayFiles) {
     try {
       SaveHeldBytes(held, path);
     } catch (const FileError& error) {
-      const bool reasonShown = std::string(error.what()) == "File too large";
+      const bool reasonShown =
+          std::string(error.what()) ==
+          "Datei \"" + path + "\" kann nicht geschrieben werden. File too large";
       status = error.kind() == FileError::Kind::Write && reasonShown && held.present() ? 0 : 11;
     }
     LineStore listing;

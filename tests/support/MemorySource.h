@@ -17,7 +17,7 @@ class MemorySource : public ByteSource {
       : bytes_(std::move(bytes)), perRead_(perRead), failAt_(failAt) {}
 
   std::size_t read(std::uint8_t* buffer, std::size_t capacity) override {
-    if (offset_ >= failAt_) throw FileError::readFailed("Input/output error");
+    if (offset_ >= failAt_) throw FileError::readFailed("memory", "Input/output error");
     const std::size_t n =
         std::min({capacity, perRead_, bytes_.size() - offset_, failAt_ - offset_});
     std::memcpy(buffer, bytes_.data() + offset_, n);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "Contact.h"
 #include "FileError.h"
 #include "ListingModel.h"
+#include "Messages.h"
 #include "ProgressBarSink.h"
 #include "TOKBottomDlg.h"
 #include "UiTestSupport.h"
@@ -301,6 +304,43 @@ class TForm1Test : public QObject {
     QVERIFY(listingLines(form).isEmpty());
     QVERIFY(drop({QUrl::fromLocalFile(wav)}));
     QCOMPARE(listingLines(form).size(), 32);
+  }
+
+  void invalidArrayNameShowsTheBoxAndConvertsNothing_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"", "1x", "a b", "x;system()", "int", "a\nb", "\u00e4"})
+      QTest::newRow(name) << QString::fromUtf8(name);
+  }
+
+  void invalidArrayNameShowsTheBoxAndConvertsNothing() {
+    QFETCH(QString, name);
+    ScriptedForm form;
+    form.show();
+    form.ZName->setText(name);
+    form.answers = {twentyByteWav()};
+    const auto message = catchMessageBox();
+    click(form.Btn_Open);
+    QCOMPARE(*message,
+             QString::fromStdString(brontel::Messages::invalidArrayName(name.toStdString())));
+    QVERIFY(listingLines(form).isEmpty());
+    QVERIFY(previewLines(form).isEmpty());
+    // The C source kind does not use the name.
+    writeAll(file("in.c"), "0x41");
+    form.answers = {file("in.c")};
+    click(form.QRB_Header);
+    click(form.Btn_Open);
+    QCOMPARE(listingLines(form), QStringList{"0x41,"});
+  }
+
+  void namedPipeIsRefusedAtOnce() {
+    const QString fifo = file("pipe.bmp");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ScriptedForm form;
+    form.show();
+    form.answers = {fifo};
+    const auto message = catchMessageBox();
+    click(form.Btn_Open);  // would wait for a writer forever if it opened the pipe blocking
+    QCOMPARE(*message, "Datei " + fifo + " kann nicht geöffnet werden. Not a regular file");
   }
 
   void progressBarFollowsThePacerForALargeSource() {

@@ -1,0 +1,59 @@
+#include "CSyntax.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cstdint>
+
+namespace brontel {
+
+namespace {
+
+constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isWordChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+
+constexpr std::string_view kKeywords[] = {
+    "alignas",   "alignof",       "auto",     "bool",       "break",       "case",
+    "char",      "const",         "constexpr", "continue",  "default",     "do",
+    "double",    "else",          "enum",     "extern",     "false",       "float",
+    "for",       "goto",          "if",       "inline",     "int",         "long",
+    "nullptr",   "register",      "restrict", "return",     "short",       "signed",
+    "sizeof",    "static",        "static_assert", "struct", "switch",     "thread_local",
+    "true",      "typedef",       "typeof",   "typeof_unqual", "union",    "unsigned",
+    "void",      "volatile",      "while",    "_Alignas",   "_Alignof",    "_Atomic",
+    "_BitInt",   "_Bool",         "_Complex", "_Decimal128", "_Decimal32", "_Decimal64",
+    "_Generic",  "_Imaginary",    "_Noreturn", "_Static_assert", "_Thread_local",
+};
+
+}  // namespace
+
+bool CSyntax::isArrayName(std::string_view name) {
+  if (name.empty() || isDigit(name.front())) return false;
+  if (!std::all_of(name.begin(), name.end(), isWordChar)) return false;
+  return std::find(std::begin(kKeywords), std::end(kKeywords), name) == std::end(kKeywords);
+}
+
+std::string CSyntax::identifierFromStem(std::string_view stem) {
+  std::string name;
+  if (!stem.empty() && isDigit(stem.front())) name += '_';
+  for (char c : stem) name += isWordChar(c) ? c : '_';
+  return name;
+}
+
+bool CSyntax::isSectionName(std::string_view name) {
+  if (name.empty() || isDigit(name.front())) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return isWordChar(c) || c == '.'; });
+}
+
+bool CSyntax::isAlignment(std::uint64_t value) {
+  return value != 0 && value <= (std::uint64_t{1} << 28) && (value & (value - 1)) == 0;
+}
+
+bool CSyntax::isIncludePrefix(std::string_view prefix) {
+  return std::none_of(prefix.begin(), prefix.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return c == '"' || byte < 0x20 || byte == 0x7F;
+  });
+}
+
+}  // namespace brontel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brontel {
+
+// The rules for what a user may put into generated C text.
+class CSyntax {
+ public:
+  // Letters, digits and "_", not starting with a digit, and no C keyword (C23 included).
+  static bool isArrayName(std::string_view name);
+  // A file stem made into an identifier: every character outside [A-Za-z0-9_] becomes "_", and a
+  // leading digit gets a "_" in front. "snd-1" gives "snd_1", "2logo" gives "_2logo".
+  static std::string identifierFromStem(std::string_view stem);
+  // A plain section name such as ".ExtFlash" or "ExtFlashSection": letters, digits, "_" and ".",
+  // not starting with a digit.
+  static bool isSectionName(std::string_view name);
+  // An alignment for __attribute__((aligned(N))): a power of two up to 2^28.
+  static bool isAlignment(std::uint64_t value);
+  // Text that can stand inside the include line's quotes: no quote, no control character.
+  static bool isIncludePrefix(std::string_view prefix);
+};
+
+}  // namespace brontel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace brontel {
+
+enum class FileKind { Picture, Wav, Mp3, Unknown };
+
+// What the C text says for one kind of file.
+struct FileKindTexts {
+  std::string_view includeFile;  // empty: no include block
+  std::string_view heading;
+  std::string_view typeName;
+  std::string_view tableComment;
+};
+
+// Decided by the extension exactly as typed: ".bmp" and ".jpg" are pictures, ".BMP" is not.
+FileKind fileKindOf(std::string_view extension);
+const FileKindTexts& textsOf(FileKind kind);
+
+}  // namespace brontel

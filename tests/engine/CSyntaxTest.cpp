@@ -1,0 +1,37 @@
+#include "CSyntax.h"
+
+#include <gtest/gtest.h>
+
+namespace brontel {
+namespace {
+
+TEST(CSyntax, ArrayNamesAreIdentifiersThatAreNoKeyword) {
+  for (const char* good : {"File1", "_2logo", "x", "_", "Int", "snd_1", "_Table"})
+    EXPECT_TRUE(CSyntax::isArrayName(good)) << good;
+  for (const char* bad : {"", "1x", "a b", "x;system()", "int", "a\nb", "static_assert", "_Bool",
+                          "typeof", "a-b", "\xC3\xA4"})
+    EXPECT_FALSE(CSyntax::isArrayName(bad)) << bad;
+}
+
+TEST(CSyntax, StemsBecomeIdentifiers) {
+  EXPECT_EQ(CSyntax::identifierFromStem("snd-1"), "snd_1");
+  EXPECT_EQ(CSyntax::identifierFromStem("2logo"), "_2logo");
+  EXPECT_EQ(CSyntax::identifierFromStem("my pic.v2"), "my_pic_v2");
+  EXPECT_EQ(CSyntax::identifierFromStem("\xC3\xA4"), "__");  // each byte of a UTF-8 letter
+  EXPECT_EQ(CSyntax::identifierFromStem(".hidden"), "_hidden");
+}
+
+TEST(CSyntax, SectionsAlignmentsAndIncludePrefixes) {
+  for (const char* good : {".ExtFlash", "ExtFlashSection", ".text.assets", "_x"})
+    EXPECT_TRUE(CSyntax::isSectionName(good)) << good;
+  for (const char* bad : {"", "1abc", "a\"b", "a b", ".x,y", "x\")))\nint y;"})
+    EXPECT_FALSE(CSyntax::isSectionName(bad)) << bad;
+  for (std::uint64_t good : {1u, 2u, 4u, 32u, 1024u, 1u << 28}) EXPECT_TRUE(CSyntax::isAlignment(good));
+  for (std::uint64_t bad : {0u, 3u, 24u, 1u << 29}) EXPECT_FALSE(CSyntax::isAlignment(bad));
+  for (const char* good : {"", "../", "..\\", "lib/qk/"}) EXPECT_TRUE(CSyntax::isIncludePrefix(good));
+  for (const char* bad : {"\"", "a\nb", "x\"\n#include \"y"})
+    EXPECT_FALSE(CSyntax::isIncludePrefix(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace brontel
