@@ -35,12 +35,23 @@ tobin_ms=$(best "'$cli' to-bin '$work/out.c' >/dev/null")
 tr_ms=$(best "tr -d x <'$work/out.c' >/dev/null")
 cmp <("$cli" to-bin "$work/out.c") "$work/in.bin" && echo "round trip: identical"
 
+# A build step converting many small assets: one call with -d against one call per file.
+mkdir "$work/assets" "$work/one" "$work/each"
+for i in $(seq -w 1 500); do head -c 10000 /dev/urandom >"$work/assets/a$i.bin"; done
+batch_ms=$(best "'$cli' to-c '$work'/assets/*.bin -d '$work/one'")
+single_ms=$(best "for f in '$work'/assets/*.bin; do n=\$(basename \"\$f\" .bin);
+  '$cli' to-c \"\$f\" --name \"\$n\" -o '$work/each/'\"\$n\".c || exit 1; done")
+diff -r "$work/one" "$work/each" >/dev/null && echo "batch and single calls: identical files"
+
 printf '%-40s %8s ms\n' "xxd -i > /dev/null" "$xxd_ms" \
   "brontel-cli to-c > /dev/null" "$toc_null_ms" \
   "brontel-cli to-c -o file ($size bytes)" "$toc_file_ms" \
   "head -c $size /dev/zero > file" "$plain_ms" \
   "brontel-cli to-bin > /dev/null" "$tobin_ms" \
-  "tr -d x > /dev/null" "$tr_ms"
+  "tr -d x > /dev/null" "$tr_ms" \
+  "to-c 500 x 10 KB, one call with -d" "$batch_ms" \
+  "to-c 500 x 10 KB, 500 calls" "$single_ms"
 echo "to-c speed-up over xxd -i:         $(ratio "$xxd_ms" "$toc_null_ms")x (aim >= 30)"
 echo "to-c -o cost over a plain write:    $(ratio "$toc_file_ms" "$plain_ms")x (aim <= 1.3)"
 echo "to-bin cost over tr -d x:           $(ratio "$tobin_ms" "$tr_ms")x (aim <= 1)"
+echo "one -d call over 500 calls:         $(ratio "$batch_ms" "$single_ms")x (aim <= 0.33)"

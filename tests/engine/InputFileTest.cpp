@@ -34,6 +34,14 @@ std::string readToEnd(ByteSource& source) {
   return bytes;
 }
 
+TEST(InputFile, FileReadUntilItsEndGivesEveryByte) {
+  TempDir dir;
+  const std::string bytes = testing::randomBytes(1000);
+  InputFile file(dir.write("a.bin", bytes));
+  EXPECT_EQ(file.size(), 1000u);
+  EXPECT_EQ(readToEnd(file), bytes);
+}
+
 #ifndef _WIN32
 
 TEST(InputFile, NamedPipeIsRefusedAtOnceOrReadAsCatReadsIt) {
