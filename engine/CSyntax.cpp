@@ -1,8 +1,8 @@
 #include "CSyntax.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 namespace brontel {
 
@@ -13,16 +13,65 @@ constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool isWordChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 
 constexpr std::string_view kKeywords[] = {
-    "alignas",   "alignof",       "auto",     "bool",       "break",       "case",
-    "char",      "const",         "constexpr", "continue",  "default",     "do",
-    "double",    "else",          "enum",     "extern",     "false",       "float",
-    "for",       "goto",          "if",       "inline",     "int",         "long",
-    "nullptr",   "register",      "restrict", "return",     "short",       "signed",
-    "sizeof",    "static",        "static_assert", "struct", "switch",     "thread_local",
-    "true",      "typedef",       "typeof",   "typeof_unqual", "union",    "unsigned",
-    "void",      "volatile",      "while",    "_Alignas",   "_Alignof",    "_Atomic",
-    "_BitInt",   "_Bool",         "_Complex", "_Decimal128", "_Decimal32", "_Decimal64",
-    "_Generic",  "_Imaginary",    "_Noreturn", "_Static_assert", "_Thread_local",
+    "alignas",
+    "alignof",
+    "auto",
+    "bool",
+    "break",
+    "case",
+    "char",
+    "const",
+    "constexpr",
+    "continue",
+    "default",
+    "do",
+    "double",
+    "else",
+    "enum",
+    "extern",
+    "false",
+    "float",
+    "for",
+    "goto",
+    "if",
+    "inline",
+    "int",
+    "long",
+    "nullptr",
+    "register",
+    "restrict",
+    "return",
+    "short",
+    "signed",
+    "sizeof",
+    "static",
+    "static_assert",
+    "struct",
+    "switch",
+    "thread_local",
+    "true",
+    "typedef",
+    "typeof",
+    "typeof_unqual",
+    "union",
+    "unsigned",
+    "void",
+    "volatile",
+    "while",
+    "_Alignas",
+    "_Alignof",
+    "_Atomic",
+    "_BitInt",
+    "_Bool",
+    "_Complex",
+    "_Decimal128",
+    "_Decimal32",
+    "_Decimal64",
+    "_Generic",
+    "_Imaginary",
+    "_Noreturn",
+    "_Static_assert",
+    "_Thread_local",
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #   fuzz   the byte-literal scanner fuzz target for FUZZ_SECONDS (default 30)
 #   deb    build the .deb, install it, convert a file with the installed CLI, remove it again
 #   windows  cross-compile the engine, CLI and engine tests with MinGW-w64, run the tests in wine
+#   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel
 #   format   fail when a C++ file differs from clang-format's layout
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,10 +17,11 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   deb) packages+=(dpkg-dev file) ;;
+  firmware) packages=(cmake ninja-build g++ make gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64) ;;
   format) packages=(clang-format) ;;
   run|test|asan) ;;
-  *) echo "usage: $0 run|test|asan|fuzz|deb|windows|format" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|asan|fuzz|deb|windows|firmware|format" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -80,6 +82,14 @@ case "$mode" in
     cmake --build --preset mingw -j "$jobs"
     export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
     /usr/lib/wine/wine64 build/mingw/tests/engine/engine_tests.exe --gtest_brief=1
+    ;;
+  firmware)
+    cmake --preset cli "${werror[@]}" >/dev/null
+    cmake --build --preset cli -j "$jobs"
+    stage=$(mktemp -d)
+    trap 'rm -rf "$stage"' EXIT
+    cmake --install build/cli --prefix "$stage" >/dev/null
+    bash tests/firmware/check-examples.sh "$stage"
     ;;
   format)
     bash scripts/format.sh --check

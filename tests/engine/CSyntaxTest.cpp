@@ -1,6 +1,6 @@
-#include "CSyntax.h"
-
 #include <gtest/gtest.h>
+
+#include "CSyntax.h"
 
 namespace brontel {
 namespace {
@@ -26,9 +26,11 @@ TEST(CSyntax, SectionsAlignmentsAndIncludePrefixes) {
     EXPECT_TRUE(CSyntax::isSectionName(good)) << good;
   for (const char* bad : {"", "1abc", "a\"b", "a b", ".x,y", "x\")))\nint y;"})
     EXPECT_FALSE(CSyntax::isSectionName(bad)) << bad;
-  for (std::uint64_t good : {1u, 2u, 4u, 32u, 1024u, 1u << 28}) EXPECT_TRUE(CSyntax::isAlignment(good));
+  for (std::uint64_t good : {1u, 2u, 4u, 32u, 1024u, 1u << 28})
+    EXPECT_TRUE(CSyntax::isAlignment(good));
   for (std::uint64_t bad : {0u, 3u, 24u, 1u << 29}) EXPECT_FALSE(CSyntax::isAlignment(bad));
-  for (const char* good : {"", "../", "..\\", "lib/qk/"}) EXPECT_TRUE(CSyntax::isIncludePrefix(good));
+  for (const char* good : {"", "../", "..\\", "lib/qk/"})
+    EXPECT_TRUE(CSyntax::isIncludePrefix(good));
   for (const char* bad : {"\"", "a\nb", "x\"\n#include \"y"})
     EXPECT_FALSE(CSyntax::isIncludePrefix(bad)) << bad;
 }

@@ -1,5 +1,3 @@
-#include "os/InputFile.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -9,6 +7,7 @@
 #include "SourceReader.h"
 #include "TempDir.h"
 #include "TestSinks.h"
+#include "os/InputFile.h"
 
 #ifndef _WIN32
 #  include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "LineFileWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "LineFileWriter.h"
 
 namespace brontel {
 namespace {

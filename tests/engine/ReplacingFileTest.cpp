@@ -1,11 +1,10 @@
-#include "os/ReplacingFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "FileError.h"
 #include "TempDir.h"
+#include "os/ReplacingFile.h"
 
 #ifndef _WIN32
 #  include <fcntl.h>

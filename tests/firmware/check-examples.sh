@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the README's firmware examples for a Cortex-M4 against an installed Brontel, and checks
+# that the flash image holds the picture's bytes.
+#   check-examples.sh PREFIX     (where Brontel is installed: PREFIX/bin/brontel-cli)
+set -euo pipefail
+prefix=$(realpath "$1")
+here=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export PATH="$prefix/bin:$PATH"
+package=$(dirname "$(find "$prefix" -name BrontelConfig.cmake | head -n 1)")
+cp -r "$here/examples/firmware" "$work/src"
+src=$work/src
+
+# Extracts the QSPI flash image and compares it with the picture, and checks the alignment.
+check_flash() {
+  local elf=$1 asset=$2
+  arm-none-eabi-objcopy -O binary -j .ExtFlash "$elf" "$work/ext.bin"
+  cmp "$work/ext.bin" "$asset"
+  local address
+  address=$(arm-none-eabi-nm "$elf" | awk '$3 == "logo_Table" { print $1 }')
+  [ $((0x$address % 32)) -eq 0 ] && [ $((0x$address)) -ge $((0x90000000)) ]
+}
+
+# CMake, cross-compiled, with the package found through Brontel_DIR.
+cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/arm-none-eabi.cmake" \
+  -DBrontel_DIR="$package" >/dev/null
+cmake --build "$work/build" >/dev/null
+check_flash "$work/build/firmware.elf" "$src/assets/logo.bmp"
+# A changed asset is converted again and linked in.
+head -c 5000 /dev/urandom >"$src/assets/logo.bmp"
+cmake --build "$work/build" >/dev/null
+check_flash "$work/build/firmware.elf" "$src/assets/logo.bmp"
+echo "CMake example: builds, and flash holds the asset after a change too"
+
+# Make, with the pattern rule.
+make -s -C "$src" >/dev/null
+arm-none-eabi-nm "$src/firmware.elf" | grep -q ' logo_Table$'
+cmp <(brontel-cli to-bin "$src/logo.c") "$src/assets/logo.bmp"
+make -s -C "$src" clean
+echo "Make example: builds"
+
+# STM32CubeIDE runs its pre-build step in the build configuration's folder.
+mkdir -p "$src/Core/Src" "$src/Debug"
+(cd "$src/Debug" && brontel-cli to-c ../assets/logo.bmp --name logo --header --include-prefix "" -o ../Core/Src/logo.c)
+arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -Wall -Werror -I"$src/lib" -c "$src/Core/Src/logo.c" \
+  -o "$work/logo.o"
+echo "IDE pre-build step: builds"
