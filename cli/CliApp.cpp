@@ -275,11 +275,10 @@ int print(std::ostream& out, std::string_view text) {
 }  // namespace
 
 const char* CliApp::usage() {
-  return R"(Usage:
-  brontel-cli to-c INPUT [OPTIONS] [-o FILE]
-  brontel-cli to-c INPUT... -d DIR [OPTIONS]
-  brontel-cli to-bin INPUT [-o FILE]
-  brontel-cli --help | --version
+  return R"(Usage: brontel-cli to-c INPUT [OPTIONS] [-o FILE]
+  or:  brontel-cli to-c INPUT... -d DIR [OPTIONS]
+  or:  brontel-cli to-bin INPUT [-o FILE]
+  or:  brontel-cli --help | --version
 
 Commands:
   to-c     Convert any file into C source: a comment header, an include line chosen by the

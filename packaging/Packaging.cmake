@@ -1,7 +1,21 @@
-# Desktop integration and the .deb package.
+# Desktop integration, manual pages, documentation and the .deb package.
+set(BRONTEL_MAINTAINER "The Brontel developers <${BRONTEL_AUTHOR_EMAIL}>"
+    CACHE STRING "Package maintainer as \"Name <mail>\"")
+if(NOT BRONTEL_MAINTAINER MATCHES "^[^<>]+ <[^<> ]+@[^<> ]+>$")
+  message(FATAL_ERROR "BRONTEL_MAINTAINER must read \"Name <mail>\", not \"${BRONTEL_MAINTAINER}\"")
+endif()
+
+set(brontel_app_id example.brontel.Brontel)
+set(brontel_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/brontel)
+set(brontel_gen ${CMAKE_BINARY_DIR}/packaging)
+
 if(BRONTEL_BUILD_UI)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brontel.desktop
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/${brontel_app_id}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/${brontel_app_id}.metainfo.xml.in
+                 ${brontel_gen}/${brontel_app_id}.metainfo.xml @ONLY)
+  install(FILES ${brontel_gen}/${brontel_app_id}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size IN ITEMS 16 32 48 64 128 256)
     install(FILES ${CMAKE_SOURCE_DIR}/ui/artwork/brontel-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -9,15 +23,62 @@ if(BRONTEL_BUILD_UI)
   endforeach()
 endif()
 
+if(UNIX AND NOT CMAKE_CROSSCOMPILING)
+  # brontel-cli's page is made from its --help and --version, so the two cannot drift apart.
+  find_program(HELP2MAN help2man REQUIRED)
+  find_program(GZIP gzip REQUIRED)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/brontel.1.in ${brontel_gen}/brontel.1 @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${brontel_gen}/changelog @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${brontel_gen}/copyright @ONLY)
+  set(brontel_gz ${brontel_gen}/gz)
+  add_custom_command(
+    OUTPUT ${brontel_gz}/brontel-cli.1.gz ${brontel_gz}/brontel.1.gz ${brontel_gz}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${brontel_gz}
+    COMMAND ${HELP2MAN} --no-info --section 1 --source "Brontel ${PROJECT_VERSION}"
+            --name "turn any file into a C byte array for STM32 flash, and back"
+            --output ${brontel_gz}/brontel-cli.1 $<TARGET_FILE:brontel-cli>
+    COMMAND ${CMAKE_COMMAND} -E copy ${brontel_gen}/brontel.1 ${brontel_gen}/changelog
+            ${brontel_gz}
+    COMMAND ${GZIP} -9nf ${brontel_gz}/brontel-cli.1 ${brontel_gz}/brontel.1
+            ${brontel_gz}/changelog
+    DEPENDS brontel-cli ${brontel_gen}/brontel.1 ${brontel_gen}/changelog
+    COMMENT "Writing the manual pages and the changelog"
+    VERBATIM)
+  add_custom_target(brontel_docs ALL
+    DEPENDS ${brontel_gz}/brontel-cli.1.gz ${brontel_gz}/brontel.1.gz ${brontel_gz}/changelog.gz)
+  install(FILES ${brontel_gz}/brontel-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(BRONTEL_BUILD_UI)
+    install(FILES ${brontel_gz}/brontel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+  install(FILES ${brontel_gz}/changelog.gz ${brontel_gen}/copyright DESTINATION ${brontel_doc_dir})
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brontel-cli.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME brontel-cli)
+endif()
+
 set(CPACK_PACKAGE_NAME brontel)
-set(CPACK_PACKAGE_VENDOR "Brontel")
+set(CPACK_PACKAGE_VENDOR "The Brontel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Brontel turns any file, such as a BMP or JPG picture or a WAV or MP3 sound,
+into a C source file that holds its bytes as a const uint8_t array, with a
+comment header, an include line chosen by the kind of file and a descriptor
+structure, so that the asset can be compiled into the flash of an STM32
+microcontroller. It also goes back: it collects the byte literals of a C text
+and saves those bytes as a binary file.
+.
+The package holds the window, brontel, and the command-line tool brontel-cli
+with a CMake package for firmware builds.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://${BRONTEL_WEB_ADDRESS}")
-set(CPACK_PACKAGE_CONTACT "${BRONTEL_AUTHOR_EMAIL}")
+set(CPACK_PACKAGE_CONTACT "${BRONTEL_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BRONTEL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window cannot start without a platform plugin, which no library links to.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/CPackChecks.cmake)
 include(CPack)

@@ -4,7 +4,9 @@
 #   test   build and run every test (warnings are errors when CI is set)
 #   asan   the tests under AddressSanitizer and UBSan
 #   fuzz   the byte-literal scanner fuzz target for FUZZ_SECONDS (default 30)
-#   deb    build the .deb, install it, convert a file with the installed CLI, remove it again
+#   deb    build the .deb, check it with lintian, appstreamcli and man, install it into a fresh
+#          Debian made with debootstrap and check the window and the CLI there
+#   install  build the .deb and install it with apt
 #   windows  cross-compile the engine, CLI and engine tests with MinGW-w64, run the tests in wine
 #   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel
 #   format   fail when a C++ file differs from clang-format's layout
@@ -13,15 +15,15 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-  fonts-liberation2)
+  fonts-liberation2 help2man dpkg-dev file)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  deb) packages+=(dpkg-dev file) ;;
+  deb) packages+=(lintian appstream desktop-file-utils man-db debootstrap) ;;
   firmware) packages=(cmake ninja-build g++ make gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64) ;;
   format) packages=(clang-format) ;;
-  run|test|asan) ;;
-  *) echo "usage: $0 run|test|asan|fuzz|deb|windows|firmware|format" >&2; exit 2 ;;
+  run|test|asan|install) ;;
+  *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|format" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -40,6 +42,7 @@ fi
 werror=()
 [ -n "${CI:-}" ] && werror=(-DBRONTEL_WERROR=ON)
 jobs=$(nproc 2>/dev/null || echo 2)
+version=$(sed -n 's/^project(Brontel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 case "$mode" in
   run)
@@ -67,15 +70,22 @@ case "$mode" in
     fi
     grep -E '^Done|stat::number_of_executed_units' "$log"
     ;;
-  deb)
+  deb|install)
     cmake --preset release "${werror[@]}" >/dev/null
     cmake --build --preset release -j "$jobs"
     (cd build/release && cpack >/dev/null)
-    deb=$(ls build/release/brontel_*.deb)
-    "${sudo[@]}" dpkg -i "$deb" >/dev/null
-    bash tests/install/check-installed.sh /usr
-    "${sudo[@]}" dpkg -r brontel >/dev/null
-    echo "$deb installs and works"
+    deb=build/release/brontel_${version}_$(dpkg --print-architecture).deb
+    if [ "$mode" = install ]; then
+      DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "./$deb"
+      exit
+    fi
+    lintian --fail-on error,warning "$deb"
+    appstreamcli validate --no-net build/release/packaging/*.metainfo.xml
+    desktop-file-validate packaging/*.desktop
+    for page in build/release/packaging/gz/*.1.gz; do
+      MANWIDTH=80 man -l "$page" 2>&1 >/dev/null | (! grep .) || { echo "$page: man warns"; exit 1; }
+    done
+    "${sudo[@]}" bash tests/install/check-deb.sh "$deb" "$PWD/build/debian-root"
     ;;
   windows)
     cmake --preset mingw >/dev/null

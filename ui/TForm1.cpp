@@ -276,6 +276,10 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QString path = droppedFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
+  convertDropped(path);
+}
+
+void TForm1::convertDropped(const QString& path) {
   guarded([&] { convert(path); });
 }
 

@@ -50,6 +50,8 @@ class TForm1 : public QWidget {
 
   // Converts `path` with the sweep of the checked source kind.
   void convert(const QString& path);
+  // Converts `path` as a file dropped on the window: a failure shows the error box.
+  void convertDropped(const QString& path);
 
   const HeldBytes& heldBytes() const { return HexStream; }
   const ListingModel& listing() const { return *listing_; }

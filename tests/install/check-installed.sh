@@ -6,10 +6,15 @@ prefix=$1
 for f in bin/brontel bin/brontel-cli; do
   [ -x "$prefix/$f" ] || { echo "not installed as a program: $f"; exit 1; }
 done
-for f in share/applications/brontel.desktop share/icons/hicolor/32x32/apps/brontel.png \
-         share/icons/hicolor/256x256/apps/brontel.png; do
+for f in share/applications/example.brontel.Brontel.desktop \
+         share/metainfo/example.brontel.Brontel.metainfo.xml \
+         share/icons/hicolor/32x32/apps/brontel.png share/icons/hicolor/256x256/apps/brontel.png \
+         share/man/man1/brontel.1.gz share/man/man1/brontel-cli.1.gz \
+         share/bash-completion/completions/brontel-cli share/doc/brontel/copyright \
+         share/doc/brontel/changelog.gz; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+[ -n "$(find "$prefix" -name BrontelConfig.cmake)" ] || { echo "no CMake package"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

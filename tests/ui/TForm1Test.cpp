@@ -332,6 +332,18 @@ class TForm1Test : public QObject {
     QCOMPARE(listingLines(form), QStringList{"0x41,"});
   }
 
+  void fileFromTheCommandLineConvertsAsIfDropped() {
+    ScriptedForm form;
+    form.show();
+    form.convertDropped(twentyByteWav());
+    QCOMPARE(listingLines(form).size(), 32);
+    QVERIFY(form.showings.isEmpty());
+    const auto message = catchMessageBox();
+    form.convertDropped(file("unreadable.bmp"));
+    QCOMPARE(*message, "Datei " + file("unreadable.bmp") +
+                           " kann nicht geöffnet werden. No such file or directory");
+  }
+
   void namedPipeIsRefusedAtOnce() {
     const QString fifo = file("pipe.bmp");
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

@@ -1,0 +1,35 @@
+# bash completion for brontel-cli: commands, options, and file names where a file is wanted.
+_brontel_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+  local command=${COMP_WORDS[1]}
+  COMPREPLY=()
+  if ((COMP_CWORD == 1)); then
+    COMPREPLY=($(compgen -W 'to-c to-bin --help --version' -- "$cur"))
+    return
+  fi
+  case $prev in
+    -o | --output | --source-name)
+      compopt -o filenames
+      COMPREPLY=($(compgen -f -- "$cur"))
+      return ;;
+    -d | --dir)
+      compopt -o filenames
+      COMPREPLY=($(compgen -d -- "$cur"))
+      return ;;
+    --align)
+      COMPREPLY=($(compgen -W '1 2 4 8 16 32 64 128 256 512 1024 4096' -- "$cur"))
+      return ;;
+    --name | --section | --include-prefix)
+      return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    local options='-o --output --help'
+    [[ $command == to-c ]] &&
+      options+=' -d --dir --name --source-name --header --section --align --include-prefix'
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    return
+  fi
+  compopt -o filenames
+  COMPREPLY=($(compgen -f -- "$cur"))
+}
+complete -F _brontel_cli brontel-cli
