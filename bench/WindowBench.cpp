@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
 
     const long long idle = statusBytes("VmRSS:");
     resetPeak();
-    const int repaintsBefore = form.progress().repaints();
+    const int repaintsBefore = form.progressBar().repaints();
     double withBar = pressOpen(form);
     const long long peak = statusBytes("VmHWM:");
-    const int repaints = form.progress().repaints() - repaintsBefore;
+    const int repaints = form.progressBar().repaints() - repaintsBefore;
 
     // Best of three, with and without the bar on screen, for the repaint cost.
     double withoutBar = 1e9;

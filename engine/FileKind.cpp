@@ -6,16 +6,11 @@ namespace brontel {
 
 namespace {
 
-struct Extension {
-  std::string_view extension;
-  FileKind kind;
-};
-
 constexpr std::array kExtensions = {
-    Extension{".bmp", FileKind::Picture},
-    Extension{".jpg", FileKind::Picture},
-    Extension{".wav", FileKind::Wav},
-    Extension{".mp3", FileKind::Mp3},
+    KnownExtension{".bmp", FileKind::Picture, "BMP-File"},
+    KnownExtension{".jpg", FileKind::Picture, "JPG-File"},
+    KnownExtension{".wav", FileKind::Wav, "WAV-File"},
+    KnownExtension{".mp3", FileKind::Mp3, "MP3-File"},
 };
 
 // In the order of FileKind.
@@ -29,11 +24,13 @@ constexpr std::array kTexts = {
 }  // namespace
 
 FileKind fileKindOf(std::string_view extension) {
-  for (const Extension& entry : kExtensions) {
+  for (const KnownExtension& entry : kExtensions) {
     if (entry.extension == extension) return entry.kind;
   }
   return FileKind::Unknown;
 }
+
+std::span<const KnownExtension> knownExtensions() { return kExtensions; }
 
 const FileKindTexts& textsOf(FileKind kind) { return kTexts[static_cast<std::size_t>(kind)]; }
 

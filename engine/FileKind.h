@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace brontel {
@@ -13,6 +14,16 @@ struct FileKindTexts {
   std::string_view typeName;
   std::string_view tableComment;
 };
+
+// A binary extension that the file dialogs offer, with its filter label ("BMP-File").
+struct KnownExtension {
+  std::string_view extension;  // ".bmp"
+  FileKind kind;
+  std::string_view filterLabel;
+};
+
+// In the order of the dialogs' filter lists.
+std::span<const KnownExtension> knownExtensions();
 
 // Decided by the extension exactly as typed: ".bmp" and ".jpg" are pictures, ".BMP" is not.
 FileKind fileKindOf(std::string_view extension);

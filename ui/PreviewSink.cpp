@@ -8,7 +8,7 @@ namespace brontel {
 void PreviewSink::clear() { edit_.clear(); }
 
 void PreviewSink::append(std::string_view line) {
-  const QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+  const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   // As plain text: a line is never taken for markup.
   QTextCursor cursor(edit_.document());
   cursor.movePosition(QTextCursor::End);

@@ -1,10 +1,11 @@
 #include "TForm1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,20 +17,10 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
-#include <exception>
-#include <new>
-#include <stdexcept>
 
-#include "ByteLiteralScanner.h"
-#include "CArrayWriter.h"
-#include "CSyntax.h"
-#include "Contact.h"
-#include "ConversionPass.h"
 #include "ListingModel.h"
-#include "Messages.h"
 #include "PreviewSink.h"
 #include "ProgressBarSink.h"
-#include "SaveResults.h"
 #include "TOKBottomDlg.h"
 #include "WindowFonts.h"
 
@@ -37,34 +28,22 @@ namespace brontel {
 
 namespace {
 
-std::string localPath(const QString& path) { return path.toUtf8().toStdString(); }
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-// Shows the wait cursor while a pass or a save blocks the window.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+QStringList labels(const std::vector<FileFilter>& filters) {
+  QStringList list;
+  for (const FileFilter& filter : filters) list << fromUtf8(filter.label);
+  return list;
+}
 
 }  // namespace
 
-QString TForm1::caption() {
-  return "Brontel 1.3 | QK | 09.2013 | " +
-         QString::fromUtf8(kWebAddress.data(), static_cast<qsizetype>(kWebAddress.size()));
-}
+QString TForm1::caption() { return fromUtf8(FormLogic::caption()); }
 
-QStringList TForm1::binaryFilters() {
-#ifdef _WIN32
-  const QString any = "ANY-File (*.*)";
-#else
-  const QString any = "ANY-File (*)";  // "*.*" would hide names without a dot here
-#endif
-  return {"BMP-File (*.bmp)", "JPG-File (*.jpg)", "WAV-File (*.wav)", "MP3-File (*.mp3)", any};
-}
+QStringList TForm1::binaryFilters() { return labels(FormLogic::binaryFilters()); }
 
-QStringList TForm1::cFilters() { return {"C-File (*.c)"}; }
+QStringList TForm1::cFilters() { return labels(FormLogic::cFilters()); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName("Form1");
@@ -88,10 +67,10 @@ void TForm1::buildControls() {
 
   GroupBox1 = new QGroupBox("Source-File", this);
   place(GroupBox1, "GroupBox1", 16, 16, 249, 329);
-  QRB_Hex = new QRadioButton("Hex-File (*.bmp | *.jpg | *.wav | *.mp3)", GroupBox1);
+  QRB_Hex = new QRadioButton(fromUtf8(FormLogic::binaryKindCaption()), GroupBox1);
   place(QRB_Hex, "QRB_Hex", 16, 48, 209, 17);
   QRB_Hex->setChecked(true);
-  QRB_Header = new QRadioButton("C-File (Ascii)", GroupBox1);
+  QRB_Header = new QRadioButton(fromUtf8(FormLogic::cKindCaption()), GroupBox1);
   place(QRB_Header, "QRB_Header", 16, 72, 113, 17);
   Btn_Open = new QPushButton("Open and\nConvert", GroupBox1);
   place(Btn_Open, "Btn_Open", 16, 288, 89, 33);
@@ -113,10 +92,10 @@ void TForm1::buildControls() {
 
   GroupBox2 = new QGroupBox("Target-File", this);
   place(GroupBox2, "GroupBox2", 272, 16, 305, 329);
-  ZRB_Hex = new QRadioButton("Hex-File (*.bmp | *.jpg | *.wav | *.mp3)", GroupBox2);
+  ZRB_Hex = new QRadioButton(fromUtf8(FormLogic::binaryKindCaption()), GroupBox2);
   place(ZRB_Hex, "ZRB_Hex", 16, 48, 201, 17);
   ZRB_Hex->setEnabled(false);
-  ZRB_Header = new QRadioButton("C-File (Ascii)", GroupBox2);
+  ZRB_Header = new QRadioButton(fromUtf8(FormLogic::cKindCaption()), GroupBox2);
   place(ZRB_Header, "ZRB_Header", 16, 72, 113, 17);
   ZRB_Header->setChecked(true);
   ZRB_Header->setEnabled(false);
@@ -126,11 +105,10 @@ void TForm1::buildControls() {
   place(LZiel, "LZiel", 16, 120, 273, 161);
   LZiel->setUniformItemSizes(true);
   LZiel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  listing_ = std::make_unique<ListingModel>();
-  listing_->setView(LZiel);
+  listing_ = std::make_unique<ListingModel>(logic_.listing());
   listing_->setRowSize({LZiel->fontMetrics().horizontalAdvance(QString(80, '0')) + 8, 13});
   LZiel->setModel(listing_.get());
-  ZName = new QLineEdit("File1", GroupBox2);
+  ZName = new QLineEdit(fromUtf8(FormLogic::initialName()), GroupBox2);
   place(ZName, "ZName", 112, 96, 177, 21);
   Label2 = new QLabel("Name", GroupBox2);
   place(Label2, "Label2", 72, 104, 28, 13);
@@ -177,110 +155,89 @@ void TForm1::buildControls() {
   connect(BtnHelp, &QToolButton::clicked, this, &TForm1::BtnHelpClick);
 }
 
-void TForm1::FormCreate() { HexStream.release(); }
+LineSink& TForm1::preview() { return *preview_; }
 
-void TForm1::QRB_HexClick() {
-  ZRB_Header->setChecked(true);
-  ZName->setEnabled(true);
+ProgressSink& TForm1::progress() { return *progress_; }
+
+void TForm1::setListingVisible(bool visible) { LZiel->setVisible(visible); }
+
+void TForm1::listingWillChange() { listing_->beginChange(); }
+
+void TForm1::listingChanged() { listing_->endChange(); }
+
+std::string TForm1::nameText() { return utf8(ZName->text()); }
+
+void TForm1::showSourceKind(bool binarySource) {
+  QRB_Hex->setChecked(binarySource);
+  QRB_Header->setChecked(!binarySource);
+  ZRB_Header->setChecked(binarySource);
+  ZRB_Hex->setChecked(!binarySource);
+  ZName->setEnabled(binarySource);
 }
 
-void TForm1::QRB_HeaderClick() {
-  ZRB_Hex->setChecked(true);
-  ZName->setEnabled(false);
+std::optional<FileDialogAnswer> TForm1::runFileDialog(FileDialogKind kind,
+                                                      const FileDialogRequest& request) {
+  QFileDialog& dialog = kind == FileDialogKind::Open ? *OpenDlg : *SaveDlg;
+  const QStringList filters = labels(request.filters);
+  dialog.setDefaultSuffix(fromUtf8(request.defaultExtension));
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(request.filterIndex));
+  if (!request.fileName.empty()) dialog.selectFile(fromUtf8(request.fileName));
+  const QString path = runFileDialog(dialog);
+  if (path.isEmpty()) return {};
+  return FileDialogAnswer{utf8(path),
+                          static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
 }
 
-void TForm1::Btn_OpenClick() {
-  guarded([this] {
-    const QString path = QRB_Hex->isChecked() ? chooseFile(*OpenDlg, "bmp", binaryFilters())
-                                              : chooseFile(*OpenDlg, "c", cFilters());
-    if (!path.isEmpty()) convert(path);
-  });
-}
-
-void TForm1::Btn_SaveClick() {
-  guarded([this] {
-    if (ZRB_Header->isChecked()) {
-      const QString path = chooseFile(*SaveDlg, "c", cFilters());
-      if (path.isEmpty()) return;
-      WaitCursor wait;
-      SaveListing(listing_->store(), localPath(path));
-    } else if (ZRB_Hex->isChecked()) {
-      const QString path = chooseFile(*SaveDlg, "bmp", binaryFilters());
-      if (path.isEmpty()) return;
-      WaitCursor wait;
-      SaveHeldBytes(HexStream, localPath(path));
-    }
-  });
-}
-
-void TForm1::BtnHelpClick() {
+void TForm1::showHelp() {
   if (OKBottomDlg) OKBottomDlg->exec();
 }
 
-void TForm1::convert(const QString& path) {
-  const bool toC = QRB_Hex->isChecked();
-  const std::string name = ZName->text().toUtf8().toStdString();
-  if (toC && !CSyntax::isArrayName(name))
-    throw std::invalid_argument(Messages::invalidArrayName(name));
-  WaitCursor wait;
-  CArrayWriter writer;
-  ByteLiteralScanner scanner(HexStream);
-  Sweep& sweep = toC ? static_cast<Sweep&>(writer) : scanner;
-  ConversionPass(localPath(path), sweep, toC ? name : std::string(),
-                 {*preview_, *listing_, *progress_});
+void TForm1::showError(const std::string& message) {
+  QMessageBox::critical(this, QApplication::applicationName(), fromUtf8(message));
 }
 
-QString TForm1::chooseFile(QFileDialog& dialog, const QString& defaultSuffix,
-                           const QStringList& filters) {
-  // The filter position chosen last time stays, as long as the new list has it.
-  const qsizetype lastFilter = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
-  dialog.setDefaultSuffix(defaultSuffix);
-  dialog.setNameFilters(filters);
-  if (lastFilter > 0 && lastFilter < filters.size()) dialog.selectNameFilter(filters[lastFilter]);
-  const QString path = runFileDialog(dialog);
-  if (!path.isEmpty()) dialog.selectFile(path);
-  return path;
-}
-
-QString TForm1::runFileDialog(QFileDialog& dialog) {
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
-}
-
-void TForm1::guarded(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::bad_alloc&) {
-    QMessageBox::critical(this, QApplication::applicationName(),
-                          QString::fromStdString(Messages::outOfMemory()));
-  } catch (const std::exception& error) {
-    QMessageBox::critical(this, QApplication::applicationName(), QString::fromUtf8(error.what()));
+void TForm1::setBusy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
   }
 }
 
+QString TForm1::runFileDialog(QFileDialog& dialog) {
+  const int result = dialog.exec();
+  // Enter on a typed name accepts the dialog but leaves its completion list open, which would
+  // stay over the window and swallow the next click.
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+    if (completer->popup()) completer->popup()->hide();
+  }
+  if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
 namespace {
-// The one local file, not a folder, that a drop carries; empty otherwise.
-QString droppedFile(const QMimeData* mime) {
-  if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return {};
-  const QUrl url = mime->urls().constFirst();
-  if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir()) return {};
-  return url.toLocalFile();
+// What a drop carries, for the logic's drop rule.
+std::optional<std::string> droppedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return {};
+  std::vector<FormLogic::DroppedItem> items;
+  for (const QUrl& url : mime->urls())
+    items.push_back({utf8(url.toLocalFile()), url.isLocalFile()});
+  return FormLogic::droppableFile(items);
 }
 }  // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (droppedFile(event->mimeData())) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  const QString path = droppedFile(event->mimeData());
-  if (path.isEmpty()) return;
+  const std::optional<std::string> path = droppedFile(event->mimeData());
+  if (!path) return;
   event->acceptProposedAction();
-  convertDropped(path);
+  logic_.convertFile(*path);
 }
 
-void TForm1::convertDropped(const QString& path) {
-  guarded([&] { convert(path); });
-}
+void TForm1::convertDropped(const QString& path) { logic_.convertFile(utf8(path)); }
 
 }  // namespace brontel

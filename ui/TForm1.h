@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "FormLogic.h"
+#include "FormView.h"
 #include "HeldBytes.h"
 
 class QFileDialog;
@@ -26,8 +28,9 @@ class PreviewSink;
 class ProgressBarSink;
 class TOKBottomDlg;
 
-// The main window: choose the source kind, open and convert a file, save the result.
-class TForm1 : public QWidget {
+// The main window in Qt: builds the designed controls, forwards their events to the window
+// logic and draws what it says.
+class TForm1 : public QWidget, private FormView {
   Q_OBJECT
 
  public:
@@ -41,21 +44,19 @@ class TForm1 : public QWidget {
   // The help dialog that BtnHelp shows; created hidden by the start-up.
   void setHelpDialog(TOKBottomDlg* dialog) { OKBottomDlg = dialog; }
 
-  void FormCreate();
-  void QRB_HexClick();
-  void QRB_HeaderClick();
-  void Btn_OpenClick();
-  void Btn_SaveClick();
-  void BtnHelpClick();
+  void FormCreate() { logic_.FormCreate(); }
+  void QRB_HexClick() { logic_.QRB_HexClick(); }
+  void QRB_HeaderClick() { logic_.QRB_HeaderClick(); }
+  void Btn_OpenClick() { logic_.Btn_OpenClick(); }
+  void Btn_SaveClick() { logic_.Btn_SaveClick(); }
+  void BtnHelpClick() { logic_.BtnHelpClick(); }
 
-  // Converts `path` with the sweep of the checked source kind.
-  void convert(const QString& path);
   // Converts `path` as a file dropped on the window: a failure shows the error box.
   void convertDropped(const QString& path);
 
-  const HeldBytes& heldBytes() const { return HexStream; }
+  const HeldBytes& heldBytes() const { return logic_.heldBytes(); }
   const ListingModel& listing() const { return *listing_; }
-  const ProgressBarSink& progress() const { return *progress_; }
+  const ProgressBarSink& progressBar() const { return *progress_; }
 
   QGroupBox* GroupBox1;
   QRadioButton* QRB_Hex;
@@ -78,17 +79,28 @@ class TForm1 : public QWidget {
  protected:
   // Shows a file dialog; returns the chosen path, or an empty text when the user cancels.
   virtual QString runFileDialog(QFileDialog& dialog);
-  // Runs a handler's work; any failure is shown in the one error box.
-  void guarded(const std::function<void()>& work);
 
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void buildControls();
-  QString chooseFile(QFileDialog& dialog, const QString& defaultSuffix, const QStringList& filters);
 
-  brontel::HeldBytes HexStream;  // with its HexCount
+  // FormView
+  LineSink& preview() override;
+  ProgressSink& progress() override;
+  void setListingVisible(bool visible) override;
+  void listingWillChange() override;
+  void listingChanged() override;
+  std::string nameText() override;
+  void showSourceKind(bool binarySource) override;
+  std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
+                                                const FileDialogRequest& request) override;
+  void showHelp() override;
+  void showError(const std::string& message) override;
+  void setBusy(bool busy) override;
+
+  FormLogic logic_{*this};
   TOKBottomDlg* OKBottomDlg = nullptr;
   std::unique_ptr<ListingModel> listing_;
   std::unique_ptr<PreviewSink> preview_;

@@ -49,6 +49,8 @@ struct LiteralCase {
   std::vector<std::uint8_t> bytes;
 };
 
+void PrintTo(const LiteralCase& c, std::ostream* out) { *out << c.name; }
+
 class ByteLiterals : public ::testing::TestWithParam<LiteralCase> {};
 
 TEST_P(ByteLiterals, FindsExactlyTheRulesBytesWhateverTheReadSize) {

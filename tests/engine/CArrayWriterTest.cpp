@@ -77,6 +77,8 @@ struct KindCase {
   const char* tableLine;
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+
 class FileKinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(FileKinds, ChoseIncludeAndStructureByExtensionAsTyped) {

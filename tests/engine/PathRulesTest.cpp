@@ -12,6 +12,8 @@ struct PathCase {
   const char* displayName;
 };
 
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowsPathRules : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(WindowsPathRules, TakesExtensionAsTypedAndLowerCasesTheName) {

@@ -26,6 +26,9 @@ struct PacerCase {
   std::int64_t stepsDuringSweep;
 };
 
+// Names the case in test listings, which would otherwise show its bytes.
+void PrintTo(const PacerCase& c, std::ostream* out) { *out << "size " << c.size; }
+
 class ProgressPacerSizes : public ::testing::TestWithParam<PacerCase> {};
 
 TEST_P(ProgressPacerSizes, StepsOncePer1001Bytes) {

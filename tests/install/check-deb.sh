@@ -20,7 +20,8 @@ cp -a "$cache/." "$root"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t proc proc "$root/proc"
-trap 'umount "$root/proc" "$root/dev/pts" "$root/dev"; rm -rf "$root"' EXIT
+# Lazily: a process of the check may still hold them for a moment.
+trap 'umount -l "$root/proc" "$root/dev/pts" "$root/dev"; rm -rf "$root"' EXIT
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 cp "$deb" "$root/tmp/brontel.deb"
 cp "$here/check-installed.sh" "$root/tmp/"
@@ -45,6 +46,7 @@ inside sh -c 'Xvfb :97 -screen 0 1024x768x24 >/dev/null 2>&1 & xvfb=$!
     sleep 0.2
   done
   kill $app $xvfb 2>/dev/null
+  wait
   [ $found -eq 0 ] || cat /tmp/brontel.log
   exit $found'
 echo "the .deb installs without recommends on a machine without Qt; window and CLI work"

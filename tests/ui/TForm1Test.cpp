@@ -260,6 +260,36 @@ class TForm1Test : public QObject {
     QVERIFY(QFile::exists(file("typed.c")));
   }
 
+  void typedPathInTheOpenDialogLeavesNoCompletionListBehind() {
+    writeAll(file("in.c"), "0x41,0x42,");
+    TForm1 form;  // the real dialog, answered by typing the whole path
+    form.show();
+    form.OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
+    form.OpenDlg->setDirectory(dir_->path());
+    click(form.QRB_Header);
+    brontel::testing::whenModal([this](QWidget* modal) {
+      auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(name);
+      const QString path = file("in.c");
+      name->setText(path.chopped(1));
+      QTest::keyClick(name, 'c');
+      QTest::qWait(300);  // the completion list opens as the user types
+      QVERIFY(QApplication::activePopupWidget());
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    click(form.Btn_Open);
+    QCOMPARE(form.heldBytes().count(), 2u);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      QVERIFY2(!widget->isVisible() || widget == &form,
+               qPrintable(widget->metaObject()->className()));
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    writeAll(file("in.c"), "0x43,");  // the next press reaches the window
+    form.OpenDlg->selectFile(file("in.c"));
+    brontel::testing::whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+    click(form.Btn_Open);
+    QCOMPARE(form.heldBytes().count(), 1u);
+  }
+
   void unopenableSourceShowsTheOpenMessageAndChangesNothing() {
     ScriptedForm form;
     form.show();
@@ -363,7 +393,7 @@ class TForm1Test : public QObject {
     click(form.Btn_Open);
     QCOMPARE(form.PB1->maximum(), 7);
     QCOMPARE(form.PB1->value(), 7);
-    QCOMPARE(form.progress().position(), 7);
+    QCOMPARE(form.progressBar().position(), 7);
   }
 };
 

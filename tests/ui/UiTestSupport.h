@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -39,16 +42,35 @@ class ScriptedForm : public TForm1 {
   }
 };
 
-// Acts on the next modal window once it is up, while the code under test waits in exec().
-inline void whenModal(std::function<void(QWidget*)> act) {
+// Acts on the next modal window once it is up, while the code under test waits in exec(). A
+// modal window that is still open `timeoutMs` after the act is closed and fails the test, so
+// a test never hangs; without any modal window the watch ends after that time too.
+inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
   auto* timer = new QTimer;
   timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+  QElapsedTimer waiting;
+  waiting.start();
+  QObject::connect(timer, &QTimer::timeout, [timer, waiting, timeoutMs, act = std::move(act)] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
+    if (!modal) {
+      if (waiting.elapsed() > timeoutMs) {
+        timer->stop();
+        timer->deleteLater();
+      }
+      return;
+    }
     timer->stop();
     timer->deleteLater();
     act(modal);
+    QTimer::singleShot(timeoutMs, [still = QPointer<QWidget>(modal)] {
+      if (!still || !still->isVisible()) return;
+      QTest::qFail("a modal window stayed open", __FILE__, __LINE__);
+      if (auto* dialog = qobject_cast<QDialog*>(still.data())) {
+        dialog->reject();
+      } else {
+        still->close();
+      }
+    });
   });
   timer->start();
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LineSink.h"
+#include "ProgressSink.h"
+
+namespace brontel {
+
+// One pair of a file dialog's filter list: "BMP-File (*.bmp)" and "*.bmp".
+struct FileFilter {
+  std::string label;
+  std::string pattern;
+  bool operator==(const FileFilter&) const = default;
+};
+
+// What a file dialog shows: its filters, the extension it adds to a name typed without one,
+// and the file name and filter position (from 0) it starts with.
+struct FileDialogRequest {
+  std::vector<FileFilter> filters;
+  std::string defaultExtension;  // without the dot: "bmp"
+  std::string fileName;
+  int filterIndex = 0;
+};
+
+// The user's choice in a file dialog.
+struct FileDialogAnswer {
+  std::string path;  // UTF-8
+  int filterIndex = 0;
+};
+
+enum class FileDialogKind { Open, Save };
+
+// What the window logic needs of a front-end: its outputs, the name field, the dialogs and the
+// error box. A front-end implements it over its controls and decides nothing itself.
+class FormView {
+ public:
+  virtual ~FormView() = default;
+
+  virtual LineSink& preview() = 0;
+  virtual ProgressSink& progress() = 0;
+  // The listing's lines live in the logic; the view shows them from there.
+  virtual void setListingVisible(bool visible) = 0;
+  // Called around every change of the listing's lines while it is visible, and around a pass.
+  virtual void listingWillChange() = 0;
+  virtual void listingChanged() = 0;
+
+  // The text of ZName, in UTF-8.
+  virtual std::string nameText() = 0;
+  // Checks the radio buttons of `binarySource` (QRB_Hex and ZRB_Header, or QRB_Header and
+  // ZRB_Hex) and enables ZName for a binary source.
+  virtual void showSourceKind(bool binarySource) = 0;
+
+  // Shows a file dialog; nothing when the user cancels.
+  virtual std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
+                                                        const FileDialogRequest& request) = 0;
+  virtual void showHelp() = 0;
+  // The one error box.
+  virtual void showError(const std::string& message) = 0;
+  // A pass or a save is about to block the window, or has ended.
+  virtual void setBusy(bool busy) = 0;
+};
+
+}  // namespace brontel
