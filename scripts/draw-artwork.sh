@@ -18,3 +18,8 @@ done
 convert -size 61x22 xc:none -font "$bold" \
   -fill '#00A0A0' -stroke '#006060' -strokewidth 0.6 -pointsize 20 -annotate +2+19 '?' \
   -stroke none -fill black -pointsize 13 -annotate +19+16 'Help' help-button.png
+
+# The same for the Windows front-end's resources: an icon file and a bitmap on the button face.
+convert brontel-16.png brontel-32.png brontel-48.png brontel-256.png brontel.ico
+convert help-button.png -background '#F0F0F0' -alpha remove -alpha off -type TrueColor \
+  BMP3:help-button.bmp

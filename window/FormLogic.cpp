@@ -21,8 +21,12 @@ class FormLogic::ListingLines : public LineSink {
  public:
   ListingLines(LineStore& store, FormView& view) : store_(store), view_(view) {}
 
-  void clear() override { change([this] { store_.clear(); }); }
-  void append(std::string_view line) override { change([&] { store_.append(line); }); }
+  void clear() override {
+    change([this] { store_.clear(); });
+  }
+  void append(std::string_view line) override {
+    change([&] { store_.append(line); });
+  }
   void reserve(std::size_t lines, std::size_t chars) override { store_.reserve(lines, chars); }
   void hide() override {
     view_.setListingVisible(false);
@@ -122,9 +126,9 @@ void FormLogic::QRB_HeaderClick() {
 
 void FormLogic::Btn_OpenClick() {
   guarded([this] {
-    const std::string path =
-        binarySource_ ? choose(FileDialogKind::Open, openDlg_, binaryFilters(), "bmp")
-                      : choose(FileDialogKind::Open, openDlg_, cFilters(), "c");
+    const std::string path = binarySource_
+                                 ? choose(FileDialogKind::Open, openDlg_, binaryFilters(), "bmp")
+                                 : choose(FileDialogKind::Open, openDlg_, cFilters(), "c");
     if (!path.empty()) convert(path);
   });
 }

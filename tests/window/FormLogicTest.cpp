@@ -1,11 +1,10 @@
-#include "FormLogic.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
 
 #include "Contact.h"
+#include "FormLogic.h"
 #include "Messages.h"
 #include "TempDir.h"
 #include "TestSinks.h"

@@ -1,0 +1,21 @@
+#include "PreviewEdit.h"
+
+#include "WideText.h"
+
+namespace brontel::win32 {
+
+void PreviewEdit::clear() {
+  text_.clear();
+  flush();
+}
+
+void PreviewEdit::append(std::string_view line) {
+  if (!text_.empty()) text_ += L"\r\n";
+  text_ += WideText::from(line);
+}
+
+void PreviewEdit::flush() {
+  ::SetWindowTextW(edit_, text_.c_str());
+}
+
+}  // namespace brontel::win32

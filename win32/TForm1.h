@@ -1,0 +1,80 @@
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+
+#include "FormLogic.h"
+#include "FormView.h"
+#include "PreviewEdit.h"
+#include "ProgressBar.h"
+
+namespace brontel::win32 {
+
+class TOKBottomDlg;
+class WindowFonts;
+
+// The main window in Win32: builds the designed controls with the common controls, forwards
+// their events to the window logic and draws what it says.
+class TForm1 : private FormView {
+ public:
+  explicit TForm1(HINSTANCE instance);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND handle() const noexcept { return window_; }
+  int dpi() const noexcept { return dpi_; }
+  const WindowFonts& fonts() const noexcept { return *fonts_; }
+  // The help dialog that BtnHelp shows; created hidden by the start-up.
+  void setHelpDialog(TOKBottomDlg* dialog) { OKBottomDlg = dialog; }
+  FormLogic& logic() noexcept { return logic_; }
+  const ProgressBar& progressBar() const noexcept { return progress_; }
+
+  // Runs the message loop until the window is closed; returns the exit code.
+  int run();
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void buildControls();
+  void onCommand(int id, int code);
+  void onDropFiles(HDROP drop);
+  LRESULT onListingNotify(NMHDR* header);
+
+  // FormView
+  LineSink& preview() override { return preview_; }
+  ProgressSink& progress() override { return progress_; }
+  void setListingVisible(bool visible) override;
+  void listingWillChange() override {}
+  void listingChanged() override;
+  std::string nameText() override;
+  void showSourceKind(bool binarySource) override;
+  std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
+                                                const FileDialogRequest& request) override;
+  void showHelp() override;
+  void showError(const std::string& message) override;
+  void setBusy(bool busy) override;
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  int dpi_ = 96;
+  std::unique_ptr<WindowFonts> fonts_;
+  FormLogic logic_{*this};
+  PreviewEdit preview_;
+  ProgressBar progress_;
+  TOKBottomDlg* OKBottomDlg = nullptr;
+  HBITMAP helpPicture_ = nullptr;
+  HCURSOR cursorBeforeBusy_ = nullptr;
+  std::wstring shownLine_;  // the one listing line handed to the list view at a time
+
+  HWND GroupBox1 = nullptr, QRB_Hex = nullptr, QRB_Header = nullptr, Btn_Open = nullptr;
+  HWND RQuelle = nullptr, PB1 = nullptr, Label1 = nullptr;
+  HWND GroupBox2 = nullptr, ZRB_Hex = nullptr, ZRB_Header = nullptr, Btn_Save = nullptr;
+  HWND LZiel = nullptr, ZName = nullptr, Label2 = nullptr, BtnHelp = nullptr;
+};
+
+}  // namespace brontel::win32

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brontel::win32 {
+
+// UTF-16 at the Windows API, UTF-8 everywhere else.
+class WideText {
+ public:
+  static std::wstring from(std::string_view utf8);
+  static std::string toUtf8(std::wstring_view wide);
+  // Writes `utf8` as UTF-16 into `out`, reusing its storage.
+  static void convert(std::string_view utf8, std::wstring& out);
+};
+
+}  // namespace brontel::win32

@@ -1,0 +1,28 @@
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "TForm1.h"
+#include "TOKBottomDlg.h"
+#include "WideText.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
+  ::InitCommonControlsEx(&controls);
+
+  brontel::win32::TForm1 Form1(instance);
+  brontel::win32::TOKBottomDlg OKBottomDlg(instance, Form1.handle(), Form1.fonts(), Form1.dpi());
+  Form1.setHelpDialog(&OKBottomDlg);
+  ::ShowWindow(Form1.handle(), show);
+  ::UpdateWindow(Form1.handle());
+
+  // "brontel FILE": FILE is converted as if dropped, once the window is up.
+  int count = 0;
+  if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+    if (count > 1) Form1.logic().convertFile(brontel::win32::WideText::toUtf8(arguments[1]));
+    ::LocalFree(arguments);
+  }
+  return Form1.run();
+}
