@@ -7,7 +7,8 @@
 #   deb    build the .deb, check it with lintian, appstreamcli and man, install it into a fresh
 #          Debian made with debootstrap and check the window and the CLI there
 #   install  build the .deb and install it with apt
-#   windows  cross-compile the engine, CLI and engine tests with MinGW-w64, run the tests in wine
+#   windows  cross-compile the window, the CLI and the tests with MinGW-w64, run the tests in wine,
+#          drive the window there under Xvfb, and pack the ZIP for Windows
 #   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel
 #   format   fail when a C++ file differs from clang-format's layout
 set -euo pipefail
@@ -20,7 +21,7 @@ case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   deb) packages+=(lintian appstream desktop-file-utils man-db debootstrap) ;;
   firmware) packages=(cmake ninja-build g++ make gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
-  windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64) ;;
+  windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 xvfb xdotool) ;;
   format) packages=(clang-format) ;;
   run|test|asan|install) ;;
   *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|format" >&2; exit 2 ;;
@@ -91,7 +92,12 @@ case "$mode" in
     cmake --preset mingw >/dev/null
     cmake --build --preset mingw -j "$jobs"
     export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
-    /usr/lib/wine/wine64 build/mingw/tests/engine/engine_tests.exe --gtest_brief=1
+    for suite in engine/engine_tests window/window_tests; do
+      /usr/lib/wine/wine64 "build/mingw/tests/$suite.exe" --gtest_brief=1
+    done
+    bash tests/win32/check-window.sh build/mingw
+    (cd build/mingw && cpack >/dev/null)
+    echo "packed $(ls build/mingw/brontel-*-windows-x64.zip)"
     ;;
   firmware)
     cmake --preset cli "${werror[@]}" >/dev/null

@@ -64,6 +64,7 @@ void TOKBottomDlg::showModal() {
   closed_ = false;
   ::EnableWindow(owner_, FALSE);
   ::ShowWindow(window_, SW_SHOW);
+  ::SetForegroundWindow(window_);
   ::SetFocus(OKBtn);
   MSG message;
   bool quit = false;

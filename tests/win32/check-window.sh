@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Drives the real brontel.exe under wine and Xvfb as a person would: converts a file and saves
+# the C text, turns that back into the file, opens Help and closes it with Esc.
+#   check-window.sh BUILD_DIR [SHOTS_DIR]     (BUILD_DIR of the mingw preset)
+set -euo pipefail
+build=$(realpath "$1")
+shots=${2:-}
+export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$build/../wineprefix}
+wine=/usr/lib/wine/wine64
+work=$(mktemp -d /tmp/brontel-window.XXXXXX)
+number=$((90 + RANDOM % 100))
+Xvfb ":$number" -screen 0 1280x900x24 >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=:$number
+for _ in $(seq 100); do
+  [ -S "/tmp/.X11-unix/X$number" ] && break
+  sleep 0.1
+done
+cleanup() {
+  kill "$app" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+app=
+trap cleanup EXIT
+winpath() { echo "Z:${1//\//\\}"; }
+
+# Waits until a window whose title matches $1 exists and prints its id.
+window() {
+  for _ in $(seq 600); do
+    if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ]; then
+      echo "$id"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "no window '$1'" >&2
+  shot failed.png
+  return 1
+}
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "window '$1' stayed open" >&2
+  return 1
+}
+# Clicks the middle of a control placed at LEFT,TOP with WIDTH x HEIGHT in the client area.
+click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; }
+# Types a path into the open file dialog titled $1 and presses Enter until it closes.
+answer() {
+  window "^$1\$" >/dev/null
+  sleep 0.5
+  xdotool type --delay 15 "$(winpath "$2")"
+  for _ in 1 2 3; do
+    xdotool key Return
+    sleep 1
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+  done
+  echo "the $1 dialog did not take $2" >&2
+  return 1
+}
+waitfile() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && return
+    sleep 0.1
+  done
+  echo "not written: $1" >&2
+  return 1
+}
+shot() { [ -z "$shots" ] || ! command -v import >/dev/null || import -window root "$shots/$1"; }
+
+head -c 3000 /dev/urandom >"$work/logo.bmp"
+$wine "$build/win32/brontel.exe" >/dev/null 2>&1 &
+app=$!
+main=$(window '^Brontel 1\.3 ')
+sleep 2  # until the window takes input
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# Control places: group box plus place in it (the design's pixels at 96 dpi).
+open_button="32 304 89 33" save_button="288 304 75 33" c_kind="32 88 113 17"
+help_button="488 26 81 33"
+
+# 1. A picture to C, saved, equal to what brontel-cli writes.
+click $open_button
+answer Open "$work/logo.bmp"
+sleep 1
+click $save_button
+answer "Save As" "$work/logo.c"
+waitfile "$work/logo.c"
+$wine "$build/cli/brontel-cli.exe" to-c "$(winpath "$work/logo.bmp")" -o "$(winpath "$work/cli.c")"
+cmp "$work/logo.c" "$work/cli.c"
+shot win32-window.png
+echo "window: a binary file converts and saves as brontel-cli writes it"
+
+# 2. That C file back to the picture.
+click $c_kind
+click $open_button
+answer Open "$work/logo.c"
+sleep 1
+click $save_button
+answer "Save As" "$work/back.bmp"
+waitfile "$work/back.bmp"
+cmp "$work/back.bmp" "$work/logo.bmp"
+echo "window: the C file converts back to the original bytes"
+
+# 3. Help, closed with Esc.
+click $help_button
+help=$(window '^Brontel - Help$')
+sleep 0.5
+shot win32-help.png
+# Without a window manager the keyboard follows the pointer, so it rests on the dialog.
+xdotool mousemove --window "$help" 150 100
+xdotool key Escape
+gone '^Brontel - Help$'
+echo "window: Help opens and Esc closes it"
