@@ -14,8 +14,6 @@ void PreviewEdit::append(std::string_view line) {
   text_ += WideText::from(line);
 }
 
-void PreviewEdit::flush() {
-  ::SetWindowTextW(edit_, text_.c_str());
-}
+void PreviewEdit::flush() { ::SetWindowTextW(edit_, text_.c_str()); }
 
 }  // namespace brontel::win32

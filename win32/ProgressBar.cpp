@@ -20,16 +20,22 @@ void ProgressBar::setMaximum(std::int64_t maximum) {
 
 void ProgressBar::setPosition(std::int64_t position) {
   position_ = position;
-  ::SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(clampToInt(position)), 0);
   const ULONGLONG now = ::GetTickCount64();
+  const bool due = now - lastRepaint_ >= pause_;
+  // The control hears of the positions it shows: each message costs more than a step.
+  if (position == 0 || position >= maximum_ || due) {
+    ::SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(clampToInt(position)), 0);
+  }
   if (position == 0) {
     lastRepaint_ = now;  // a pass begins: its first repaint comes 30 ms in
     return;
   }
-  if (now - lastRepaint_ >= kRepaintMilliseconds && ::IsWindowVisible(bar_)) {
+  if (due && ::IsWindowVisible(bar_)) {
     ::UpdateWindow(bar_);
     ++repaints_;
-    lastRepaint_ = now;
+    lastRepaint_ = ::GetTickCount64();
+    // Where a repaint is slow (a remote desktop, wine), it takes at most a tenth of the pass.
+    pause_ = std::max<ULONGLONG>(kRepaintMilliseconds, 9 * (lastRepaint_ - now));
   }
 }
 

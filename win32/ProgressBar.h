@@ -9,7 +9,8 @@
 namespace brontel::win32 {
 
 // The progress bar as a progress indicator. While a pass blocks the message loop it repaints
-// itself, but at most every 30 ms, as the Qt window does.
+// itself, but at most every 30 ms, as the Qt window does, and less often where repainting is
+// slow.
 class ProgressBar : public ProgressSink {
  public:
   static constexpr ULONGLONG kRepaintMilliseconds = 30;
@@ -26,6 +27,7 @@ class ProgressBar : public ProgressSink {
   std::int64_t maximum_ = 100;
   std::int64_t position_ = 0;
   ULONGLONG lastRepaint_ = 0;
+  ULONGLONG pause_ = kRepaintMilliseconds;
   int repaints_ = 0;
 };
 

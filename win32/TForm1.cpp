@@ -20,8 +20,9 @@ constexpr wchar_t kClass[] = L"TForm1";
 // The screen's pixels per inch for a window, on systems without GetDpiForWindow too.
 int dpiOf(HWND window) {
   using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static const auto getDpiForWindow =
+      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+          ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   if (getDpiForWindow && window) return static_cast<int>(getDpiForWindow(window));
   HDC screen = ::GetDC(nullptr);
   const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
@@ -37,8 +38,8 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
   windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_BRONTEL));
-  windowClass.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRONTEL),
-                                                        IMAGE_ICON, 16, 16, 0));
+  windowClass.hIconSm = static_cast<HICON>(
+      ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_BRONTEL), IMAGE_ICON, 16, 16, 0));
   windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kClass;
@@ -50,10 +51,10 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
   const DWORD exStyle = WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT;
   RECT frame{0, 0, ::MulDiv(580, dpi_, 96), ::MulDiv(349, dpi_, 96)};
   ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  window_ = ::CreateWindowExW(exStyle, kClass, WideText::from(FormLogic::caption()).c_str(), style,
-                              ::MulDiv(417, dpi_, 96), ::MulDiv(304, dpi_, 96),
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              instance, this);
+  window_ =
+      ::CreateWindowExW(exStyle, kClass, WideText::from(FormLogic::caption()).c_str(), style,
+                        ::MulDiv(417, dpi_, 96), ::MulDiv(304, dpi_, 96), frame.right - frame.left,
+                        frame.bottom - frame.top, nullptr, nullptr, instance, this);
   buildControls();
   logic_.FormCreate();
 }
@@ -69,10 +70,10 @@ void TForm1::buildControls() {
   auto control = [&](int groupLeft, int groupTop, const wchar_t* type, const std::wstring& text,
                      DWORD style, int id, int left, int top, int width, int height,
                      DWORD exStyle = 0) {
-    HWND child = ::CreateWindowExW(exStyle, type, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                   px(groupLeft + left), px(groupTop + top), px(width),
-                                   px(height), window_, reinterpret_cast<HMENU>(INT_PTR{id}),
-                                   instance_, nullptr);
+    HWND child =
+        ::CreateWindowExW(exStyle, type, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                          px(groupLeft + left), px(groupTop + top), px(width), px(height), window_,
+                          reinterpret_cast<HMENU>(INT_PTR{id}), instance_, nullptr);
     ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->form()), FALSE);
     return child;
   };
@@ -80,23 +81,27 @@ void TForm1::buildControls() {
   const std::wstring cKind = WideText::from(FormLogic::cKindCaption());
 
   // Created first, so they lie below the controls drawn inside them; not in the tab order.
-  GroupBox1 = control(0, 0, L"BUTTON", L"Source-File", BS_GROUPBOX, IDC_GROUPBOX1, 16, 16, 249, 329);
-  GroupBox2 = control(0, 0, L"BUTTON", L"Target-File", BS_GROUPBOX, IDC_GROUPBOX2, 272, 16, 305, 329);
+  GroupBox1 =
+      control(0, 0, L"BUTTON", L"Source-File", BS_GROUPBOX, IDC_GROUPBOX1, 16, 16, 249, 329);
+  GroupBox2 =
+      control(0, 0, L"BUTTON", L"Target-File", BS_GROUPBOX, IDC_GROUPBOX2, 272, 16, 305, 329);
 
   // In tab order.
   QRB_Hex = control(16, 16, L"BUTTON", binaryKind, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP,
                     IDC_QRB_HEX, 16, 48, 209, 17);
-  QRB_Header = control(16, 16, L"BUTTON", cKind, BS_AUTORADIOBUTTON, IDC_QRB_HEADER, 16, 72, 113, 17);
-  Btn_Open = control(16, 16, L"BUTTON", L"Open and\nConvert",
-                     BS_PUSHBUTTON | BS_MULTILINE | WS_TABSTOP | WS_GROUP, IDC_BTN_OPEN, 16, 288,
-                     89, 33);
+  QRB_Header =
+      control(16, 16, L"BUTTON", cKind, BS_AUTORADIOBUTTON, IDC_QRB_HEADER, 16, 72, 113, 17);
+  Btn_Open =
+      control(16, 16, L"BUTTON", L"Open and\nConvert",
+              BS_PUSHBUTTON | BS_MULTILINE | WS_TABSTOP | WS_GROUP, IDC_BTN_OPEN, 16, 288, 89, 33);
   RQuelle = control(16, 16, WC_EDITW, L"",
                     ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL |
                         WS_VSCROLL | WS_TABSTOP,
                     IDC_RQUELLE, 16, 120, 217, 161, WS_EX_CLIENTEDGE);
   ::SendMessageW(RQuelle, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->preview()), FALSE);
-  ZRB_Hex = control(272, 16, L"BUTTON", binaryKind, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP |
-                    WS_DISABLED, IDC_ZRB_HEX, 16, 48, 201, 17);
+  ZRB_Hex =
+      control(272, 16, L"BUTTON", binaryKind, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP | WS_DISABLED,
+              IDC_ZRB_HEX, 16, 48, 201, 17);
   ZRB_Header = control(272, 16, L"BUTTON", cKind, BS_RADIOBUTTON | WS_DISABLED, IDC_ZRB_HEADER, 16,
                        72, 113, 17);
   Btn_Save = control(272, 16, L"BUTTON", L"Save", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
@@ -112,8 +117,8 @@ void TForm1::buildControls() {
   PB1 = control(16, 16, PROGRESS_CLASSW, L"", PBS_SMOOTH, IDC_PB1, 128, 296, 102, 17);
   Label1 = control(16, 16, L"STATIC", L"Preview (100 Bytes)", SS_LEFT, IDC_LABEL1, 16, 104, 94, 13);
   Label2 = control(272, 16, L"STATIC", L"Name", SS_LEFT, IDC_LABEL2, 72, 104, 28, 13);
-  BtnHelp = control(272, 16, L"BUTTON", L"", BS_PUSHBUTTON | BS_BITMAP | BS_FLAT, IDC_BTNHELP,
-                    216, 10, 81, 33);
+  BtnHelp = control(272, 16, L"BUTTON", L"", BS_PUSHBUTTON | BS_BITMAP | BS_FLAT, IDC_BTNHELP, 216,
+                    10, 81, 33);
   helpPicture_ = static_cast<HBITMAP>(
       ::LoadImageW(instance_, MAKEINTRESOURCEW(IDB_HELP), IMAGE_BITMAP, px(61), px(22), 0));
   ::SendMessageW(BtnHelp, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(helpPicture_));
@@ -314,11 +319,11 @@ std::optional<FileDialogAnswer> TForm1::runFileDialog(FileDialogKind kind,
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrDefExt = extension.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR |
-                 (kind == FileDialogKind::Open ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST
-                                               : OFN_OVERWRITEPROMPT);
-  const BOOL chosen = kind == FileDialogKind::Open ? ::GetOpenFileNameW(&dialog)
-                                                   : ::GetSaveFileNameW(&dialog);
+  dialog.Flags =
+      OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR |
+      (kind == FileDialogKind::Open ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST : OFN_OVERWRITEPROMPT);
+  const BOOL chosen =
+      kind == FileDialogKind::Open ? ::GetOpenFileNameW(&dialog) : ::GetSaveFileNameW(&dialog);
   if (!chosen) return {};
   return FileDialogAnswer{WideText::toUtf8(file.data()), static_cast<int>(dialog.nFilterIndex) - 1};
 }

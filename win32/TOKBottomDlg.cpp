@@ -33,19 +33,19 @@ TOKBottomDlg::TOKBottomDlg(HINSTANCE instance, HWND owner, const WindowFonts& fo
   window_ = ::CreateWindowExW(exStyle, kClass, L"Brontel - Help", style, left, top, width, height,
                               owner, nullptr, instance, this);
 
-  auto control = [&](const wchar_t* type, const wchar_t* text, DWORD controlStyle, int id,
-                     int x, int y, int w, int h, DWORD controlExStyle = 0) {
-    HWND child = ::CreateWindowExW(controlExStyle, type, text,
-                                   WS_CHILD | WS_VISIBLE | controlStyle, px(x), px(y), px(w),
-                                   px(h), window_, reinterpret_cast<HMENU>(INT_PTR{id}), instance,
-                                   nullptr);
+  auto control = [&](const wchar_t* type, const wchar_t* text, DWORD controlStyle, int id, int x,
+                     int y, int w, int h, DWORD controlExStyle = 0) {
+    HWND child = ::CreateWindowExW(controlExStyle, type, text, WS_CHILD | WS_VISIBLE | controlStyle,
+                                   px(x), px(y), px(w), px(h), window_,
+                                   reinterpret_cast<HMENU>(INT_PTR{id}), instance, nullptr);
     ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.form()), FALSE);
     return child;
   };
   Bevel1 = control(L"STATIC", L"", SS_SUNKEN, IDC_BEVEL1, 8, 8, 297, 161);
-  OKBtn = control(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 79, 180, 75, 25);
-  CancelBtn = control(L"BUTTON", L"Abbrechen", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 159, 180, 75,
-                      25);
+  OKBtn =
+      control(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 79, 180, 75, 25);
+  CancelBtn =
+      control(L"BUTTON", L"Abbrechen", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 159, 180, 75, 25);
   ListBox1 = control(L"LISTBOX", L"",
                      LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
                      IDC_LISTBOX1, 16, 16, 281, 145);
@@ -84,12 +84,10 @@ void TOKBottomDlg::showModal() {
   if (quit) ::PostQuitMessage(static_cast<int>(message.wParam));
 }
 
-LRESULT CALLBACK TOKBottomDlg::windowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK TOKBottomDlg::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* self = reinterpret_cast<TOKBottomDlg*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {

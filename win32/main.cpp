@@ -1,7 +1,6 @@
-#include <windows.h>
-
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "TForm1.h"
 #include "TOKBottomDlg.h"
