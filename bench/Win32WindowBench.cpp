@@ -1,9 +1,8 @@
 // Converts a 10 MB and a 100 MB source in the real Win32 window, as Open does once the file is
 // chosen, and reports the time to the listing shown and the memory above the idle window.
 // Runs on Windows or under wine.
-#include <windows.h>
-
 #include <psapi.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,9 +61,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double perByte = static_cast<double>(privateBytes() - idle) / static_cast<double>(size);
-    std::printf("%3zu MB: press to listing shown %.3f s, memory above idle %.2f bytes/source byte, "
-                "%d progress repaints\n",
-                megabytes, seconds, perByte, form.progressBar().repaints());
+    std::printf(
+        "%3zu MB: press to listing shown %.3f s, memory above idle %.2f bytes/source byte, "
+        "%d progress repaints\n",
+        megabytes, seconds, perByte, form.progressBar().repaints());
     std::fflush(stdout);
     ::DeleteFileA(path.c_str());
   }
