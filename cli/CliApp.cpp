@@ -10,10 +10,10 @@
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
 #include "CSyntax.h"
+#include "CTextWriter.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "FileError.h"
-#include "LineFileWriter.h"
 #include "Messages.h"
 #include "PathRules.h"
 #include "ProgressValue.h"
@@ -220,7 +220,7 @@ void toC(const Command& command, const Job& job) {
   ProgressValue progress;
   CArrayWriter writer(command.style);
   auto convertInto = [&](ByteSink& sink) {
-    LineFileWriter listing(sink);
+    CTextWriter listing(sink);
     ConversionPass(shown, source, SourceReader::kUntilEnd, writer, job.arrayName,
                    {preview, listing, progress});
     listing.flush();
@@ -236,7 +236,7 @@ void toC(const Command& command, const Job& job) {
   convertInto(target);
   if (header) {
     const PathRules rules = PathRules::native();
-    LineFileWriter lines(*header);
+    CTextWriter lines(*header);
     WriteCHeader(rules.sourceExtension(shown), rules.displayName(shown), job.arrayName,
                  writer.byteCount(), lines, command.style);
     lines.flush();

@@ -100,6 +100,8 @@ void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
 void ScanByteLiterals(SourceReader& source, HeldBytes& held, LineSink& listing,
                       ProgressPacer& pacer) {
   held.renew();
+  // A listing that shows rows from bytes shows the held ones: the found bytes exist once.
+  if (auto* rows = dynamic_cast<ByteRowSink*>(&listing)) rows->shareRowBytes(held.shared());
   pacer.start(source.expectedSize());
   ByteRowWriter rows(listing);
   ByteLiteralScanner::Machine machine(held, rows);

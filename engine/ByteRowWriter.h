@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "ByteRowSink.h"
 #include "LineSink.h"
 
 namespace brontel {
@@ -21,30 +22,39 @@ inline constexpr auto kByteEntries = [] {
 }();
 }  // namespace detail
 
-// Lists bytes as rows of up to 16 entries "0xAB," with nothing between them.
+// Lists bytes as rows of up to 16 entries "0xAB," with nothing between them. A listing that is
+// a ByteRowSink gets the bytes themselves and makes the rows when it shows or writes them.
 class ByteRowWriter {
  public:
   static constexpr int kEntriesPerRow = 16;
   static constexpr int kEntryChars = 5;
   static constexpr int kRowChars = kEntriesPerRow * kEntryChars;
 
-  explicit ByteRowWriter(LineSink& listing) : listing_(listing) {}
+  explicit ByteRowWriter(LineSink& listing)
+      : listing_(listing), rows_(dynamic_cast<ByteRowSink*>(&listing)) {}
 
-  void add(std::uint8_t byte) {
-    putEntry(row_ + count_ * kEntryChars, byte);
-    if (++count_ == kEntriesPerRow) flushRow();
-  }
+  void add(std::uint8_t byte) { add(std::span<const std::uint8_t>(&byte, 1)); }
   void add(std::span<const std::uint8_t> bytes);
   // Adds a row that holds 1 to 15 entries.
   void finish();
+
+  // Writes the entries of up to 16 bytes at `at`, which has room for 8 more characters.
+  static void putEntries(char* at, std::span<const std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) putEntry(at + i * kEntryChars, bytes[i]);
+  }
 
  private:
   static void putEntry(char* at, std::uint8_t byte) {
     std::memcpy(at, detail::kByteEntries[byte].data(), 8);
   }
+  void addOne(std::uint8_t byte) {
+    putEntry(row_ + count_ * kEntryChars, byte);
+    if (++count_ == kEntriesPerRow) flushRow();
+  }
   void flushRow();
 
   LineSink& listing_;
+  ByteRowSink* rows_;
   int count_ = 0;
   char row_[kRowChars + 8];  // room for the last entry's full-width store
 };

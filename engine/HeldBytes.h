@@ -1,20 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 
 #include "HexStream.h"
 
 namespace brontel {
 
 // The bytes a C-source pass found, kept until they are saved: `HexStream` with its
-// counter `HexCount`. Absent differs from present but empty.
+// counter `HexCount`. Absent differs from present but empty. The listing of the pass shares the
+// buffer, and keeps showing it after a save has released it here.
 class HeldBytes {
  public:
-  bool present() const noexcept { return stream_.has_value(); }
+  bool present() const noexcept { return stream_ != nullptr; }
   // Releases any earlier buffer and starts a new, empty one.
   void renew() {
-    stream_.emplace();
+    stream_ = std::make_shared<HexStream>();
     count_ = 0;
   }
   void release() noexcept {
@@ -27,10 +28,11 @@ class HeldBytes {
   }
   // Only while present().
   const HexStream& stream() const { return *stream_; }
+  std::shared_ptr<const HexStream> shared() const { return stream_; }
   std::uint64_t count() const noexcept { return count_; }
 
  private:
-  std::optional<HexStream> stream_;
+  std::shared_ptr<HexStream> stream_;
   std::uint64_t count_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,6 +14,7 @@ namespace brontel {
 class HexStream {
  public:
   static constexpr std::size_t kChunkBytes = 1 << 20;
+  static_assert(kChunkBytes % 16 == 0);
 
   void append(std::span<const std::uint8_t> bytes);
   // Writes every byte, in order.
@@ -23,6 +25,14 @@ class HexStream {
   std::size_t chunkCount() const noexcept { return chunks_.size(); }
   std::span<const std::uint8_t> chunk(std::size_t index) const noexcept {
     return {chunks_[index].get(), index + 1 == chunks_.size() ? fill_ : kChunkBytes};
+  }
+  // Up to `count` bytes from `offset`, within the chunk that holds it: a row of 16 bytes that
+  // starts at a multiple of 16 always comes whole.
+  std::span<const std::uint8_t> bytesAt(std::uint64_t offset, std::size_t count) const noexcept {
+    const auto index = static_cast<std::size_t>(offset / kChunkBytes);
+    const std::span<const std::uint8_t> all = chunk(index);
+    const auto from = static_cast<std::size_t>(offset % kChunkBytes);
+    return all.subspan(from, std::min(count, all.size() - from));
   }
   std::size_t memoryUsed() const noexcept {
     return chunks_.size() * kChunkBytes + chunks_.capacity() * sizeof(chunks_[0]);

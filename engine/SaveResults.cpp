@@ -1,18 +1,25 @@
 #include "SaveResults.h"
 
+#include "CTextWriter.h"
 #include "FileError.h"
-#include "LineFileWriter.h"
 #include "os/ReplacingFile.h"
 
 namespace brontel {
 
-void SaveListing(const LineStore& listing, const std::string& path) {
+namespace {
+template <typename Lines>
+void saveLines(const Lines& listing, const std::string& path) {
   ReplacingFile target(path);
-  LineFileWriter writer(target);
-  for (std::size_t i = 0; i < listing.size(); ++i) writer.append(listing.line(i));
+  CTextWriter writer(target);
+  writer.write(listing);
   writer.flush();
   target.commit();
 }
+}  // namespace
+
+void SaveListing(const Listing& listing, const std::string& path) { saveLines(listing, path); }
+
+void SaveListing(const LineStore& listing, const std::string& path) { saveLines(listing, path); }
 
 void SaveHeldBytes(HeldBytes& held, const std::string& path) {
   if (!held.present()) throw FileError::nothingToSave();

@@ -4,11 +4,13 @@
 
 #include "HeldBytes.h"
 #include "LineStore.h"
+#include "Listing.h"
 
 namespace brontel {
 
 // Writes every listing line followed by CR LF. The target is replaced only once everything is
 // written; on any failure it stays as it was. The listing is not changed.
+void SaveListing(const Listing& listing, const std::string& path);
 void SaveListing(const LineStore& listing, const std::string& path);
 
 // Writes the held bytes in order, the same safe way, then releases them. Without held bytes it

@@ -3,17 +3,18 @@
 #include <QAbstractListModel>
 #include <QSize>
 
-#include "LineStore.h"
+#include "Listing.h"
 
 namespace brontel {
 
-// The listing's lines, which the window logic keeps, as a model for a list view. The logic
-// announces every change; a pass is one reset, so a million lines cost no per-line signals.
+// The listing, which the window logic keeps, as a model for a list view: a row is made only
+// when the view shows it. The logic announces every change; a pass is one reset, so a million
+// lines cost no per-line signals.
 class ListingModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  explicit ListingModel(const LineStore& store, QObject* parent = nullptr)
+  explicit ListingModel(const Listing& store, QObject* parent = nullptr)
       : QAbstractListModel(parent), store_(store) {}
 
   // Every row reports this size, so a view with uniform item sizes asks only once.
@@ -25,7 +26,7 @@ class ListingModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  const LineStore& store_;
+  const Listing& store_;
   QSize rowSize_{0, 13};
 };
 

@@ -261,7 +261,7 @@ void TForm1::onDropFiles(HDROP drop) {
 LRESULT TForm1::onListingNotify(NMHDR* header) {
   if (header->code != LVN_GETDISPINFOW) return 0;
   LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
-  const LineStore& listing = logic_.listing();
+  const Listing& listing = logic_.listing();
   if ((item.mask & LVIF_TEXT) && item.iItem >= 0 &&
       static_cast<std::size_t>(item.iItem) < listing.size()) {
     WideText::convert(listing.line(static_cast<std::size_t>(item.iItem)), shownLine_);

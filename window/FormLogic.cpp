@@ -15,11 +15,11 @@
 
 namespace brontel {
 
-// The listing as the engine fills it: the lines go to the logic's store, and the view hears of
-// every change. While hidden for a pass it hears only of the pass's start and end.
-class FormLogic::ListingLines : public LineSink {
+// The listing as the engine fills it: lines and row bytes go to the logic's listing, and the
+// view hears of every change. While hidden for a pass it hears only of the pass's start and end.
+class FormLogic::ListingLines : public LineSink, public ByteRowSink {
  public:
-  ListingLines(LineStore& store, FormView& view) : store_(store), view_(view) {}
+  ListingLines(Listing& store, FormView& view) : store_(store), view_(view) {}
 
   void clear() override {
     change([this] { store_.clear(); });
@@ -27,7 +27,15 @@ class FormLogic::ListingLines : public LineSink {
   void append(std::string_view line) override {
     change([&] { store_.append(line); });
   }
-  void reserve(std::size_t lines, std::size_t chars) override { store_.reserve(lines, chars); }
+  void addRowBytes(std::span<const std::uint8_t> bytes) override {
+    change([&] { store_.addRowBytes(bytes); });
+  }
+  void shareRowBytes(std::shared_ptr<const brontel::HexStream> bytes) override {
+    change([&] { store_.shareRowBytes(std::move(bytes)); });
+  }
+  void endRows() override {
+    change([this] { store_.endRows(); });
+  }
   void hide() override {
     view_.setListingVisible(false);
     view_.listingWillChange();
@@ -47,7 +55,7 @@ class FormLogic::ListingLines : public LineSink {
     if (!filling_) view_.listingChanged();
   }
 
-  LineStore& store_;
+  Listing& store_;
   FormView& view_;
   bool filling_ = false;
 };

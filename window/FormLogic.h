@@ -7,7 +7,7 @@
 
 #include "FormView.h"
 #include "HeldBytes.h"
-#include "LineStore.h"
+#include "Listing.h"
 
 namespace brontel {
 
@@ -37,7 +37,7 @@ class FormLogic {
   void convertFile(const std::string& path);
 
   bool binarySource() const noexcept { return binarySource_; }
-  const LineStore& listing() const noexcept { return listing_; }
+  const Listing& listing() const noexcept { return listing_; }
   const HeldBytes& heldBytes() const noexcept { return HexStream; }
   const FileDialogRequest& openDialog() const noexcept { return openDlg_; }
   const FileDialogRequest& saveDialog() const noexcept { return saveDlg_; }
@@ -63,7 +63,7 @@ class FormLogic {
 
   FormView& view_;
   bool binarySource_ = true;
-  LineStore listing_;
+  Listing listing_;
   HeldBytes HexStream;  // with its HexCount
   FileDialogRequest openDlg_;
   FileDialogRequest saveDlg_;

@@ -370,5 +370,35 @@ TEST(Cli, FileSizeLimitThatKillsLeavesTheOldOutputAndNoStrayFile) {
   EXPECT_EQ(dir.entries().size(), 2u);
 }
 
+// One batch call converts every size from 0 to 40 and a few large ones of every kind, each
+// exactly as the window saves it.
+TEST(Cli, OutputIsWhatTheWindowSavesForEverySizeAndKind) {
+  TempDir dir;
+  fs::create_directory(dir.file("in"));
+  fs::create_directory(dir.file("out"));
+  std::vector<std::size_t> sizes;
+  for (std::size_t size = 0; size <= 40; ++size) sizes.push_back(size);
+  for (std::size_t size : {1000u, 262'161u, 1'048'593u}) sizes.push_back(size);
+  std::string inputs;
+  std::vector<std::pair<std::string, std::string>> files;  // input, stem
+  for (const char* kind : {".bmp", ".jpg", ".wav", ".mp3", ".bin"}) {
+    for (std::size_t size : sizes) {
+      std::string stem = "f";
+      stem.append(std::to_string(size)).append("_").append(kind + 1);
+      std::string name = "in/";
+      name.append(stem).append(kind);
+      const std::string input = dir.write(name, testing::randomBytes(size, 11));
+      inputs.append(" '").append(input).append("'");
+      files.emplace_back(input, stem);
+    }
+  }
+  const CliRun run = cli(dir, "to-c" + inputs + " -d '" + dir.file("out") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const auto& [input, stem] : files) {
+    SCOPED_TRACE(input);
+    ASSERT_EQ(readFile(dir.file("out/" + stem + ".c")), savedText(input, stem, dir));
+  }
+}
+
 }  // namespace
 }  // namespace brontel

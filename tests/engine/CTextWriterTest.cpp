@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "LineFileWriter.h"
+#include "ByteRowWriter.h"
+#include "CTextWriter.h"
+#include "TempDir.h"
+#include "TestSinks.h"
 
 namespace brontel {
 namespace {
@@ -18,9 +21,9 @@ class RecordingSink : public ByteSink {
   std::vector<std::size_t> writes;
 };
 
-constexpr std::size_t kBuffer = LineFileWriter::kBufferBytes;
+constexpr std::size_t kBuffer = CTextWriter::kBufferBytes;
 
-TEST(LineFileWriter, LinesThatFitStraddleOrExceedTheBufferComeOutWhole) {
+TEST(CTextWriter, LinesThatFitStraddleOrExceedTheBufferComeOutWhole) {
   struct Case {
     const char* name;
     std::vector<std::size_t> lengths;
@@ -36,7 +39,7 @@ TEST(LineFileWriter, LinesThatFitStraddleOrExceedTheBufferComeOutWhole) {
     RecordingSink sink;
     std::string expected;
     {
-      LineFileWriter writer(sink);
+      CTextWriter writer(sink);
       char fill = 'a';
       for (std::size_t length : c.lengths) {
         const std::string line(length, fill++);
@@ -50,15 +53,36 @@ TEST(LineFileWriter, LinesThatFitStraddleOrExceedTheBufferComeOutWhole) {
   }
 }
 
-TEST(LineFileWriter, WritesInLargeBlocks) {
+TEST(CTextWriter, WritesInLargeBlocks) {
   RecordingSink sink;
-  LineFileWriter writer(sink);
+  CTextWriter writer(sink);
   const std::string row(80, 'r');
   for (int i = 0; i < 30'000; ++i) writer.append(row);  // 2.46 MB
   writer.flush();
   ASSERT_EQ(sink.writes.size(), 3u);
   EXPECT_EQ(sink.writes[0], kBuffer - kBuffer % 82);
   EXPECT_EQ(sink.bytes.size(), 30'000u * 82);
+}
+
+TEST(CTextWriter, RowsFromBytesInAnyPiecesEqualTheLineWritersRows) {
+  const std::string text = testing::randomBytes(1000, 5);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  testing::MemoryLines lines;
+  ByteRowWriter rows(lines);
+  rows.add({bytes, text.size()});
+  rows.finish();
+  std::string expected;
+  for (const std::string& line : lines.lines) expected += line + "\r\n";
+  for (std::size_t piece : {1u, 3u, 15u, 16u, 17u, 1000u}) {
+    SCOPED_TRACE(piece);
+    RecordingSink sink;
+    CTextWriter writer(sink);
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      writer.addRowBytes({bytes + at, std::min(piece, text.size() - at)});
+    writer.endRows();
+    writer.flush();
+    EXPECT_EQ(sink.bytes, expected);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "CTextWriter.h"
+
+#include <cstring>
+
+#include "ByteRowWriter.h"
+#include "LineStore.h"
+#include "Listing.h"
+
+namespace brontel {
+
+namespace {
+// A full row, its line end, and the padding of the last entry's wide store.
+constexpr std::size_t kRowRoom = ByteRowWriter::kRowChars + 2 + 8;
+}  // namespace
+
+CTextWriter::CTextWriter(ByteSink& sink) : sink_(sink), buffer_(new char[kBufferBytes]) {}
+
+void CTextWriter::append(std::string_view line) {
+  if (line.size() + 2 <= kBufferBytes - used_) {
+    std::memcpy(buffer_.get() + used_, line.data(), line.size());
+    used_ += line.size();
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+    return;
+  }
+  put(line.data(), line.size());
+  put("\r\n", 2);
+}
+
+void CTextWriter::putRow(std::span<const std::uint8_t> bytes) {
+  if (kBufferBytes - used_ < kRowRoom) flush();
+  char* at = buffer_.get() + used_;
+  ByteRowWriter::putEntries(at, bytes);
+  const std::size_t length = bytes.size() * ByteRowWriter::kEntryChars;
+  at[length] = '\r';
+  at[length + 1] = '\n';
+  used_ += length + 2;
+}
+
+void CTextWriter::addRowBytes(std::span<const std::uint8_t> bytes) {
+  if (partialCount_ > 0) {
+    const std::size_t n = std::min(bytes.size(), 16 - partialCount_);
+    std::memcpy(partial_ + partialCount_, bytes.data(), n);
+    partialCount_ += n;
+    bytes = bytes.subspan(n);
+    if (partialCount_ < 16) return;
+    putRow({partial_, 16});
+    partialCount_ = 0;
+  }
+  while (bytes.size() >= 16) {
+    putRow(bytes.first(16));
+    bytes = bytes.subspan(16);
+  }
+  std::memcpy(partial_, bytes.data(), bytes.size());
+  partialCount_ = bytes.size();
+}
+
+void CTextWriter::endRows() {
+  if (partialCount_ > 0) putRow({partial_, partialCount_});
+  partialCount_ = 0;
+}
+
+void CTextWriter::write(const LineStore& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) append(lines.line(i));
+}
+
+void CTextWriter::write(const Listing& listing) {
+  write(listing.head());
+  if (const HexStream* bytes = listing.rowBytes()) {
+    for (std::uint64_t offset = 0; offset < listing.byteCount();) {
+      const std::uint64_t left = listing.byteCount() - offset;
+      const auto piece = bytes->bytesAt(
+          offset,
+          static_cast<std::size_t>(left < HexStream::kChunkBytes ? left : HexStream::kChunkBytes));
+      addRowBytes(piece);
+      offset += piece.size();
+    }
+    endRows();
+  }
+  write(listing.tail());
+}
+
+void CTextWriter::put(const char* data, std::size_t size) {
+  if (size > kBufferBytes - used_) {
+    flush();
+    if (size >= kBufferBytes) {
+      sink_.write(data, size);
+      return;
+    }
+  }
+  std::memcpy(buffer_.get() + used_, data, size);
+  used_ += size;
+}
+
+void CTextWriter::flush() {
+  if (used_ == 0) return;
+  sink_.write(buffer_.get(), used_);
+  used_ = 0;
+}
+
+}  // namespace brontel

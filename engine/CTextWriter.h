@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "ByteRowSink.h"
+#include "ByteSink.h"
+#include "LineSink.h"
+
+namespace brontel {
+
+class Listing;
+class LineStore;
+
+// The one writer of C text: each line goes out with CR LF, and byte rows are formatted from
+// the bytes straight into large output blocks, without a string per line. It streams a pass
+// as it runs, or writes a finished listing.
+class CTextWriter : public LineSink, public ByteRowSink {
+ public:
+  static constexpr std::size_t kBufferBytes = 1 << 20;
+
+  explicit CTextWriter(ByteSink& sink);
+
+  void clear() override {}
+  void append(std::string_view line) override;
+  void addRowBytes(std::span<const std::uint8_t> bytes) override;
+  void shareRowBytes(std::shared_ptr<const HexStream>) override {}
+  void endRows() override;
+
+  void write(const Listing& listing);
+  void write(const LineStore& lines);
+  // Writes out what is buffered.
+  void flush();
+
+ private:
+  void put(const char* data, std::size_t size);
+  void putRow(std::span<const std::uint8_t> bytes);
+
+  ByteSink& sink_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  std::uint8_t partial_[16];  // the bytes of a row begun in one piece and ended in the next
+  std::size_t partialCount_ = 0;
+};
+
+}  // namespace brontel

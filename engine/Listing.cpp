@@ -1,0 +1,62 @@
+#include "Listing.h"
+
+#include "ByteRowWriter.h"
+
+namespace brontel {
+
+void Listing::clear() {
+  head_.clear();
+  tail_.clear();
+  bytes_.reset();
+  own_.reset();
+  byteCount_ = 0;
+  rowsBegun_ = rowsEnded_ = false;
+}
+
+void Listing::append(std::string_view line) {
+  (rowsBegun_ ? tail_ : head_).append(line);
+}
+
+void Listing::addRowBytes(std::span<const std::uint8_t> bytes) {
+  rowsBegun_ = true;
+  if (!bytes_) {
+    own_ = std::make_shared<HexStream>();
+    bytes_ = own_;
+  }
+  if (own_) own_->append(bytes);
+  byteCount_ += bytes.size();
+}
+
+void Listing::shareRowBytes(std::shared_ptr<const HexStream> bytes) {
+  rowsBegun_ = true;
+  own_.reset();
+  bytes_ = std::move(bytes);
+  byteCount_ = 0;
+}
+
+std::size_t Listing::lineLength(std::size_t index) const noexcept {
+  if (index < head_.size()) return head_.line(index).size();
+  index -= head_.size();
+  if (index < rowCount()) {
+    const std::uint64_t left = byteCount_ - std::uint64_t{index} * 16;
+    return static_cast<std::size_t>(left < 16 ? left : 16) * ByteRowWriter::kEntryChars;
+  }
+  return tail_.line(index - rowCount()).size();
+}
+
+std::string_view Listing::line(std::size_t index) const noexcept {
+  if (index < head_.size()) return head_.line(index);
+  index -= head_.size();
+  if (index >= rowCount()) return tail_.line(index - rowCount());
+  const std::uint64_t offset = std::uint64_t{index} * 16;
+  const std::uint64_t left = byteCount_ - offset;
+  const auto bytes = bytes_->bytesAt(offset, static_cast<std::size_t>(left < 16 ? left : 16));
+  ByteRowWriter::putEntries(row_, bytes);
+  return {row_, bytes.size() * ByteRowWriter::kEntryChars};
+}
+
+std::size_t Listing::memoryUsed() const noexcept {
+  return head_.memoryUsed() + tail_.memoryUsed() + (bytes_ ? bytes_->memoryUsed() : 0);
+}
+
+}  // namespace brontel

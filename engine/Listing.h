@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "ByteRowSink.h"
+#include "HexStream.h"
+#include "LineSink.h"
+#include "LineStore.h"
+
+namespace brontel {
+
+// The listing as a view over the bytes: literal lines, then one byte row per 16 bytes of a
+// shared, immutable buffer, then literal lines. A row is made only when it is asked for, so the
+// bytes are the one copy in memory. Line count, a line and its length come in constant time.
+class Listing : public LineSink, public ByteRowSink {
+ public:
+  void clear() override;
+  void append(std::string_view line) override;
+  void hide() override { visible_ = false; }
+  void show() override { visible_ = true; }
+
+  void addRowBytes(std::span<const std::uint8_t> bytes) override;
+  void shareRowBytes(std::shared_ptr<const HexStream> bytes) override;
+  void endRows() override { rowsBegun_ = rowsEnded_ = true; }
+
+  bool visible() const noexcept { return visible_; }
+  std::size_t size() const noexcept { return head_.size() + rowCount() + tail_.size(); }
+  bool empty() const noexcept { return size() == 0; }
+  std::size_t lineLength(std::size_t index) const noexcept;
+  // Line `index`; a row is made in a buffer of the listing's, so the text stays valid only
+  // until the next call.
+  std::string_view line(std::size_t index) const noexcept;
+
+  const LineStore& head() const noexcept { return head_; }
+  const LineStore& tail() const noexcept { return tail_; }
+  std::uint64_t byteCount() const noexcept { return byteCount_; }
+  std::size_t rowCount() const noexcept {
+    return static_cast<std::size_t>((byteCount_ + 15) / 16);
+  }
+  // The row bytes; empty without any.
+  const HexStream* rowBytes() const noexcept { return bytes_.get(); }
+  // Heap bytes held, the shared row bytes included.
+  std::size_t memoryUsed() const noexcept;
+
+ private:
+  LineStore head_;
+  LineStore tail_;
+  std::shared_ptr<const HexStream> bytes_;
+  std::shared_ptr<HexStream> own_;  // the row bytes when they were copied in
+  std::uint64_t byteCount_ = 0;
+  bool rowsBegun_ = false;
+  bool rowsEnded_ = false;
+  bool visible_ = true;
+  mutable char row_[16 * 5 + 8];
+};
+
+}  // namespace brontel
