@@ -13,9 +13,7 @@ void Listing::clear() {
   rowsBegun_ = rowsEnded_ = false;
 }
 
-void Listing::append(std::string_view line) {
-  (rowsBegun_ ? tail_ : head_).append(line);
-}
+void Listing::append(std::string_view line) { (rowsBegun_ ? tail_ : head_).append(line); }
 
 void Listing::addRowBytes(std::span<const std::uint8_t> bytes) {
   rowsBegun_ = true;

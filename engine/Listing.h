@@ -36,9 +36,7 @@ class Listing : public LineSink, public ByteRowSink {
   const LineStore& head() const noexcept { return head_; }
   const LineStore& tail() const noexcept { return tail_; }
   std::uint64_t byteCount() const noexcept { return byteCount_; }
-  std::size_t rowCount() const noexcept {
-    return static_cast<std::size_t>((byteCount_ + 15) / 16);
-  }
+  std::size_t rowCount() const noexcept { return static_cast<std::size_t>((byteCount_ + 15) / 16); }
   // The row bytes; empty without any.
   const HexStream* rowBytes() const noexcept { return bytes_.get(); }
   // Heap bytes held, the shared row bytes included.

@@ -1,10 +1,9 @@
-#include "Listing.h"
-
 #include <gtest/gtest.h>
 
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
 #include "ConversionPass.h"
+#include "Listing.h"
 #include "MemorySource.h"
 #include "SaveResults.h"
 #include "TempDir.h"
@@ -47,7 +46,8 @@ TEST(Listing, ShowsAndSavesWhatTheLineWriterMakesForEverySizeAndKind) {
   TempDir dir;
   std::vector<std::size_t> sizes;
   for (std::size_t size = 0; size <= 40; ++size) sizes.push_back(size);
-  for (std::size_t size : {1000u, 65'537u, unsigned{HexStream::kChunkBytes} + 17}) sizes.push_back(size);
+  for (std::size_t size : {1000u, 65'537u, unsigned{HexStream::kChunkBytes} + 17})
+    sizes.push_back(size);
   for (const char* name : {"logo.bmp", "pic.jpg", "sound.wav", "song.mp3", "data.bin"}) {
     for (std::size_t size : sizes) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(size));
