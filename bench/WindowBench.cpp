@@ -3,19 +3,20 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListView>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 
-#include "ListingModel.h"
+#include "ListingView.h"
 #include "ProgressBarSink.h"
 #include "TForm1.h"
 
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
     resetPeak();
     const int repaintsBefore = form.progressBar().repaints();
     double withBar = pressOpen(form);
+    QElapsedTimer settle;  // whatever the view does with the listing afterwards counts too
+    settle.start();
+    while (settle.elapsed() < 300) QApplication::processEvents();
     const long long peak = statusBytes("VmHWM:");
     const int repaints = form.progressBar().repaints() - repaintsBefore;
 
@@ -102,11 +106,33 @@ int main(int argc, char** argv) {
       form.PB1->show();
     }
 
+    // Saving the listing as C, best of three, beside writing as many bytes with head -c.
+    form.path = dir.filePath("out.c");
+    double save = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      QTest::mouseClick(form.Btn_Save, Qt::LeftButton);
+      save = std::min(save, timer.nsecsElapsed() / 1e9);
+    }
+    const qint64 saved = QFileInfo(form.path).size();
+    double plain = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      const QString command =
+          QString("head -c %1 /dev/zero > '%2'").arg(saved).arg(dir.filePath("zero"));
+      if (std::system(command.toLocal8Bit().constData()) != 0)
+        std::fprintf(stderr, "head failed\n");
+      plain = std::min(plain, timer.nsecsElapsed() / 1e9);
+    }
+    form.path = source;
+
     std::printf(
         "%4lld MB: press to listing shown %.3f s, memory above idle %.2f bytes/source byte,"
-        " %d progress repaints costing %.1f %%\n",
+        " %d progress repaints costing %.1f %%; save as C %.3f s, %.2f x head -c\n",
         megabytes, withBar, double(peak - idle) / double(size), repaints,
-        100.0 * (withBar - withoutBar) / withoutBar);
+        100.0 * (withBar - withoutBar) / withoutBar, save, save / plain);
   }
   return 0;
 }

@@ -24,12 +24,14 @@ void ProgressBarSink::setMaximum(std::int64_t maximum) {
 
 void ProgressBarSink::setPosition(std::int64_t position) {
   position_ = position;
-  bar_.setValue(clampToInt(position));
+  const bool due = sinceRepaint_.elapsed() >= kRepaintMilliseconds;
+  // The bar hears of the positions it shows: a step costs less than a widget update.
+  if (position == 0 || position >= maximum_ || due) bar_.setValue(clampToInt(position));
   if (position == 0) {
     sinceRepaint_.restart();  // a pass begins: its first repaint comes 30 ms in
     return;
   }
-  if (sinceRepaint_.elapsed() >= kRepaintMilliseconds && bar_.isVisible()) {
+  if (due && bar_.isVisible()) {
     bar_.repaint();
     ++repaints_;
     sinceRepaint_.restart();

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -18,7 +17,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "ListingModel.h"
+#include "ListingView.h"
 #include "PreviewSink.h"
 #include "ProgressBarSink.h"
 #include "TOKBottomDlg.h"
@@ -101,13 +100,8 @@ void TForm1::buildControls() {
   ZRB_Header->setEnabled(false);
   Btn_Save = new QPushButton("Save", GroupBox2);
   place(Btn_Save, "Btn_Save", 16, 288, 75, 33);
-  LZiel = new QListView(GroupBox2);
+  LZiel = new ListingView(logic_.listing(), GroupBox2);
   place(LZiel, "LZiel", 16, 120, 273, 161);
-  LZiel->setUniformItemSizes(true);
-  LZiel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  listing_ = std::make_unique<ListingModel>(logic_.listing());
-  listing_->setRowSize({LZiel->fontMetrics().horizontalAdvance(QString(80, '0')) + 8, 13});
-  LZiel->setModel(listing_.get());
   ZName = new QLineEdit(fromUtf8(FormLogic::initialName()), GroupBox2);
   place(ZName, "ZName", 112, 96, 177, 21);
   Label2 = new QLabel("Name", GroupBox2);
@@ -161,9 +155,9 @@ ProgressSink& TForm1::progress() { return *progress_; }
 
 void TForm1::setListingVisible(bool visible) { LZiel->setVisible(visible); }
 
-void TForm1::listingWillChange() { listing_->beginChange(); }
+void TForm1::listingWillChange() {}
 
-void TForm1::listingChanged() { listing_->endChange(); }
+void TForm1::listingChanged() { LZiel->reload(); }
 
 std::string TForm1::nameText() { return utf8(ZName->text()); }
 

@@ -14,7 +14,6 @@ class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -23,7 +22,7 @@ class QToolButton;
 
 namespace brontel {
 
-class ListingModel;
+class ListingView;
 class PreviewSink;
 class ProgressBarSink;
 class TOKBottomDlg;
@@ -55,7 +54,7 @@ class TForm1 : public QWidget, private FormView {
   void convertDropped(const QString& path);
 
   const HeldBytes& heldBytes() const { return logic_.heldBytes(); }
-  const ListingModel& listing() const { return *listing_; }
+  const Listing& listing() const { return logic_.listing(); }
   const ProgressBarSink& progressBar() const { return *progress_; }
 
   QGroupBox* GroupBox1;
@@ -69,7 +68,7 @@ class TForm1 : public QWidget, private FormView {
   QRadioButton* ZRB_Hex;
   QRadioButton* ZRB_Header;
   QPushButton* Btn_Save;
-  QListView* LZiel;
+  ListingView* LZiel;
   QLineEdit* ZName;
   QLabel* Label2;
   QToolButton* BtnHelp;
@@ -102,7 +101,6 @@ class TForm1 : public QWidget, private FormView {
 
   FormLogic logic_{*this};
   TOKBottomDlg* OKBottomDlg = nullptr;
-  std::unique_ptr<ListingModel> listing_;
   std::unique_ptr<PreviewSink> preview_;
   std::unique_ptr<ProgressBarSink> progress_;
 };

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,7 +16,7 @@
 
 #include "Contact.h"
 #include "FileError.h"
-#include "ListingModel.h"
+#include "ListingView.h"
 #include "Messages.h"
 #include "ProgressBarSink.h"
 #include "TOKBottomDlg.h"
@@ -47,9 +46,11 @@ QStringList previewLines(const TForm1& form) {
 
 QStringList listingLines(const TForm1& form) {
   QStringList lines;
-  const auto& model = form.listing();
-  for (int row = 0; row < model.rowCount(); ++row)
-    lines << model.data(model.index(row), Qt::DisplayRole).toString();
+  const brontel::Listing& listing = form.listing();
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const std::string_view line = listing.line(i);
+    lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  }
   return lines;
 }
 
