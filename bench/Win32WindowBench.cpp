@@ -1,8 +1,11 @@
 // Converts a 10 MB and a 100 MB source in the real Win32 window, as Open does once the file is
 // chosen, and reports the time to the listing shown and the memory above the idle window.
 // Runs on Windows or under wine.
-#include <psapi.h>
+// windows.h first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
+#include <psapi.h>
+// clang-format on
 
 #include <chrono>
 #include <cstdio>
