@@ -51,7 +51,7 @@ printf '%-40s %8s ms\n' "xxd -i > /dev/null" "$xxd_ms" \
   "tr -d x > /dev/null" "$tr_ms" \
   "to-c 500 x 10 KB, one call with -d" "$batch_ms" \
   "to-c 500 x 10 KB, 500 calls" "$single_ms"
-echo "to-c speed-up over xxd -i:         $(ratio "$xxd_ms" "$toc_null_ms")x (aim >= 30)"
+echo "to-c speed-up over xxd -i:         $(ratio "$xxd_ms" "$toc_null_ms")x (aim >= 60)"
 echo "to-c -o cost over a plain write:    $(ratio "$toc_file_ms" "$plain_ms")x (aim <= 1.3)"
 echo "to-bin cost over tr -d x:           $(ratio "$tobin_ms" "$tr_ms")x (aim <= 1)"
 echo "one -d call over 500 calls:         $(ratio "$batch_ms" "$single_ms")x (aim <= 0.33)"
