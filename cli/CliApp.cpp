@@ -14,6 +14,7 @@
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "FileError.h"
+#include "FileKind.h"
 #include "Messages.h"
 #include "PathRules.h"
 #include "ProgressValue.h"
@@ -274,15 +275,32 @@ int print(std::ostream& out, std::string_view text) {
 
 }  // namespace
 
-const char* CliApp::usage() {
-  return R"(Usage: brontel-cli to-c INPUT [OPTIONS] [-o FILE]
+namespace {
+// "(.bmp/.jpg picture, .wav, .mp3)": the known extensions, grouped by kind.
+std::string kindsList() {
+  std::string list;
+  const auto extensions = knownExtensions();
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    const bool sameKindNext =
+        i + 1 < extensions.size() && extensions[i + 1].kind == extensions[i].kind;
+    const bool sameKindBefore = i > 0 && extensions[i - 1].kind == extensions[i].kind;
+    if (i > 0) list.append(sameKindBefore ? "/" : ", ");
+    list.append(extensions[i].extension);
+    if (!sameKindNext && extensions[i].kind == FileKind::Picture) list.append(" picture");
+  }
+  return std::string("(").append(list).append(")");
+}
+}  // namespace
+
+std::string CliApp::usage() {
+  std::string text = R"(Usage: brontel-cli to-c INPUT [OPTIONS] [-o FILE]
   or:  brontel-cli to-c INPUT... -d DIR [OPTIONS]
   or:  brontel-cli to-bin INPUT [-o FILE]
   or:  brontel-cli --help | --version
 
 Commands:
   to-c     Convert any file into C source: a comment header, an include line chosen by the
-           extension (.bmp/.jpg picture, .wav, .mp3), the bytes as "const uint8_t NAME_Table[]"
+           extension KINDS, the bytes as "const uint8_t NAME_Table[]"
            in rows of 16 "0xAB," entries, and a descriptor structure with the byte count.
            Lines end with CR LF.
   to-bin   Collect every byte literal "0x" or "0X" followed by two hex digits in a C text, in
@@ -318,6 +336,8 @@ Exit status:
   1  file error: an input cannot be opened or read, an output cannot be created or written
   2  usage error: an unknown command or option, or a missing or invalid value
 )";
+  const std::size_t at = text.find("KINDS");
+  return text.replace(at, 5, kindsList());
 }
 
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

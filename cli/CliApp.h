@@ -15,7 +15,7 @@ class CliApp {
   // named by -o or to standard output.
   static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-  static const char* usage();
+  static std::string usage();
 };
 
 }  // namespace brontel
