@@ -18,10 +18,12 @@ fi
 root=$(mktemp -d)
 cp -a "$cache/." "$root"
 mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
+mount --bind /dev/pts "$root/dev/pts" 2>/dev/null || true  # apt only logs better with it
 mount -t proc proc "$root/proc"
-# Lazily: a process of the check may still hold them for a moment.
-trap 'umount -l "$root/proc" "$root/dev/pts" "$root/dev"; rm -rf "$root"' EXIT
+# Lazily: a process of the check may still hold them for a moment. --one-file-system keeps rm
+# out of the host's /dev and /proc whatever happens.
+trap 'umount -l "$root/proc" "$root/dev/pts" "$root/dev" 2>/dev/null
+      rm -rf --one-file-system "$root" 2>/dev/null; true' EXIT
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 cp "$deb" "$root/tmp/brontel.deb"
 cp "$here/check-installed.sh" "$root/tmp/"
