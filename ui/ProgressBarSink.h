@@ -1,34 +1,23 @@
 #pragma once
 
-#include <QElapsedTimer>
-
-#include "ProgressSink.h"
+#include "PacedProgressBar.h"
 
 class QProgressBar;
 
 namespace brontel {
 
-// The progress bar as a progress indicator. It repaints at once while a pass blocks the event
-// loop, but at most every 30 ms.
-class ProgressBarSink : public ProgressSink {
+// The Qt progress bar, repainted as the shared pacing says.
+class ProgressBarSink : public PacedProgressBar {
  public:
-  static constexpr qint64 kRepaintMilliseconds = 30;
-
-  explicit ProgressBarSink(QProgressBar& bar);
-
-  void setMaximum(std::int64_t maximum) override;
-  std::int64_t maximum() const override { return maximum_; }
-  void setPosition(std::int64_t position) override;
-  std::int64_t position() const override { return position_; }
-
-  int repaints() const { return repaints_; }
+  explicit ProgressBarSink(QProgressBar& bar) : bar_(bar) {}
 
  private:
+  void drawMaximum(int maximum) override;
+  void drawPosition(int position) override;
+  bool shown() const override;
+  void repaintNow() override;
+
   QProgressBar& bar_;
-  std::int64_t maximum_ = 100;
-  std::int64_t position_ = 0;
-  QElapsedTimer sinceRepaint_;
-  int repaints_ = 0;
 };
 
 }  // namespace brontel
