@@ -17,13 +17,8 @@ namespace {
 
 constexpr wchar_t kClass[] = L"TForm1";
 
-// The screen's pixels per inch for a window, on systems without GetDpiForWindow too.
-int dpiOf(HWND window) {
-  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow =
-      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
-          ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow && window) return static_cast<int>(getDpiForWindow(window));
+// The screen's pixels per inch, asked before the window exists.
+int screenDpi() {
   HDC screen = ::GetDC(nullptr);
   const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
   ::ReleaseDC(nullptr, screen);
@@ -45,7 +40,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
   windowClass.lpszClassName = kClass;
   ::RegisterClassExW(&windowClass);
 
-  dpi_ = dpiOf(nullptr);
+  dpi_ = screenDpi();
   fonts_ = std::make_unique<WindowFonts>(dpi_);
   const DWORD style = WS_OVERLAPPEDWINDOW;
   const DWORD exStyle = WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT;
