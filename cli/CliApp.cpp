@@ -38,6 +38,7 @@ class UsageError : public std::runtime_error {
 // One C file to write, and where its header goes.
 struct Job {
   std::string input;
+  std::string shown;  // what the "Source-File" line shows and the kind comes from
   std::string arrayName;
   std::optional<std::string> output;  // none: standard output
   std::optional<std::string> header;
@@ -133,6 +134,12 @@ Command parse(const std::vector<std::string>& args) {
   return command;
 }
 
+// What the "Source-File" line shows and the kind comes from.
+std::string shownName(const Command& command, const std::string& input) {
+  if (command.sourceName) return *command.sourceName;
+  return input == kStandardInputArg ? std::string(Messages::kStandardInput) : input;
+}
+
 // The header path beside a C file: "logo.c" gives "logo.h".
 std::string headerBeside(const std::string& cFile) {
   const std::filesystem::path path(cFile);
@@ -157,7 +164,11 @@ std::vector<Job> plan(const Command& command) {
   if (command.header && !command.output && !command.directory)
     throw UsageError("--header needs -o FILE or -d DIR");
   if (!command.directory) {
-    Job job{command.inputs.front(), command.arrayName.value_or("File1"), command.output, {}};
+    Job job{command.inputs.front(),
+            shownName(command, command.inputs.front()),
+            command.arrayName.value_or("File1"),
+            command.output,
+            {}};
     if (command.header) job.header = headerBeside(*command.output);
     return {job};
   }
@@ -178,13 +189,13 @@ std::vector<Job> plan(const Command& command) {
   for (const std::string& input : command.inputs) {
     if (input == kStandardInputArg && !command.sourceName)
       throw UsageError("standard input needs --source-name NAME to be named with -d");
-    const std::string shown = input == kStandardInputArg ? *command.sourceName : input;
+    const std::string shown = shownName(command, input);
     const std::string stem = rules.stem(shown);
     const std::string name = command.arrayName.value_or(CSyntax::identifierFromStem(stem));
     if (!CSyntax::isArrayName(name))
       throw UsageError("'" + shown + "' gives no usable array name ('" + name +
                        "'); rename the file or use --name");
-    Job job{input, name, folder + stem + ".c", {}};
+    Job job{input, shown, name, folder + stem + ".c", {}};
     if (command.header) job.header = folder + stem + ".h";
     for (const Job& earlier : jobs) {
       if (sameOutput(*earlier.output, *job.output) || earlier.arrayName == job.arrayName)
@@ -201,12 +212,6 @@ InputFile openInput(const std::string& input) {
   return InputFile(input, InputFile::Accept::Anything);
 }
 
-// What the "Source-File" line shows and the kind comes from.
-std::string shownName(const Command& command, const std::string& input) {
-  if (command.sourceName) return *command.sourceName;
-  return input == kStandardInputArg ? std::string(Messages::kStandardInput) : input;
-}
-
 class NoLines : public LineSink {
  public:
   void clear() override {}
@@ -216,7 +221,7 @@ class NoLines : public LineSink {
 // Streams the C text as it is made, so memory stays the same for any input size.
 void toC(const Command& command, const Job& job) {
   InputFile source = openInput(job.input);  // first: a missing input creates no output
-  const std::string shown = shownName(command, job.input);
+  const std::string& shown = job.shown;
   NoLines preview;
   ProgressValue progress;
   CArrayWriter writer(command.style);
