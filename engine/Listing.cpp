@@ -32,13 +32,15 @@ void Listing::shareRowBytes(std::shared_ptr<const HexStream> bytes) {
   byteCount_ = 0;
 }
 
+std::size_t Listing::bytesInRow(std::size_t row) const noexcept {
+  const std::uint64_t left = byteCount_ - std::uint64_t{row} * 16;
+  return static_cast<std::size_t>(left < 16 ? left : 16);
+}
+
 std::size_t Listing::lineLength(std::size_t index) const noexcept {
   if (index < head_.size()) return head_.line(index).size();
   index -= head_.size();
-  if (index < rowCount()) {
-    const std::uint64_t left = byteCount_ - std::uint64_t{index} * 16;
-    return static_cast<std::size_t>(left < 16 ? left : 16) * ByteRowWriter::kEntryChars;
-  }
+  if (index < rowCount()) return bytesInRow(index) * ByteRowWriter::kEntryChars;
   return tail_.line(index - rowCount()).size();
 }
 
@@ -46,9 +48,7 @@ std::string_view Listing::line(std::size_t index) const noexcept {
   if (index < head_.size()) return head_.line(index);
   index -= head_.size();
   if (index >= rowCount()) return tail_.line(index - rowCount());
-  const std::uint64_t offset = std::uint64_t{index} * 16;
-  const std::uint64_t left = byteCount_ - offset;
-  const auto bytes = bytes_->bytesAt(offset, static_cast<std::size_t>(left < 16 ? left : 16));
+  const auto bytes = bytes_->bytesAt(std::uint64_t{index} * 16, bytesInRow(index));
   ByteRowWriter::putEntries(row_, bytes);
   return {row_, bytes.size() * ByteRowWriter::kEntryChars};
 }

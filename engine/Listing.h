@@ -43,6 +43,9 @@ class Listing : public LineSink, public ByteRowSink {
   std::size_t memoryUsed() const noexcept;
 
  private:
+  // How many bytes row `row` holds: 16, or fewer in the last.
+  std::size_t bytesInRow(std::size_t row) const noexcept;
+
   LineStore head_;
   LineStore tail_;
   std::shared_ptr<const HexStream> bytes_;
