@@ -15,6 +15,11 @@ std::string_view PathRules::fileName(std::string_view path) const {
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
+std::string_view PathRules::folder(std::string_view path) const {
+  const std::size_t cut = path.find_last_of(separators_);
+  return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+}
+
 std::string PathRules::sourceExtension(std::string_view path) const {
   const std::string_view name = fileName(path);
   const std::size_t dot = name.rfind('.');

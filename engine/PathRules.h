@@ -15,6 +15,8 @@ class PathRules {
   static PathRules posix() { return PathRules("/"); }
   static PathRules native();
 
+  // The folder part, its last separator included; empty for a bare name.
+  std::string_view folder(std::string_view path) const;
   // From the last "." after the last separator, dot included, case as typed; empty without one.
   std::string sourceExtension(std::string_view path) const;
   // The file-name part, with only "A" to "Z" lower-cased and each control character as "?".

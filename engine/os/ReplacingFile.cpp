@@ -3,6 +3,7 @@
 #include <random>
 
 #include "FileError.h"
+#include "PathRules.h"
 #include "os/StrayFileCleanup.h"
 #include "os/SystemReason.h"
 
@@ -16,16 +17,9 @@ namespace brontel {
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kSeparators = "\\/:";
-#else
-constexpr const char* kSeparators = "/";
-#endif
-
 // The folder part of a path, separator included; empty for a bare name.
 std::string folderOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of(kSeparators);
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  return std::string(PathRules::native().folder(path));
 }
 
 // A short name beside `path`: any target name that fits the system fits this one too.

@@ -54,5 +54,12 @@ TEST(PathRules, StemIsTheNameUpToItsLastDot) {
   EXPECT_EQ(rules.stem("/x/Makefile"), "Makefile");
 }
 
+TEST(PathRules, FolderKeepsItsLastSeparator) {
+  EXPECT_EQ(PathRules::posix().folder("/a.b/snd.wav"), "/a.b/");
+  EXPECT_EQ(PathRules::posix().folder("snd.wav"), "");
+  EXPECT_EQ(PathRules::windows().folder("D:snd.wav"), "D:");
+  EXPECT_EQ(PathRules::windows().folder(R"(C:\a/b\c.c)"), R"(C:\a/b\)");
+}
+
 }  // namespace
 }  // namespace brontel
