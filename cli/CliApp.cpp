@@ -19,6 +19,7 @@
 #include "PathRules.h"
 #include "ProgressValue.h"
 #include "SaveResults.h"
+#include "TableForm.h"
 #include "os/InputFile.h"
 #include "os/OutputFile.h"
 #include "os/ReplacingFile.h"
@@ -42,6 +43,7 @@ struct Job {
   std::string arrayName;
   std::optional<std::string> output;  // none: standard output
   std::optional<std::string> header;
+  std::string assetPath;  // what an incbin or embed table names
 };
 
 struct Command {
@@ -51,6 +53,7 @@ struct Command {
   std::optional<std::string> sourceName;
   std::optional<std::string> output;
   std::optional<std::string> directory;
+  std::optional<std::string> assetPath;
   bool header = false;
   CArrayStyle style;
 };
@@ -64,6 +67,17 @@ std::uint64_t parseAlignment(const std::string& text) {
   if (!digits || !CSyntax::isAlignment(value))
     throw UsageError("--align needs a power of two from 1 to 268435456, not '" + text + "'");
   return value;
+}
+
+// "list, string, incbin or embed"
+std::string tableFormList() {
+  std::string list;
+  const auto names = tableFormNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i].name;
+  }
+  return list;
 }
 
 Command parse(const std::vector<std::string>& args) {
@@ -116,9 +130,16 @@ Command parse(const std::vector<std::string>& args) {
     } else if (toC && option("--align")) {
       command.style.align = parseAlignment(value);
     } else if (toC && option("--include-prefix")) {
-      if (!CSyntax::isIncludePrefix(value))
+      if (!CSyntax::fitsHeaderName(value))
         throw UsageError("invalid --include-prefix: it must not hold quotes or control characters");
       command.style.includePrefix = value;
+    } else if (toC && option("--table-form")) {
+      const auto form = tableFormNamed(value);
+      if (!form) throw UsageError("invalid --table-form '" + value + "': use " + tableFormList());
+      command.style.form = *form;
+    } else if (toC && option("--asset-path")) {
+      if (value.empty()) throw UsageError("option '--asset-path' needs a path");
+      command.assetPath = value;
     } else if (toC && !optionsEnded && arg == "--header") {
       command.header = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -128,6 +149,8 @@ Command parse(const std::vector<std::string>& args) {
     }
   }
   if (command.inputs.empty()) throw UsageError("missing INPUT");
+  if (command.assetPath && !readsAssetFile(command.style.form))
+    throw UsageError("--asset-path needs --table-form incbin or embed");
   if (!command.directory && command.inputs.size() > 1)
     throw UsageError(toC ? "several inputs need -d DIR"
                          : "unexpected argument '" + command.inputs[1] + "'");
@@ -159,6 +182,28 @@ bool sameOutput(std::string a, std::string b) {
   return a == b;
 }
 
+// What an incbin or embed table names: --asset-path, or the input's absolute, canonical path.
+// An input that does not exist is left to the conversion, which reports it as a file error.
+std::string assetPathOf(const Command& command, const std::string& input) {
+  const TableForm form = command.style.form;
+  if (!readsAssetFile(form)) return {};
+  const std::string formName = "--table-form " + std::string(nameOf(form));
+  if (input == kStandardInputArg)
+    throw UsageError(formName + " needs INPUT as a file on disk, not standard input");
+  std::error_code error;
+  const auto status = std::filesystem::status(input, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw UsageError(formName + " needs INPUT as a file on disk: '" + input +
+                     "' is no regular file");
+  std::string path = command.assetPath.value_or("");
+  if (!command.assetPath && std::filesystem::exists(status))
+    path = std::filesystem::canonical(input, error).string();
+  if (form == TableForm::Embed && !CSyntax::fitsHeaderName(path))
+    throw UsageError("#embed cannot name '" + path +
+                     "', which holds a quote or a control character: use --table-form incbin");
+  return path;
+}
+
 // Everything a command will write, checked before anything is.
 std::vector<Job> plan(const Command& command) {
   if (command.header && !command.output && !command.directory)
@@ -168,7 +213,8 @@ std::vector<Job> plan(const Command& command) {
             shownName(command, command.inputs.front()),
             command.arrayName.value_or("File1"),
             command.output,
-            {}};
+            {},
+            assetPathOf(command, command.inputs.front())};
     if (command.header) job.header = headerBeside(*command.output);
     return {job};
   }
@@ -177,6 +223,8 @@ std::vector<Job> plan(const Command& command) {
     throw UsageError("--name cannot be used with several inputs: each is named after its file");
   if (command.sourceName && command.inputs.size() > 1)
     throw UsageError("--source-name cannot be used with several inputs");
+  if (command.assetPath && command.inputs.size() > 1)
+    throw UsageError("--asset-path cannot be used with several inputs");
   std::error_code error;
   if (!std::filesystem::is_directory(*command.directory, error))
     throw UsageError("-d " + *command.directory + ": no such folder");
@@ -195,7 +243,7 @@ std::vector<Job> plan(const Command& command) {
     if (!CSyntax::isArrayName(name))
       throw UsageError("'" + shown + "' gives no usable array name ('" + name +
                        "'); rename the file or use --name");
-    Job job{input, shown, name, folder + stem + ".c", {}};
+    Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input)};
     if (command.header) job.header = folder + stem + ".h";
     for (const Job& earlier : jobs) {
       if (sameOutput(*earlier.output, *job.output) || earlier.arrayName == job.arrayName)
@@ -224,7 +272,9 @@ void toC(const Command& command, const Job& job) {
   const std::string& shown = job.shown;
   NoLines preview;
   ProgressValue progress;
-  CArrayWriter writer(command.style);
+  CArrayStyle style = command.style;
+  style.assetPath = job.assetPath;
+  CArrayWriter writer(style);
   auto convertInto = [&](ByteSink& sink) {
     CTextWriter listing(sink);
     ConversionPass(shown, source, SourceReader::kUntilEnd, writer, job.arrayName,
@@ -244,7 +294,7 @@ void toC(const Command& command, const Job& job) {
     const PathRules rules = PathRules::native();
     CTextWriter lines(*header);
     WriteCHeader(rules.sourceExtension(shown), rules.displayName(shown), job.arrayName,
-                 writer.byteCount(), lines, command.style);
+                 writer.byteCount(), lines, style);
     lines.flush();
   }
   target.commit();
@@ -330,6 +380,14 @@ Options:
                    declares NAME_Table, NAME and the byte count NAME_SIZE
   --section NAME   to-c: place the table in the linker section NAME, such as .ExtFlash
   --align N        to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)
+  --table-form FORM
+                   to-c: how the table is defined, for compile time: list (the default, rows
+                   of "0xAB," entries), string (string literals: GCC, Clang; MSVC only up to
+                   64 KiB), incbin (the assembler reads INPUT: GCC, Clang or Arm Compiler 6 on
+                   ELF targets) or embed (C23 #embed of INPUT)
+  --asset-path PATH
+                   to-c: with incbin or embed, the path the compiler reads INPUT from
+                   (default: INPUT's absolute, canonical path)
   --include-prefix PREFIX
                    to-c: what stands before the library header in the include line
                    (default ..\, so "../" suits GCC on Linux, and "" an include path)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ByteRowWriter.h"
+#include "CSyntax.h"
 #include "Contact.h"
 
 namespace brontel {
@@ -56,6 +57,120 @@ std::string tableAttribute(const CArrayStyle& style) {
   return parts.empty() ? std::string() : concat({" __attribute__((", parts, "))"});
 }
 
+// The "\xAB" escapes of up to kStringBytes bytes a line. The last line is held back until the
+// end so that it can carry the ";".
+class StringLines {
+ public:
+  static constexpr std::size_t kStringBytes = 64;
+
+  explicit StringLines(LineSink& listing) : listing_(listing) {}
+
+  void add(std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t byte : bytes) {
+      if (count_ == kStringBytes) {
+        line_ += '"';
+        listing_.append(line_);
+        line_.resize(1);
+        count_ = 0;
+      }
+      constexpr char digits[] = "0123456789ABCDEF";
+      const char escape[] = {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
+      line_.append(escape, sizeof escape);
+      ++count_;
+    }
+  }
+  void finish() {
+    line_ += "\";";
+    listing_.append(line_);
+  }
+
+ private:
+  LineSink& listing_;
+  std::string line_ = "\"";
+  std::size_t count_ = 0;
+};
+
+// MSVC refuses longer string literals, terminating NUL included.
+constexpr std::uint64_t kMsvcStringLimit = 65535;
+
+std::uint64_t sweepOnly(SourceReader& source) {
+  while (!source.next().empty()) {
+  }
+  return source.position();
+}
+
+void appendStringTable(SourceReader& source, std::string_view table, const std::string& attribute,
+                       LineSink& listing) {
+  listing.append("#if defined(__GNUC__)");
+  listing.append("#pragma GCC diagnostic push");
+  listing.append("#pragma GCC diagnostic ignored \"-Woverlength-strings\"");
+  listing.append("#endif");
+  listing.append(concat({"extern const uint8_t ", table, "[];"}));
+  listing.append(concat({"const uint8_t ", table, "[]", attribute, " ="}));
+  StringLines lines(listing);
+  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
+  lines.finish();
+  listing.append("#if defined(__GNUC__)");
+  listing.append("#pragma GCC diagnostic pop");
+  listing.append("#endif");
+  if (source.position() + 1 > kMsvcStringLimit) {
+    listing.append("#if defined(_MSC_VER) && !defined(__clang__)");
+    listing.append(
+        concat({"#error \"", table,
+                ": MSVC takes no string of this size; convert with --table-form list\""}));
+    listing.append("#endif");
+  }
+}
+
+void appendIncbinTable(std::string_view table, std::uint64_t size, const CArrayStyle& style,
+                       LineSink& listing) {
+  const std::string section = style.section.empty() ? concat({".rodata.", table}) : style.section;
+  listing.append(concat({"extern const uint8_t ", table, "[];"}));
+  listing.append("#if defined(__GNUC__) && defined(__ELF__)");
+  listing.append("__asm__(");
+  listing.append(concat({"  \"  .pushsection ", section, ",\\\"a\\\",%progbits\\n\""}));
+  listing.append(concat({"  \"  .global ", table, "\\n\""}));
+  listing.append(concat({"  \"  .type ", table, ", %object\\n\""}));
+  if (style.align != 0)
+    listing.append(concat({"  \"  .balign ", std::to_string(style.align), "\\n\""}));
+  listing.append(concat({"  \"", table, ":\\n\""}));
+  listing.append(
+      concat({"  \"  .incbin \\\"", CSyntax::assemblerString(style.assetPath), "\\\"\\n\""}));
+  // Exactly the counted bytes: an asset that grew since the conversion fails to assemble.
+  listing.append(concat({"  \"  .org ", table, " + ", std::to_string(size), "\\n\""}));
+  listing.append(concat({"  \"  .size ", table, ", . - ", table, "\\n\""}));
+  listing.append("  \"  .popsection\");");
+  listing.append("#else");
+  listing.append(concat({"#error \"", table,
+                         ": --table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF "
+                         "target; convert with --table-form string or list\""}));
+  listing.append("#endif");
+}
+
+void appendEmbedTable(std::string_view table, std::uint64_t size, const std::string& attribute,
+                      const CArrayStyle& style, LineSink& listing) {
+  // if_empty(0): an empty brace list is no valid C before C23, nor C++.
+  const std::string count = std::to_string(size == 0 ? 1 : size);
+  const std::string check =
+      concat({"(sizeof ", table, " == ", count, ", \"", table,
+              ": the asset's size changed since it was converted; convert it again\");"});
+  listing.append(concat({"extern const uint8_t ", table, "[];"}));
+  listing.append("#if defined(__has_embed)");
+  listing.append(concat({"const uint8_t ", table, "[]", attribute, " = {"}));
+  listing.append(concat({"#embed \"", style.assetPath, "\" if_empty(0)"}));
+  listing.append("};");
+  listing.append("#if defined(__cplusplus)");
+  listing.append(concat({"static_assert", check}));
+  listing.append("#else");
+  listing.append(concat({"_Static_assert", check}));
+  listing.append("#endif");
+  listing.append("#else");
+  listing.append(concat({"#error \"", table,
+                         ": --table-form embed needs a compiler with C23 #embed; convert with "
+                         "--table-form incbin, string or list\""}));
+  listing.append("#endif");
+}
+
 }  // namespace
 
 std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
@@ -63,24 +178,46 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
                           LineSink& listing, ProgressPacer& pacer, const CArrayStyle& style) {
   const FileKindTexts& texts = textsOf(fileKindOf(extension));
   const std::uint64_t expected = source.expectedSize();
-  const std::uint64_t rows =
-      (expected + ByteRowWriter::kEntriesPerRow - 1) / ByteRowWriter::kEntriesPerRow;
-  listing.reserve(static_cast<std::size_t>(rows + 30),
-                  static_cast<std::size_t>(expected * ByteRowWriter::kEntryChars + 1024 +
-                                           displayName.size() + 3 * arrayName.size()));
+  if (style.form == TableForm::List) {
+    const std::uint64_t rows =
+        (expected + ByteRowWriter::kEntriesPerRow - 1) / ByteRowWriter::kEntriesPerRow;
+    listing.reserve(static_cast<std::size_t>(rows + 30),
+                    static_cast<std::size_t>(expected * ByteRowWriter::kEntryChars + 1024 +
+                                             displayName.size() + 3 * arrayName.size()));
+  }
 
   appendAuthorBlock(listing);
   appendIncludeBlock(listing, texts, style);
   appendFileDataBlock(listing, displayName);
-  listing.append(concat({"const uint8_t ", arrayName, "_Table[]", tableAttribute(style), " = {"}));
 
+  const std::string table = concat({arrayName, "_Table"});
+  const std::string attribute = tableAttribute(style);
   pacer.start(expected);
-  ByteRowWriter rowWriter(listing);
-  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);
-  rowWriter.finish();
-  const std::uint64_t size = source.position();
+  std::uint64_t size = 0;
+  switch (style.form) {
+    case TableForm::List: {
+      listing.append(concat({"const uint8_t ", table, "[]", attribute, " = {"}));
+      ByteRowWriter rowWriter(listing);
+      for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);
+      rowWriter.finish();
+      size = source.position();
+      listing.append("};");
+      break;
+    }
+    case TableForm::String:
+      appendStringTable(source, table, attribute, listing);
+      size = source.position();
+      break;
+    case TableForm::Incbin:
+      size = sweepOnly(source);
+      appendIncbinTable(table, size, style, listing);
+      break;
+    case TableForm::Embed:
+      size = sweepOnly(source);
+      appendEmbedTable(table, size, attribute, style, listing);
+      break;
+  }
 
-  listing.append("};");
   listing.append("");
   listing.append("");
   listing.append(kSeparator);

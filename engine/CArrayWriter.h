@@ -9,6 +9,7 @@
 #include "ProgressPacer.h"
 #include "SourceReader.h"
 #include "Sweep.h"
+#include "TableForm.h"
 
 namespace brontel {
 
@@ -17,6 +18,8 @@ struct CArrayStyle {
   std::string includePrefix = "..\\";  // stands before the library header's name
   std::string section;                 // empty: no section attribute
   std::uint64_t align = 0;             // 0: no aligned attribute
+  TableForm form = TableForm::List;
+  std::string assetPath;  // Incbin and Embed: the asset as the compiler is to find it
 };
 
 // Appends the whole C text for the source to the listing: header, include block, the array of

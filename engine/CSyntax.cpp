@@ -98,11 +98,29 @@ bool CSyntax::isAlignment(std::uint64_t value) {
   return value != 0 && value <= (std::uint64_t{1} << 28) && (value & (value - 1)) == 0;
 }
 
-bool CSyntax::isIncludePrefix(std::string_view prefix) {
-  return std::none_of(prefix.begin(), prefix.end(), [](char c) {
+bool CSyntax::fitsHeaderName(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return c == '"' || byte < 0x20 || byte == 0x7F;
   });
+}
+
+std::string CSyntax::assemblerString(std::string_view text) {
+  // Octal escapes mean the same to GNU as and LLVM's assembler; a C string literal then needs
+  // the backslash twice. Escaping "?" also keeps trigraphs out.
+  std::string literal;
+  for (char c : text) {
+    if (isWordChar(c) || std::string_view("/._-+:~").find(c) != std::string_view::npos) {
+      literal += c;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    literal += "\\\\";
+    literal += static_cast<char>('0' + (byte >> 6));
+    literal += static_cast<char>('0' + ((byte >> 3) & 7));
+    literal += static_cast<char>('0' + (byte & 7));
+  }
+  return literal;
 }
 
 }  // namespace brontel

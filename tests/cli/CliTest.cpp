@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "CArrayWriter.h"
+#include "CliRun.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "LineStore.h"
@@ -25,26 +26,10 @@ namespace brontel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::cli;
+using testing::CliRun;
 using testing::readFile;
 using testing::TempDir;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs `brontel-cli ARGS` through the shell, with `prefix` placed before it.
-CliRun cli(const TempDir& dir, const std::string& args, const std::string& prefix = "") {
-  const std::string out = dir.file(".stdout"), err = dir.file(".stderr");
-  const std::string command =
-      prefix + "'" BRONTEL_CLI_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
-  const int raw = std::system(command.c_str());
-  CliRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
-}
 
 // What the window saves for the same file and array name.
 std::string savedText(const std::string& path, const std::string& name, TempDir& dir) {

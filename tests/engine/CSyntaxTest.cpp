@@ -30,9 +30,9 @@ TEST(CSyntax, SectionsAlignmentsAndIncludePrefixes) {
     EXPECT_TRUE(CSyntax::isAlignment(good));
   for (std::uint64_t bad : {0u, 3u, 24u, 1u << 29}) EXPECT_FALSE(CSyntax::isAlignment(bad));
   for (const char* good : {"", "../", "..\\", "lib/qk/"})
-    EXPECT_TRUE(CSyntax::isIncludePrefix(good));
+    EXPECT_TRUE(CSyntax::fitsHeaderName(good));
   for (const char* bad : {"\"", "a\nb", "x\"\n#include \"y"})
-    EXPECT_FALSE(CSyntax::isIncludePrefix(bad)) << bad;
+    EXPECT_FALSE(CSyntax::fitsHeaderName(bad)) << bad;
 }
 
 }  // namespace
