@@ -29,6 +29,8 @@ std::string_view nameOf(TableForm form) {
   return {};
 }
 
-bool readsAssetFile(TableForm form) { return form == TableForm::Incbin || form == TableForm::Embed; }
+bool readsAssetFile(TableForm form) {
+  return form == TableForm::Incbin || form == TableForm::Embed;
+}
 
 }  // namespace brontel
