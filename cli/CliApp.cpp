@@ -131,7 +131,8 @@ Command parse(const std::vector<std::string>& args) {
       command.style.align = parseAlignment(value);
     } else if (toC && option("--include-prefix")) {
       if (!CSyntax::fitsHeaderName(value))
-        throw UsageError("invalid --include-prefix: it must not hold quotes or control characters");
+        throw UsageError(
+            "invalid --include-prefix: it must not hold quotes, control characters or trigraphs");
       command.style.includePrefix = value;
     } else if (toC && option("--table-form")) {
       const auto form = tableFormNamed(value);
@@ -199,8 +200,9 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   if (!command.assetPath && std::filesystem::exists(status))
     path = std::filesystem::canonical(input, error).string();
   if (form == TableForm::Embed && !CSyntax::fitsHeaderName(path))
-    throw UsageError("#embed cannot name '" + path +
-                     "', which holds a quote or a control character: use --table-form incbin");
+    throw UsageError(
+        "#embed cannot name '" + path +
+        "', which holds a quote, a control character or a trigraph: use --table-form incbin");
   return path;
 }
 

@@ -99,6 +99,13 @@ bool CSyntax::isAlignment(std::uint64_t value) {
 }
 
 bool CSyntax::fitsHeaderName(std::string_view text) {
+  // Before C23 a compiler may read "??=" and its kin as other characters, even in a header name.
+  for (std::size_t at = text.find("??"); at != std::string_view::npos;
+       at = text.find("??", at + 1)) {
+    if (at + 2 < text.size() &&
+        std::string_view("=/'()!<>-").find(text[at + 2]) != std::string_view::npos)
+      return false;
+  }
   return std::none_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return c == '"' || byte < 0x20 || byte == 0x7F;

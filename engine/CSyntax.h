@@ -18,7 +18,8 @@ class CSyntax {
   static bool isSectionName(std::string_view name);
   // An alignment for __attribute__((aligned(N))): a power of two up to 2^28.
   static bool isAlignment(std::uint64_t value);
-  // Text that can stand between the quotes of #include or #embed: no quote, no control character.
+  // Text that can stand between the quotes of #include or #embed: no quote, no control character
+  // and no trigraph such as "?" "?=".
   static bool fitsHeaderName(std::string_view text);
   // The text of a C string literal whose value, given to the assembler as a quoted string, is
   // `text`: every byte but letters, digits and / . _ - + : ~ as an octal escape.

@@ -114,6 +114,130 @@ TEST_P(TableFormCompile, EveryFormHoldsTheAssetsBytes) {
   }
 }
 
+// Skips, or fails in CI, where a compiler is missing.
+#define NEEDS(command)                                           \
+  if (!present(command)) {                                       \
+    if (std::getenv("CI")) FAIL() << (command) << " is missing"; \
+    GTEST_SKIP() << (command) << " is missing";                  \
+  }
+
+TEST(TableForm, AnyFileNameWorks) {
+  NEEDS("gcc");
+  NEEDS("clang-19");
+  TempDir dir;
+  const std::string main = dir.write("main.c", kMain);
+  struct Case {
+    const char* form;
+    const char* compiler;
+  };
+  for (const std::string name : {"a b.bmp", "q\"uote.bmp", "back\\slash.bmp", "hash#1.bmp",
+                                 "Bild_\xC3\xA4\xC3\xB6\xC3\xBC.bmp", "tri?\?=graph.bmp",
+                                 "dollar$x';.bmp", "at@percent%.bmp"}) {
+    const std::string bytes = testing::randomBytes(300, static_cast<std::uint32_t>(name.size()));
+    const std::string asset = dir.write(name, bytes);
+    for (const Case c :
+         {Case{"incbin", "gcc"}, Case{"incbin", "clang-19"}, Case{"embed", "clang-19 -std=c23"}}) {
+      SCOPED_TRACE(std::string(c.form) + " form, " + name + ", " + c.compiler);
+      const CliRun convert = cli(dir, "to-c " + shellWord(asset) + " --name asset --header " +
+                                          "--include-prefix '' --table-form " + c.form + " -o " +
+                                          shellWord(dir.file("asset.c")));
+      if (std::string(c.form) == "embed" &&
+          (name.find('"') != std::string::npos || name.find("?\?=") != std::string::npos)) {
+        EXPECT_EQ(convert.status, 2);
+        EXPECT_NE(convert.err.find("use --table-form incbin"), std::string::npos) << convert.err;
+        continue;
+      }
+      ASSERT_EQ(convert.status, 0) << convert.err;
+      ASSERT_EQ(run(std::string(c.compiler) + kWarnings + kLibrary + " -I" +
+                    shellWord(dir.path().string()) + " " + shellWord(main) + " " +
+                    shellWord(dir.file("asset.c")) + " -o " + shellWord(dir.file("main"))),
+                0);
+      ASSERT_EQ(run(shellWord(dir.file("main")) + " >" + shellWord(dir.file("out"))), 0);
+      EXPECT_EQ(readFile(dir.file("out")), bytes);
+    }
+  }
+}
+
+// Where a compiler or target cannot take a form, the file stops the compile with a message that
+// names the form and what to use instead.
+TEST(TableForm, CompilersThatCannotTakeAFormStopWithAnError) {
+  NEEDS("gcc");
+  TempDir dir;
+  const std::string asset = dir.write("asset.bmp", testing::randomBytes(70000));
+  struct Case {
+    const char* form;
+    const char* compiler;  // a compiler, or flags that make gcc look like one
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"embed", "gcc -std=c17", "--table-form embed needs a compiler with C23 #embed"},
+           Case{"incbin", "gcc -U__ELF__",
+                "--table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF target"},
+           Case{"incbin", "gcc -U__GNUC__", "--table-form incbin needs GCC"},
+           Case{"string", "gcc -D_MSC_VER=1930", "MSVC takes no string of this size"},
+       }) {
+    SCOPED_TRACE(std::string(c.form) + ", " + c.compiler);
+    ASSERT_EQ(cli(dir, "to-c " + shellWord(asset) + " --include-prefix '' --table-form " + c.form +
+                           " -o " + shellWord(dir.file("asset.c")))
+                  .status,
+              0);
+    const std::string log = dir.file("log");
+    EXPECT_NE(run(std::string(c.compiler) + kLibrary + " -fsyntax-only " +
+                  shellWord(dir.file("asset.c")) + " 2>" + shellWord(log)),
+              0);
+    EXPECT_NE(readFile(log).find(std::string("#error \"File1_Table: ") + c.message),
+              std::string::npos)
+        << readFile(log);
+  }
+}
+
+TEST(TableForm, UsageErrors) {
+  TempDir dir;
+  const std::string asset = shellWord(dir.write("a.bin", "x"));
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string args;
+    std::string err;
+  };
+  for (const Case& c : {
+           Case{"to-c " + asset + " --table-form fast",
+                "invalid --table-form 'fast': use list, string, incbin or embed"},
+           Case{"to-c - --table-form incbin",
+                "--table-form incbin needs INPUT as a file on disk, not standard input"},
+           Case{"to-c " + shellWord(fifo) + " --table-form embed",
+                "--table-form embed needs INPUT as a file on disk: '" + fifo +
+                    "' is no regular file"},
+           Case{"to-c " + asset + " --asset-path x.bin",
+                "--asset-path needs --table-form incbin or embed"},
+           Case{"to-c " + asset + " " + asset + " -d . --table-form incbin --asset-path x",
+                "--asset-path cannot be used with several inputs"},
+           Case{"to-c " + asset + " --table-form embed --asset-path 'a\"b'",
+                "#embed cannot name 'a\"b', which holds a quote, a control character or a "
+                "trigraph: use "
+                "--table-form incbin"},
+       }) {
+    SCOPED_TRACE(c.args);
+    const CliRun run = cli(dir, c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "brontel-cli: " + c.err);
+  }
+}
+
+TEST(TableForm, AssetPathIsWrittenAsGiven) {
+  TempDir dir;
+  const std::string asset = shellWord(dir.write("a.bin", "xyz"));
+  const CliRun incbin =
+      cli(dir, "to-c " + asset + " --table-form incbin --asset-path assets/a.bin");
+  EXPECT_NE(incbin.out.find("  \"  .incbin \\\"assets/a.bin\\\"\\n\"\r\n"), std::string::npos)
+      << incbin.out;
+  const CliRun embed = cli(dir, "to-c " + asset + " --table-form embed");
+  EXPECT_NE(embed.out.find("#embed \"" + std::filesystem::canonical(dir.file("a.bin")).string() +
+                           "\" if_empty(0)\r\n"),
+            std::string::npos)
+      << embed.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Compilers, TableFormCompile, ::testing::ValuesIn(kCompilers),
                          [](const auto& info) { return std::string(info.param.name); });
 

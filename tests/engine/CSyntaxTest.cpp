@@ -29,9 +29,9 @@ TEST(CSyntax, SectionsAlignmentsAndIncludePrefixes) {
   for (std::uint64_t good : {1u, 2u, 4u, 32u, 1024u, 1u << 28})
     EXPECT_TRUE(CSyntax::isAlignment(good));
   for (std::uint64_t bad : {0u, 3u, 24u, 1u << 29}) EXPECT_FALSE(CSyntax::isAlignment(bad));
-  for (const char* good : {"", "../", "..\\", "lib/qk/"})
+  for (const char* good : {"", "../", "..\\", "lib/qk/", "what?/", "a?\?b"})
     EXPECT_TRUE(CSyntax::fitsHeaderName(good));
-  for (const char* bad : {"\"", "a\nb", "x\"\n#include \"y"})
+  for (const char* bad : {"\"", "a\nb", "x\"\n#include \"y", "a?\?/b", "?\?="})
     EXPECT_FALSE(CSyntax::fitsHeaderName(bad)) << bad;
 }
 
