@@ -1,11 +1,15 @@
 # brontel_add_asset(<target> <file> [NAME <name>] [SECTION <section>] [ALIGN <n>]
-#                   [INCLUDE_PREFIX <prefix>] [HEADER])
+#                   [INCLUDE_PREFIX <prefix>] [TABLE_FORM <list|string|incbin|embed|fastest>]
+#                   [HEADER])
 #
 # Converts <file> into C source in the build tree whenever the file or brontel-cli changes, and
 # adds it to <target>. NAME defaults to the file's stem made into a C identifier (snd-1.wav gives
 # snd_1). With HEADER, <stem>.h is written too and its folder added to the target's include path.
+# TABLE_FORM picks how the table is defined (default list, the fixed format); fastest picks embed,
+# incbin or string, whichever the target's C compiler takes without a warning.
 function(brontel_add_asset target file)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "HEADER" "NAME;SECTION;ALIGN;INCLUDE_PREFIX" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "HEADER" "NAME;SECTION;ALIGN;INCLUDE_PREFIX;TABLE_FORM"
+                        "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "brontel_add_asset: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -40,16 +44,76 @@ function(brontel_add_asset target file)
     list(APPEND options --header)
     list(APPEND outputs ${folder}/${stem}.h)
   endif()
+  set(form list)
+  if(DEFINED arg_TABLE_FORM)
+    set(form ${arg_TABLE_FORM})
+  endif()
+  if(form STREQUAL "fastest")
+    _brontel_fastest_table_form(${target} form)
+  elseif(NOT form MATCHES "^(list|string|incbin|embed)$")
+    message(FATAL_ERROR "brontel_add_asset: TABLE_FORM must be list, string, incbin, embed or "
+                        "fastest, not '${form}'")
+  endif()
+  list(APPEND options --table-form ${form})
 
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND Brontel::brontel-cli to-c ${asset} ${options} -o ${folder}/${stem}.c
     DEPENDS ${asset} Brontel::brontel-cli $<TARGET_FILE:Brontel::brontel-cli>
-    COMMENT "Converting ${file} into C"
+    COMMENT "Converting ${file} into C (${form})"
     VERBATIM)
   target_sources(${target} PRIVATE ${folder}/${stem}.c)
+  if(form MATCHES "^(incbin|embed)$")
+    # The compiler reads the asset itself, and no depfile names it.
+    set_property(SOURCE ${folder}/${stem}.c APPEND PROPERTY OBJECT_DEPENDS ${asset})
+  endif()
   if(arg_HEADER)
     target_include_directories(${target} PRIVATE ${folder})
   endif()
+endfunction()
+
+# Sets <out> to embed where a test compile with the target's C standard and flags takes #embed
+# without a warning, else to incbin for GCC, Clang and Arm Compiler 6 on ELF, else to string.
+function(_brontel_fastest_table_form target out)
+  get_target_property(standard ${target} C_STANDARD)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  set(flags "")
+  if(options AND NOT options MATCHES "\\$<")
+    list(JOIN options " " flags)
+  endif()
+  string(MD5 key "${CMAKE_C_COMPILER};${CMAKE_C_FLAGS};${standard};${flags}")
+  if(NOT DEFINED BRONTEL_TABLE_FORM_${key})
+    include(CheckCSourceCompiles)
+    set(CMAKE_REQUIRED_FLAGS "${flags}")
+    set(CMAKE_REQUIRED_QUIET ON)
+    set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+    if(standard)
+      set(CMAKE_C_STANDARD ${standard})
+    endif()
+    set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/brontel-embed-probe.bin)
+    file(WRITE ${probe} "B")
+    check_c_source_compiles("
+static const unsigned char probe[] = {
+#embed \"${probe}\"
+};
+int brontel_probe(void) { return probe[0]; }
+" brontel_embed_${key} FAIL_REGEX "[Ww]arning")
+    check_c_source_compiles("
+#if !defined(__GNUC__) || !defined(__ELF__)
+#error no incbin
+#endif
+int brontel_probe(void) { return 0; }
+" brontel_elf_${key})
+    if(brontel_embed_${key})
+      set(form embed)
+    elseif(brontel_elf_${key} AND CMAKE_C_COMPILER_ID MATCHES "^(GNU|Clang|ARMClang)$")
+      set(form incbin)
+    else()
+      set(form string)
+    endif()
+    set(BRONTEL_TABLE_FORM_${key} ${form} CACHE INTERNAL "fastest table form for these flags")
+    message(STATUS "Brontel: fastest table form for ${target}: ${form}")
+  endif()
+  set(${out} ${BRONTEL_TABLE_FORM_${key}} PARENT_SCOPE)
 endfunction()

@@ -27,11 +27,17 @@ cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/arm-none-
   -DBrontel_DIR="$package" >/dev/null
 cmake --build "$work/build" >/dev/null
 check_flash "$work/build/firmware.elf" "$src/assets/logo.bmp"
-# A changed asset is converted again and linked in.
+grep -q '^BRONTEL_TABLE_FORM_[0-9a-f]*:INTERNAL=incbin$' "$work/build/CMakeCache.txt"
+# A changed asset is linked in, also when its size stays the same: the compiler reads it itself.
+size=$(stat -c %s "$src/assets/logo.bmp")
+head -c "$size" /dev/urandom >"$work/same-size.bmp"
+cat "$work/same-size.bmp" >"$src/assets/logo.bmp"
+cmake --build "$work/build" >/dev/null
+check_flash "$work/build/firmware.elf" "$src/assets/logo.bmp"
 head -c 5000 /dev/urandom >"$src/assets/logo.bmp"
 cmake --build "$work/build" >/dev/null
 check_flash "$work/build/firmware.elf" "$src/assets/logo.bmp"
-echo "CMake example: builds, and flash holds the asset after a change too"
+echo "CMake example (fastest: incbin): builds, and flash holds the asset after each change"
 
 # Make, with the pattern rule.
 make -s -C "$src" >/dev/null
