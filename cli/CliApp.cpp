@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
@@ -111,10 +113,6 @@ Command parse(const std::vector<std::string>& args) {
       if (value.empty()) throw UsageError("option '-o' needs a file name");
       command.output = value;
     } else if (toC && option("--name")) {
-      if (!CSyntax::isArrayName(value))
-        throw UsageError("invalid --name '" + value +
-                         "': use a C identifier (letters, digits and _, not starting with a "
-                         "digit) that is no C keyword");
       command.arrayName = value;
     } else if (toC && option("--source-name")) {
       if (value.empty()) throw UsageError("option '--source-name' needs a name");
@@ -183,6 +181,73 @@ bool sameOutput(std::string a, std::string b) {
   return a == b;
 }
 
+// Whether both name one existing file, through any links, as cp compares them.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// An existing output that is no regular file, or is standard output through a link.
+bool isNoRegularFile(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return false;
+  return !std::filesystem::is_regular_file(status) ||
+         (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) &&
+          OutputFile::isStandardOutput(path));
+}
+
+// The names a job's C text and header declare.
+std::vector<std::string> symbolsOf(const Job& job) {
+  std::vector<std::string> symbols{job.arrayName, job.arrayName + "_Table"};
+  if (job.header) {
+    symbols.push_back(job.arrayName + "_SIZE");
+    symbols.push_back("BRONTEL_" + job.arrayName + "_H");
+  }
+  return symbols;
+}
+
+// Refuses a plan that would replace an input, or whose jobs would clash when linked together.
+void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inputs) {
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Job& job = jobs[i];
+    for (const auto& output : {job.output, job.header}) {
+      if (!output) continue;
+      for (const std::string& input : inputs) {
+        if (input != kStandardInputArg && sameFile(*output, input))
+          throw UsageError("'" + *output + "' and '" + input +
+                           "' are the same file: the output would replace its input");
+      }
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      const Job& earlier = jobs[j];
+      if (sameOutput(*earlier.output, *job.output))
+        throw UsageError("inputs '" + earlier.input + "' and '" + job.input +
+                         "' would both write " + *job.output);
+      for (const std::string& mine : symbolsOf(job)) {
+        for (const std::string& theirs : symbolsOf(earlier)) {
+          if (mine == theirs)
+            throw UsageError("inputs '" + earlier.input + "' and '" + job.input +
+                             "' would both declare " + mine + "; rename one of the files");
+        }
+      }
+    }
+  }
+}
+
+// A header needs a folder beside a regular C file, and a name of its own.
+void checkHeader(const Job& job) {
+  if (!job.header) return;
+  if (isNoRegularFile(*job.output))
+    throw UsageError(
+        "--header needs -o FILE to be a regular file, beside which the header goes, "
+        "not '" +
+        *job.output + "'");
+  if (sameOutput(*job.header, *job.output) || sameFile(*job.header, *job.output))
+    throw UsageError("--header would write '" + *job.header +
+                     "' over the C file itself; give -o a name that does not end in .h");
+}
+
 // What an incbin or embed table names: --asset-path, or the input's absolute, canonical path.
 // An input that does not exist is left to the conversion, which reports it as a file error.
 std::string assetPathOf(const Command& command, const std::string& input) {
@@ -206,10 +271,20 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   return path;
 }
 
+std::string invalidName(const std::string& name) {
+  return "invalid --name '" + name +
+         "': use a C identifier (letters, digits and _, not starting with a digit) that is no C "
+         "keyword and none of the names the C text uses (uint8_t and the other <stdint.h> names, "
+         "QK_Picture, QK_WAV, QK_MP3, QK_Unknown, main), nor a C++ keyword with --header";
+}
+
 // Everything a command will write, checked before anything is.
 std::vector<Job> plan(const Command& command) {
   if (command.header && !command.output && !command.directory)
     throw UsageError("--header needs -o FILE or -d DIR");
+  if (command.arrayName && !CSyntax::isArrayName(*command.arrayName, command.header))
+    throw UsageError(invalidName(*command.arrayName));
+  std::vector<Job> jobs;
   if (!command.directory) {
     Job job{command.inputs.front(),
             shownName(command, command.inputs.front()),
@@ -218,7 +293,10 @@ std::vector<Job> plan(const Command& command) {
             {},
             assetPathOf(command, command.inputs.front())};
     if (command.header) job.header = headerBeside(*command.output);
-    return {job};
+    checkHeader(job);
+    jobs.push_back(std::move(job));
+    if (command.output) checkJobs(jobs, command.inputs);
+    return jobs;
   }
   if (command.output) throw UsageError("-o and -d cannot be used together");
   if (command.arrayName && command.inputs.size() > 1)
@@ -228,32 +306,31 @@ std::vector<Job> plan(const Command& command) {
   if (command.assetPath && command.inputs.size() > 1)
     throw UsageError("--asset-path cannot be used with several inputs");
   std::error_code error;
-  if (!std::filesystem::is_directory(*command.directory, error))
-    throw UsageError("-d " + *command.directory + ": no such folder");
+  if (!std::filesystem::is_directory(*command.directory, error)) {
+    const bool exists = std::filesystem::exists(*command.directory, error);
+    throw FileError::cannotCreate(*command.directory,
+                                  std::generic_category().message(exists ? ENOTDIR : ENOENT));
+  }
 
   const PathRules rules = PathRules::native();
   std::string folder = *command.directory;
   if (!folder.ends_with('/') && !folder.ends_with(std::filesystem::path::preferred_separator))
     folder += '/';
-  std::vector<Job> jobs;
   for (const std::string& input : command.inputs) {
     if (input == kStandardInputArg && !command.sourceName)
       throw UsageError("standard input needs --source-name NAME to be named with -d");
     const std::string shown = shownName(command, input);
     const std::string stem = rules.stem(shown);
     const std::string name = command.arrayName.value_or(CSyntax::identifierFromStem(stem));
-    if (!CSyntax::isArrayName(name))
+    if (!CSyntax::isArrayName(name, command.header))
       throw UsageError("'" + shown + "' gives no usable array name ('" + name +
                        "'); rename the file or use --name");
     Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input)};
     if (command.header) job.header = folder + stem + ".h";
-    for (const Job& earlier : jobs) {
-      if (sameOutput(*earlier.output, *job.output) || earlier.arrayName == job.arrayName)
-        throw UsageError("inputs '" + earlier.input + "' and '" + input + "' would both write " +
-                         *job.output + " or both be named " + name);
-    }
+    checkHeader(job);
     jobs.push_back(std::move(job));
   }
+  checkJobs(jobs, command.inputs);
   return jobs;
 }
 
@@ -268,14 +345,22 @@ class NoLines : public LineSink {
   void append(std::string_view) override {}
 };
 
-// Streams the C text as it is made, so memory stays the same for any input size.
-void toC(const Command& command, const Job& job) {
+// A job's files, written and on the disk but not yet in place.
+struct Converted {
+  std::unique_ptr<ReplacingFile> target;
+  std::unique_ptr<ReplacingFile> header;
+};
+
+// Streams the C text as it is made, so memory stays the same for any input size. Without -o it
+// goes to standard output at once; otherwise the files wait for their commit.
+Converted toC(const Command& command, const Job& job) {
   InputFile source = openInput(job.input);  // first: a missing input creates no output
   const std::string& shown = job.shown;
   NoLines preview;
   ProgressValue progress;
   CArrayStyle style = command.style;
   style.assetPath = job.assetPath;
+  style.externTable = job.header.has_value();  // a header is for C++ too
   CArrayWriter writer(style);
   auto convertInto = [&](ByteSink& sink) {
     CTextWriter listing(sink);
@@ -286,38 +371,71 @@ void toC(const Command& command, const Job& job) {
   if (!job.output) {
     OutputFile standardOutput = OutputFile::standardOutput();
     convertInto(standardOutput);
-    return;
+    return {};
   }
-  ReplacingFile target(*job.output);
-  std::optional<ReplacingFile> header;
-  if (job.header) header.emplace(*job.header);
-  convertInto(target);
-  if (header) {
+  Converted files{std::make_unique<ReplacingFile>(*job.output), nullptr};
+  if (job.header) files.header = std::make_unique<ReplacingFile>(*job.header);
+  convertInto(*files.target);
+  if (files.header) {
     const PathRules rules = PathRules::native();
-    CTextWriter lines(*header);
+    CTextWriter lines(*files.header);
     WriteCHeader(rules.sourceExtension(shown), rules.displayName(shown), job.arrayName,
                  writer.byteCount(), lines, style);
     lines.flush();
+    files.header->finish();
   }
-  target.commit();
-  if (header) header->commit();
+  files.target->finish();
+  return files;
+}
+
+// A commit that failed after others had replaced their files.
+class PartlyCommitted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Converts every job first and replaces the files only once all have converted.
+void toCAll(const Command& command, const std::vector<Job>& jobs) {
+  std::vector<Converted> converted;
+  converted.reserve(jobs.size());
+  for (const Job& job : jobs) converted.push_back(toC(command, job));
+  std::string committed;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    try {
+      for (const auto& [file, path] : {std::pair{converted[i].target.get(), jobs[i].output},
+                                       std::pair{converted[i].header.get(), jobs[i].header}}) {
+        if (!file) continue;
+        file->commit();
+        committed += (committed.empty() ? "'" : ", '") + *path + "'";
+      }
+    } catch (const FileError& error) {
+      if (committed.empty()) throw;
+      throw PartlyCommitted(error.message(Messages::Language::English) +
+                            "\nalready replaced: " + committed);
+    }
+  }
 }
 
 void toBin(const Command& command) {
   const std::string& input = command.inputs.front();
+  if (command.output) checkJobs({Job{input, {}, {}, command.output, {}, {}}}, command.inputs);
   InputFile source = openInput(input);
   NoLines preview, listing;
   ProgressValue progress;
-  HeldBytes held;
-  ByteLiteralScanner scanner(held);
-  ConversionPass(source.name(), source, SourceReader::kUntilEnd, scanner, "",
-                 {preview, listing, progress});
+  // The bytes go out as they are found: memory stays the same for any input size.
+  auto scanInto = [&](ByteSink& out) {
+    ByteLiteralScanner scanner(out);
+    ConversionPass(source.name(), source, SourceReader::kUntilEnd, scanner, "",
+                   {preview, listing, progress});
+  };
   if (command.output) {
-    SaveHeldBytes(held, *command.output);
+    ReplacingFile target(*command.output);
+    scanInto(target);
+    target.commit();
     return;
   }
   OutputFile standardOutput = OutputFile::standardOutput();
-  held.stream().writeTo(standardOutput);
+  scanInto(standardOutput);
 }
 
 // Help and version texts; a failed write is a file error like any other.
@@ -415,12 +533,13 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
       return print(out, usage());
     }
     if (args.front() == "--version") {
+      if (args.size() > 1) throw UsageError("unexpected argument '" + args[1] + "'");
       return print(out, std::string(kProgram) + ' ' + std::string(kVersion) + '\n' +
                             std::string(kLicenceNote) + '\n');
     }
     const Command command = parse(args);
     if (command.name == "to-c") {
-      for (const Job& job : plan(command)) toC(command, job);
+      toCAll(command, plan(command));
     } else {
       toBin(command);
     }
@@ -430,10 +549,13 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
         << " --help' for more information.\n";
     return kUsageError;
   } catch (const FileError& error) {
+    err << kProgram << ": " << error.message(Messages::Language::English) << '\n';
+    return kFileError;
+  } catch (const PartlyCommitted& error) {
     err << kProgram << ": " << error.what() << '\n';
     return kFileError;
   } catch (const std::bad_alloc&) {
-    err << kProgram << ": out of memory\n";
+    err << kProgram << ": " << Messages::outOfMemory(Messages::Language::English) << '\n';
     return kFileError;
   }
 }

@@ -51,7 +51,7 @@ void ByteLiteralScanner::Machine::step(std::uint8_t byte) {
 void ByteLiteralScanner::Machine::flush() {
   const std::span<const std::uint8_t> bytes(pending_, pendingCount_);
   pendingCount_ = 0;
-  held_.append(bytes);
+  found_.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   rows_.add(bytes);
 }
 
@@ -97,20 +97,29 @@ void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
   flush();
 }
 
+void ScanByteLiterals(SourceReader& source, ByteSink& out, LineSink& listing,
+                      ProgressPacer& pacer) {
+  pacer.start(source.expectedSize());
+  ByteRowWriter rows(listing);
+  ByteLiteralScanner::Machine machine(out, rows);
+  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) machine.feed(chunk);
+  rows.finish();
+}
+
 void ScanByteLiterals(SourceReader& source, HeldBytes& held, LineSink& listing,
                       ProgressPacer& pacer) {
   held.renew();
   // A listing that shows rows from bytes shows the held ones: the found bytes exist once.
   if (auto* rows = dynamic_cast<ByteRowSink*>(&listing)) rows->shareRowBytes(held.shared());
-  pacer.start(source.expectedSize());
-  ByteRowWriter rows(listing);
-  ByteLiteralScanner::Machine machine(held, rows);
-  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) machine.feed(chunk);
-  rows.finish();
+  ScanByteLiterals(source, static_cast<ByteSink&>(held), listing, pacer);
 }
 
 void ByteLiteralScanner::run(const SweepContext& context) {
-  ScanByteLiterals(context.source, held_, context.listing, context.pacer);
+  if (held_) {
+    ScanByteLiterals(context.source, *held_, context.listing, context.pacer);
+  } else {
+    ScanByteLiterals(context.source, *out_, context.listing, context.pacer);
+  }
 }
 
 }  // namespace brontel

@@ -16,17 +16,20 @@ namespace brontel {
 // order, and lists them as byte rows.
 void ScanByteLiterals(SourceReader& source, HeldBytes& held, LineSink& listing,
                       ProgressPacer& pacer);
+// The same, but the bytes go to `out` as they are found, and nothing is held.
+void ScanByteLiterals(SourceReader& source, ByteSink& out, LineSink& listing, ProgressPacer& pacer);
 
-// The C-to-binary sweep; the held bytes belong to the caller.
+// The C-to-binary sweep into held bytes, or straight into a sink; either belongs to the caller.
 class ByteLiteralScanner : public Sweep {
  public:
-  explicit ByteLiteralScanner(HeldBytes& held) : held_(held) {}
+  explicit ByteLiteralScanner(HeldBytes& held) : held_(&held) {}
+  explicit ByteLiteralScanner(ByteSink& out) : out_(&out) {}
   void run(const SweepContext& context) override;
 
   // The scanning state machine, fed with consecutive pieces of one text.
   class Machine {
    public:
-    Machine(HeldBytes& held, ByteRowWriter& rows) : held_(held), rows_(rows) {}
+    Machine(ByteSink& found, ByteRowWriter& rows) : found_(found), rows_(rows) {}
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
     // Scans the next piece; the bytes found in it reach the held bytes and rows before it returns.
@@ -37,7 +40,7 @@ class ByteLiteralScanner : public Sweep {
 
     void step(std::uint8_t byte);
     // Found bytes gather here and go out in blocks: fewer calls, and no stores that might alias
-    // the counters of the held bytes.
+    // the counters of the sink.
     void found(std::uint8_t byte) {
       pending_[pendingCount_++] = byte;
       if (pendingCount_ == kPendingBytes) flush();
@@ -46,7 +49,7 @@ class ByteLiteralScanner : public Sweep {
 
     static constexpr std::size_t kPendingBytes = 4096;
 
-    HeldBytes& held_;
+    ByteSink& found_;
     ByteRowWriter& rows_;
     State state_ = State::Idle;
     std::uint8_t firstDigit_ = 0;
@@ -55,7 +58,8 @@ class ByteLiteralScanner : public Sweep {
   };
 
  private:
-  HeldBytes& held_;
+  HeldBytes* held_ = nullptr;
+  ByteSink* out_ = nullptr;
 };
 
 }  // namespace brontel

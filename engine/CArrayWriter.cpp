@@ -196,6 +196,8 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   std::uint64_t size = 0;
   switch (style.form) {
     case TableForm::List: {
+      // A const object of C++ has internal linkage unless declared extern first.
+      if (style.externTable) listing.append(concat({"extern const uint8_t ", table, "[];"}));
       listing.append(concat({"const uint8_t ", table, "[]", attribute, " = {"}));
       ByteRowWriter rowWriter(listing);
       for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);

@@ -19,7 +19,8 @@ struct CArrayStyle {
   std::string section;                 // empty: no section attribute
   std::uint64_t align = 0;             // 0: no aligned attribute
   TableForm form = TableForm::List;
-  std::string assetPath;  // Incbin and Embed: the asset as the compiler is to find it
+  std::string assetPath;     // Incbin and Embed: the asset as the compiler is to find it
+  bool externTable = false;  // List: declares the table extern first, so C++ links it too
 };
 
 // Appends the whole C text for the source to the listing: header, include block, the array of

@@ -72,14 +72,76 @@ constexpr std::string_view kKeywords[] = {
     "_Noreturn",
     "_Static_assert",
     "_Thread_local",
+    "asm",
 };
+
+// What the C text declares or uses besides the array names: <stdint.h>, the descriptor types
+// and main.
+constexpr std::string_view kTakenNames[] = {
+    "int8_t",           "int16_t",          "int32_t",
+    "int64_t",          "uint8_t",          "uint16_t",
+    "uint32_t",         "uint64_t",         "int_least8_t",
+    "int_least16_t",    "int_least32_t",    "int_least64_t",
+    "uint_least8_t",    "uint_least16_t",   "uint_least32_t",
+    "uint_least64_t",   "int_fast8_t",      "int_fast16_t",
+    "int_fast32_t",     "int_fast64_t",     "uint_fast8_t",
+    "uint_fast16_t",    "uint_fast32_t",    "uint_fast64_t",
+    "intptr_t",         "uintptr_t",        "intmax_t",
+    "uintmax_t",        "INT8_MIN",         "INT16_MIN",
+    "INT32_MIN",        "INT64_MIN",        "INT8_MAX",
+    "INT16_MAX",        "INT32_MAX",        "INT64_MAX",
+    "UINT8_MAX",        "UINT16_MAX",       "UINT32_MAX",
+    "UINT64_MAX",       "INT_LEAST8_MIN",   "INT_LEAST16_MIN",
+    "INT_LEAST32_MIN",  "INT_LEAST64_MIN",  "INT_LEAST8_MAX",
+    "INT_LEAST16_MAX",  "INT_LEAST32_MAX",  "INT_LEAST64_MAX",
+    "UINT_LEAST8_MAX",  "UINT_LEAST16_MAX", "UINT_LEAST32_MAX",
+    "UINT_LEAST64_MAX", "INT_FAST8_MIN",    "INT_FAST16_MIN",
+    "INT_FAST32_MIN",   "INT_FAST64_MIN",   "INT_FAST8_MAX",
+    "INT_FAST16_MAX",   "INT_FAST32_MAX",   "INT_FAST64_MAX",
+    "UINT_FAST8_MAX",   "UINT_FAST16_MAX",  "UINT_FAST32_MAX",
+    "UINT_FAST64_MAX",  "INTPTR_MIN",       "INTPTR_MAX",
+    "UINTPTR_MAX",      "INTMAX_MIN",       "INTMAX_MAX",
+    "UINTMAX_MAX",      "PTRDIFF_MIN",      "PTRDIFF_MAX",
+    "SIG_ATOMIC_MIN",   "SIG_ATOMIC_MAX",   "SIZE_MAX",
+    "WCHAR_MIN",        "WCHAR_MAX",        "WINT_MIN",
+    "WINT_MAX",         "INT8_C",           "INT16_C",
+    "INT32_C",          "INT64_C",          "UINT8_C",
+    "UINT16_C",         "UINT32_C",         "UINT64_C",
+    "INTMAX_C",         "UINTMAX_C",        "INT8_WIDTH",
+    "INT16_WIDTH",      "INT32_WIDTH",      "INT64_WIDTH",
+    "UINT8_WIDTH",      "UINT16_WIDTH",     "UINT32_WIDTH",
+    "UINT64_WIDTH",     "INTPTR_WIDTH",     "UINTPTR_WIDTH",
+    "INTMAX_WIDTH",     "UINTMAX_WIDTH",    "PTRDIFF_WIDTH",
+    "SIZE_WIDTH",       "WCHAR_WIDTH",      "WINT_WIDTH",
+    "SIG_ATOMIC_WIDTH", "QK_Picture",       "QK_WAV",
+    "QK_MP3",           "QK_Unknown",       "main",
+};
+
+// C++ keywords and alternative tokens that are no C keyword.
+constexpr std::string_view kCppKeywords[] = {
+    "and",       "and_eq",       "bitand",   "bitor",     "catch",    "char8_t",
+    "char16_t",  "char32_t",     "class",    "compl",     "concept",  "consteval",
+    "constinit", "const_cast",   "co_await", "co_return", "co_yield", "decltype",
+    "delete",    "dynamic_cast", "explicit", "export",    "friend",   "mutable",
+    "namespace", "new",          "noexcept", "not",       "not_eq",   "operator",
+    "or",        "or_eq",        "private",  "protected", "public",   "reinterpret_cast",
+    "requires",  "static_cast",  "template", "this",      "throw",    "try",
+    "typeid",    "typename",     "using",    "virtual",   "wchar_t",  "xor",
+    "xor_eq",
+};
+
+template <typename List>
+bool listed(const List& list, std::string_view name) {
+  return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
 
 }  // namespace
 
-bool CSyntax::isArrayName(std::string_view name) {
+bool CSyntax::isArrayName(std::string_view name, bool includedFromCpp) {
   if (name.empty() || isDigit(name.front())) return false;
   if (!std::all_of(name.begin(), name.end(), isWordChar)) return false;
-  return std::find(std::begin(kKeywords), std::end(kKeywords), name) == std::end(kKeywords);
+  if (listed(kKeywords, name) || listed(kTakenNames, name)) return false;
+  return !includedFromCpp || !listed(kCppKeywords, name);
 }
 
 std::string CSyntax::identifierFromStem(std::string_view stem) {

@@ -8,8 +8,10 @@ namespace brontel {
 // The rules for what a user may put into generated C text.
 class CSyntax {
  public:
-  // Letters, digits and "_", not starting with a digit, and no C keyword (C23 included).
-  static bool isArrayName(std::string_view name);
+  // Letters, digits and "_", not starting with a digit; no C keyword (C23 and GNU C's asm
+  // included), no name of <stdint.h>, no descriptor type and not main. Where a header is
+  // written, which C++ may include, no C++ keyword either.
+  static bool isArrayName(std::string_view name, bool includedFromCpp = false);
   // A file stem made into an identifier: every character outside [A-Za-z0-9_] becomes "_", and a
   // leading digit gets a "_" in front. "snd-1" gives "snd_1", "2logo" gives "_2logo".
   static std::string identifierFromStem(std::string_view stem);

@@ -1,28 +1,43 @@
 #include "FileError.h"
 
-#include "Messages.h"
-
 namespace brontel {
 
-FileError::FileError(Kind kind, const std::string& message)
-    : std::runtime_error(message), kind_(kind) {}
+namespace {
+
+std::string germanText(FileError::Kind kind, std::string_view path, std::string_view reason) {
+  if (kind == FileError::Kind::NothingToSave) return Messages::nothingToSave();
+  return Messages::fileFailed(static_cast<Messages::File>(kind), path, reason);
+}
+
+}  // namespace
+
+FileError::FileError(Kind kind, std::string_view path, std::string_view reason)
+    : std::runtime_error(germanText(kind, path, reason)),
+      kind_(kind),
+      path_(path),
+      reason_(reason) {}
+
+std::string FileError::message(Messages::Language language) const {
+  if (kind_ == Kind::NothingToSave || language == Messages::Language::German) return what();
+  return Messages::fileFailed(static_cast<Messages::File>(kind_), path_, reason_, language);
+}
 
 FileError FileError::cannotOpen(std::string_view path, std::string_view reason) {
-  return {Kind::Open, Messages::cannotOpen(path, reason)};
+  return {Kind::Open, path, reason};
 }
 
 FileError FileError::cannotCreate(std::string_view path, std::string_view reason) {
-  return {Kind::Create, Messages::cannotCreate(path, reason)};
+  return {Kind::Create, path, reason};
 }
 
 FileError FileError::readFailed(std::string_view path, std::string_view reason) {
-  return {Kind::Read, Messages::cannotRead(path, reason)};
+  return {Kind::Read, path, reason};
 }
 
 FileError FileError::writeFailed(std::string_view path, std::string_view reason) {
-  return {Kind::Write, Messages::cannotWrite(path, reason)};
+  return {Kind::Write, path, reason};
 }
 
-FileError FileError::nothingToSave() { return {Kind::NothingToSave, Messages::nothingToSave()}; }
+FileError FileError::nothingToSave() { return {Kind::NothingToSave, {}, {}}; }
 
 }  // namespace brontel

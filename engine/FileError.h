@@ -4,16 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "Messages.h"
+
 namespace brontel {
 
-// A failed file operation; what() is the message shown to the user, naming the file.
+// A failed file operation; what() is the message the windows show, naming the file, and
+// message() words it in any language.
 class FileError : public std::runtime_error {
  public:
   enum class Kind { Open, Create, Read, Write, NothingToSave };
 
-  FileError(Kind kind, const std::string& message);
-
   Kind kind() const noexcept { return kind_; }
+  std::string message(Messages::Language language) const;
 
   static FileError cannotOpen(std::string_view path, std::string_view reason);
   static FileError cannotCreate(std::string_view path, std::string_view reason);
@@ -22,7 +24,11 @@ class FileError : public std::runtime_error {
   static FileError nothingToSave();
 
  private:
+  FileError(Kind kind, std::string_view path, std::string_view reason);
+
   Kind kind_;
+  std::string path_;
+  std::string reason_;
 };
 
 }  // namespace brontel

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ByteSink.h"
 #include "HexStream.h"
 
 namespace brontel {
@@ -10,7 +11,7 @@ namespace brontel {
 // The bytes a C-source pass found, kept until they are saved: `HexStream` with its
 // counter `HexCount`. Absent differs from present but empty. The listing of the pass shares the
 // buffer, and keeps showing it after a save has released it here.
-class HeldBytes {
+class HeldBytes : public ByteSink {
  public:
   bool present() const noexcept { return stream_ != nullptr; }
   // Releases any earlier buffer and starts a new, empty one.
@@ -25,6 +26,10 @@ class HeldBytes {
   void append(std::span<const std::uint8_t> bytes) {
     stream_->append(bytes);
     count_ += bytes.size();
+  }
+  // Only while present().
+  void write(const char* data, std::size_t size) override {
+    append({reinterpret_cast<const std::uint8_t*>(data), size});
   }
   // Only while present().
   const HexStream& stream() const { return *stream_; }

@@ -5,16 +5,32 @@
 
 namespace brontel {
 
-// Every text the engine shows to a user, in one place.
+// Every text the engine and the CLI show to a user, in one place: German for the windows, as
+// designed, and English for the CLI, like its help.
 class Messages {
  public:
-  static std::string cannotOpen(std::string_view path, std::string_view reason);
-  static std::string cannotCreate(std::string_view path, std::string_view reason);
-  static std::string cannotRead(std::string_view path, std::string_view reason);
-  static std::string cannotWrite(std::string_view path, std::string_view reason);
+  enum class Language { German, English };
+  enum class File { Open, Create, Read, Write };
+
+  // "Datei x kann nicht geöffnet werden. <reason>" or "cannot open 'x': <reason>".
+  static std::string fileFailed(File what, std::string_view path, std::string_view reason,
+                                Language language = Language::German);
+
+  static std::string cannotOpen(std::string_view path, std::string_view reason) {
+    return fileFailed(File::Open, path, reason);
+  }
+  static std::string cannotCreate(std::string_view path, std::string_view reason) {
+    return fileFailed(File::Create, path, reason);
+  }
+  static std::string cannotRead(std::string_view path, std::string_view reason) {
+    return fileFailed(File::Read, path, reason);
+  }
+  static std::string cannotWrite(std::string_view path, std::string_view reason) {
+    return fileFailed(File::Write, path, reason);
+  }
   static std::string nothingToSave();
   static std::string invalidArrayName(std::string_view name);
-  static std::string outOfMemory();
+  static std::string outOfMemory(Language language = Language::German);
 
   // Reasons of our own, worded like the system's.
   static constexpr std::string_view kNotRegular = "Not a regular file";

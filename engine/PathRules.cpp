@@ -40,6 +40,8 @@ std::string PathRules::displayName(std::string_view path) const {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) c = '?';
   }
+  // So would a last backslash, which joins the next line to the comment.
+  if (name.ends_with('\\')) name.back() = '?';
   return name;
 }
 

@@ -19,7 +19,8 @@ class PathRules {
   std::string_view folder(std::string_view path) const;
   // From the last "." after the last separator, dot included, case as typed; empty without one.
   std::string sourceExtension(std::string_view path) const;
-  // The file-name part, with only "A" to "Z" lower-cased and each control character as "?".
+  // The file-name part, with only "A" to "Z" lower-cased, and each control character and a last
+  // backslash as "?".
   std::string displayName(std::string_view path) const;
   // The file-name part up to its last ".", case as typed; a leading "." starts no extension.
   std::string stem(std::string_view path) const;

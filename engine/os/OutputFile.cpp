@@ -6,6 +6,7 @@
 
 #ifndef _WIN32
 #  include <fcntl.h>
+#  include <sys/stat.h>
 #  include <unistd.h>
 #endif
 
@@ -19,6 +20,8 @@ const OutputFile::Handle kClosed = INVALID_HANDLE_VALUE;
 OutputFile OutputFile::standardOutput() {
   return {::GetStdHandle(STD_OUTPUT_HANDLE), false, std::string(Messages::kStandardOutput)};
 }
+
+bool OutputFile::isStandardOutput(const std::string&) { return false; }
 
 OutputFile OutputFile::createOrTruncate(const std::string& path) {
   void* handle = ::CreateFileW(os::widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -60,6 +63,13 @@ const OutputFile::Handle kClosed = -1;
 
 OutputFile OutputFile::standardOutput() {
   return {STDOUT_FILENO, false, std::string(Messages::kStandardOutput)};
+}
+
+bool OutputFile::isStandardOutput(const std::string& path) {
+  struct stat file {
+  }, out{};
+  return ::stat(path.c_str(), &file) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         file.st_dev == out.st_dev && file.st_ino == out.st_ino;
 }
 
 OutputFile OutputFile::createOrTruncate(const std::string& path) {

@@ -16,6 +16,8 @@ class OutputFile : public ByteSink {
 #endif
 
   static OutputFile standardOutput();
+  // Whether `path` is the file that standard output writes to, as /dev/stdout is.
+  static bool isStandardOutput(const std::string& path);
   // Creates or truncates `path`. Throws FileError::cannotCreate.
   static OutputFile createOrTruncate(const std::string& path);
 

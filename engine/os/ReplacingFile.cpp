@@ -70,13 +70,20 @@ void ReplacingFile::createTemporary(bool) {
   throw FileError::cannotCreate(target_, os::lastErrorReason());
 }
 
+void ReplacingFile::finish() {
+  if (finished_) return;
+  // The handle stays open, and the file marked for deletion, until the rename.
+  if (!temporary_.empty()) file_->sync();
+  finished_ = true;
+}
+
 void ReplacingFile::commit() {
+  finish();
   if (temporary_.empty()) {
     file_->close();
     committed_ = true;
     return;
   }
-  file_->sync();
   FILE_DISPOSITION_INFO keep{FALSE};
   if (!::SetFileInformationByHandle(file_->handle_, FileDispositionInfo, &keep, sizeof keep))
     throw FileError::writeFailed(target_, os::lastErrorReason());
@@ -181,15 +188,17 @@ void ReplacingFile::createTemporary(bool keepOwner) {
   throw FileError::cannotCreate(target_, os::reasonFor(EEXIST));
 }
 
-void ReplacingFile::commit() {
-  if (temporary_.empty()) {
-    file_->close();
-    committed_ = true;
-    return;
-  }
-  file_->sync();
+void ReplacingFile::finish() {
+  if (finished_) return;
+  if (!temporary_.empty()) file_->sync();
   file_->close();
+  finished_ = true;
+}
+
+void ReplacingFile::commit() {
+  finish();
   committed_ = true;
+  if (temporary_.empty()) return;
   if (::rename(temporary_.c_str(), end_.c_str()) != 0) {
     const std::string reason = os::lastErrorReason();
     ::unlink(temporary_.c_str());

@@ -24,6 +24,10 @@ class ReplacingFile : public ByteSink {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   void write(const char* data, std::size_t size) override;
+  // Puts the whole content on the disk, so that only commit()'s rename is left to fail. Frees
+  // the file handle on POSIX, so that a batch can hold many finished files at once.
+  void finish();
+  // Replaces the target; finishes first where finish() was not called.
   void commit();
 
  private:
@@ -34,6 +38,7 @@ class ReplacingFile : public ByteSink {
   std::string temporary_;  // empty when writing in place
   std::unique_ptr<OutputFile> file_;
   int cleanupSlot_ = -1;
+  bool finished_ = false;
   bool committed_ = false;
 };
 

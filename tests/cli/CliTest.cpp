@@ -94,10 +94,14 @@ TEST(Cli, ExitStatusSaysWhatKindOfFailure) {
            Case{"to-c a b", 2, "brontel-cli: several inputs need -d DIR\n"},
            Case{"to-bin a b", 2, "brontel-cli: unexpected argument 'b'\n"},
            Case{"to-c '" + missing + "' -o '" + dir.file("out.c") + "'", 1,
-                "brontel-cli: Datei " + missing +
-                    " kann nicht geöffnet werden. No such file or directory\n"},
+                "brontel-cli: cannot open '" + missing + "': No such file or directory\n"},
            Case{"to-c '" + input + "' -o '" + dir.file("no/out.c") + "'", 1,
-                "brontel-cli: Datei \"" + dir.file("no/out.c") + "\" kann nicht erstellt werden."},
+                "brontel-cli: cannot create '" + dir.file("no/out.c") + "': No such file"},
+           Case{"to-c '" + input + "' -d '" + dir.file("no") + "'", 1,
+                "brontel-cli: cannot create '" + dir.file("no") + "': No such file"},
+           Case{"to-c '" + input + "' -d '" + input + "'", 1,
+                "brontel-cli: cannot create '" + input + "': Not a directory"},
+           Case{"--version extra", 2, "brontel-cli: unexpected argument 'extra'\n"},
        }) {
     SCOPED_TRACE(c.args);
     const CliRun run = cli(dir, c.args);
@@ -123,9 +127,7 @@ TEST(Cli, HelpAndVersion) {
     SCOPED_TRACE(args);
     const CliRun full = cli(dir, std::string(args) + " >/dev/full; }", "{ ");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err,
-              "brontel-cli: Datei \"stdout\" kann nicht geschrieben werden. No space left on "
-              "device\n");
+    EXPECT_EQ(full.err, "brontel-cli: cannot write 'stdout': No space left on device\n");
   }
 }
 
@@ -136,8 +138,7 @@ TEST(Cli, FailedWriteKeepsTheOldOutput) {
   const CliRun run =
       cli(dir, "to-c '" + input + "' -o '" + output + "'", "ulimit -f 64; trap '' XFSZ; ");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "brontel-cli: Datei \"" + output +
-                         "\" kann nicht geschrieben werden. File too large\n");
+  EXPECT_EQ(run.err, "brontel-cli: cannot write '" + output + "': File too large\n");
   EXPECT_EQ(readFile(output), "old C text");
   EXPECT_EQ(dir.entries().size(), 2u);
 }
@@ -172,8 +173,14 @@ TEST(Cli, UsageErrorsAreFoundBeforeAnythingIsWritten) {
            Case{"to-c '" + a + "' '" + b + "' --name X" + into, "--name cannot be used"},
            Case{"to-c '" + a + "' '" + other + "'" + into, "inputs '" + a + "' and '" + other},
            Case{"to-c '" + a + "' '" + a + "'" + into, "inputs '" + a + "' and '" + a},
-           Case{"to-c '" + a + "' -d '" + dir.file("none") + "'", "-d " + dir.file("none")},
-           Case{"to-c '" + a + "' -d '" + a + "'", "-d " + a + ": no such folder"},
+           Case{"to-c '" + a + "' --name uint8_t " + out, "invalid --name 'uint8_t'"},
+           Case{"to-c '" + a + "' --name QK_WAV " + out, "invalid --name 'QK_WAV'"},
+           Case{"to-c '" + a + "' --name main " + out, "invalid --name 'main'"},
+           Case{"to-c '" + a + "' --name class --header " + out, "invalid --name 'class'"},
+           Case{"to-c '" + dir.write("int32_t.bin", "") + "'" + into,
+                "'" + dir.file("int32_t.bin") + "' gives no usable array name"},
+           Case{"to-c '" + dir.write("new.bin", "") + "' --header" + into,
+                "'" + dir.file("new.bin") + "' gives no usable array name"},
            Case{"to-c '" + a + "' " + out + into, "-o and -d cannot be used together"},
            Case{"to-c -" + into, "standard input needs --source-name"},
        }) {
@@ -228,6 +235,120 @@ TEST(Cli, SeveralInputsAreEachWrittenAndNamedAfterTheirFile) {
   EXPECT_EQ(readFile(dir.file("gen/2logo.c")), savedText(logo, "_2logo", dir));
   EXPECT_EQ(fs::directory_entry(dir.file("gen")).exists(), true);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("gen")), fs::directory_iterator()), 2);
+}
+
+// Every way an output could replace an input, or a header its own C file, or land where no
+// folder is, is a usage error before anything is written.
+TEST(Cli, OutputsThatWouldLoseDataAreRefused) {
+  TempDir dir;
+  const std::string bin = dir.write("a.bin", "bytes");
+  const std::string text = dir.write("s.c", "0x41");
+  const std::string keep = dir.write("keep.c", "0x42");
+  const std::string header = dir.write("logo.h", "header");
+  fs::create_symlink(bin, dir.file("link"));
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::string> before = dir.entries();
+  struct Case {
+    std::string args;
+    std::string err;
+  };
+  const std::string same = "' are the same file: the output would replace its input";
+  for (const Case& c : {
+           Case{"to-c '" + bin + "' -o '" + bin + "'", "'" + bin + "' and '" + bin + same},
+           Case{"to-c '" + bin + "' -o '" + dir.file("link") + "'",
+                "'" + dir.file("link") + "' and '" + bin + same},
+           Case{"to-bin '" + text + "' -o '" + text + "'", "'" + text + "' and '" + text + same},
+           Case{"to-c '" + keep + "' -d '" + dir.path().string() + "'",
+                "'" + dir.file("keep.c") + "' and '" + keep + same},
+           Case{"to-c '" + header + "' --header -o '" + dir.file("logo.c") + "'",
+                "'" + header + "' and '" + header + same},
+           Case{"to-c '" + bin + "' --header -o '" + dir.file("x.h") + "'",
+                "--header would write '" + dir.file("x.h") + "' over the C file itself"},
+           Case{"to-c '" + bin + "' --header -o /dev/stdout", "--header needs -o FILE to be a "},
+           Case{"to-c '" + bin + "' --header -o /dev/null", "--header needs -o FILE to be a "},
+           Case{"to-c '" + bin + "' --header -o '" + fifo + "'", "--header needs -o FILE to be a "},
+       }) {
+    SCOPED_TRACE(c.args);
+    const CliRun run = cli(dir, c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.substr(0, 13 + c.err.size()), "brontel-cli: " + c.err);
+  }
+  EXPECT_EQ(dir.entries(), before);
+  EXPECT_EQ(readFile(bin), "bytes");
+  EXPECT_EQ(readFile(text), "0x41");
+  EXPECT_EQ(readFile(keep), "0x42");
+  EXPECT_EQ(readFile(header), "header");
+  EXPECT_FALSE(fs::exists("/dev/stdout.h"));
+  EXPECT_FALSE(fs::exists("/dev/null.h"));
+}
+
+// Names that would clash once the C files of a batch are linked together.
+TEST(Cli, BatchesWhoseSymbolsClashAreRefused) {
+  TempDir dir;
+  fs::create_directory(dir.file("gen"));
+  const std::string a = dir.write("a.bin", "1"), table = dir.write("a_Table.bin", "2"),
+                    size = dir.write("a_SIZE.bin", "3"), guard = dir.write("BRONTEL_a_H.bin", "4");
+  const std::string into = " -d '" + dir.file("gen") + "'";
+  struct Case {
+    std::string args;
+    std::string symbol;  // empty: no clash
+  };
+  for (const Case& c : {
+           Case{"'" + a + "' '" + table + "'", "a_Table"},
+           Case{"'" + a + "' '" + size + "' --header", "a_SIZE"},
+           Case{"'" + a + "' '" + guard + "' --header", "BRONTEL_a_H"},
+           Case{"'" + a + "' '" + size + "'", ""},
+       }) {
+    SCOPED_TRACE(c.args);
+    const CliRun run = cli(dir, "to-c " + c.args + into);
+    if (c.symbol.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("would both declare " + c.symbol + ";"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(dir.file("gen")));
+  }
+}
+
+TEST(Cli, ABatchCommitsNothingUntilEveryJobHasConverted) {
+  TempDir dir;
+  fs::create_directory(dir.file("gen"));
+  const std::string old = dir.write("gen/a.c", "old");
+  const CliRun run = cli(dir, "to-c '" + dir.write("a.bin", "1") + "' '" + dir.file("missing.bin") +
+                                  "' --header -d '" + dir.file("gen") + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "brontel-cli: cannot open '" + dir.file("missing.bin") +
+                         "': No such file or directory\n");
+  EXPECT_EQ(readFile(old), "old");
+  EXPECT_EQ(fs::directory_entry(dir.file("gen")).exists(), true);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("gen")), fs::directory_iterator()), 1);
+}
+
+TEST(Cli, ALastBackslashInTheShownNameEndsNoComment) {
+  TempDir dir;
+  const std::string input = dir.write("a.bin", "\x01\x02");
+  const CliRun run =
+      cli(dir, "to-c '" + input + "' --source-name 'x\\' --header -o '" + dir.file("x.c") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(readFile(dir.file("x.c")).find("// Source-File : x?\r\n"), std::string::npos);
+  dir.write("use.c", "#include \"x.h\"\nint use(void) { return File1_Table[0]; }\n");
+  dir.write("pre.h",
+            "#include <stdint.h>\ntypedef struct { const uint8_t* t; uint32_t n; } QK_Unknown;\n");
+  const std::string compile = "gcc -Wall -Wextra -Werror -include '" + dir.file("pre.h") + "' -c ";
+  EXPECT_EQ(std::system((compile + "'" + dir.file("x.c") + "' -o /dev/null").c_str()), 0);
+  EXPECT_EQ(std::system((compile + "'" + dir.file("use.c") + "' -o /dev/null").c_str()), 0);
+}
+
+// A text of 200 MB holds 40 MB of bytes; read within 40 MB of address space, they must go out
+// as they are found.
+TEST(Cli, ToBinNeedsNoMemoryForWhatItFinds) {
+  TempDir dir;
+  const CliRun done = cli(dir, "to-bin - -o '" + dir.file("out.bin") + "')",
+                          "yes 0x41 | head -c 200000000 | (ulimit -v 40000; ");
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(fs::file_size(dir.file("out.bin")), 40'000'000u);
 }
 
 TEST(Cli, NewFormsComeOnlyFromTheirOptions) {
@@ -321,7 +442,8 @@ pid_t startCli(std::vector<std::string> args) {
 }
 
 TEST(Cli, SignalDuringASaveLeavesNoStrayFile) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                  SIGPROF, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(sig);
     TempDir dir;
     const std::string fifo = dir.file("in");

@@ -46,7 +46,7 @@ const Compiler kCompilers[] = {
     {"clang_c99", "clang -std=c99", "clang", " list string incbin "},
     {"clang_c11", "clang -std=c11", "clang", " list string incbin "},
     {"clang_c17", "clang -std=c17", "clang", " list string incbin "},
-    {"gxx", "g++ -x c++", "g++", " string incbin "},
+    {"gxx", "g++ -x c++", "g++", " list string incbin "},
     {"arm_gcc_c99", "arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -std=c99", "",
      " list string incbin "},
     {"arm_gcc_c11", "arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -std=c11", "",

@@ -6,11 +6,19 @@ namespace brontel {
 namespace {
 
 TEST(CSyntax, ArrayNamesAreIdentifiersThatAreNoKeyword) {
-  for (const char* good : {"File1", "_2logo", "x", "_", "Int", "snd_1", "_Table"})
-    EXPECT_TRUE(CSyntax::isArrayName(good)) << good;
-  for (const char* bad : {"", "1x", "a b", "x;system()", "int", "a\nb", "static_assert", "_Bool",
-                          "typeof", "a-b", "\xC3\xA4"})
+  for (const char* good : {"File1", "_2logo", "x", "_", "Int", "snd_1", "_Table", "uint8", "Main"})
+    EXPECT_TRUE(CSyntax::isArrayName(good, true)) << good;
+  for (const char* bad :
+       {"",          "1x",        "a b",     "x;system()", "int",    "a\nb",    "static_assert",
+        "_Bool",     "typeof",    "a-b",     "\xC3\xA4",   "asm",    "uint8_t", "int32_t",
+        "uintptr_t", "UINT8_MAX", "INT64_C", "QK_Picture", "QK_WAV", "QK_MP3",  "QK_Unknown",
+        "main"})
     EXPECT_FALSE(CSyntax::isArrayName(bad)) << bad;
+  // C++ keywords matter only where a header is written.
+  for (const char* cppOnly : {"class", "new", "template", "this", "and", "char8_t"}) {
+    EXPECT_TRUE(CSyntax::isArrayName(cppOnly)) << cppOnly;
+    EXPECT_FALSE(CSyntax::isArrayName(cppOnly, true)) << cppOnly;
+  }
 }
 
 TEST(CSyntax, StemsBecomeIdentifiers) {

@@ -43,6 +43,8 @@ TEST(PosixPathRules, OnlySlashEndsTheFolder) {
   EXPECT_EQ(rules.displayName("/home/q/A.B/Pic"), "pic");
   // A backslash is an ordinary character of a POSIX file name.
   EXPECT_EQ(rules.displayName("/tmp/C:\\Bilder\\LOGO.BMP"), "c:\\bilder\\logo.bmp");
+  EXPECT_EQ(rules.displayName("/tmp/x\\"), "x?");  // a backslash would go on to the next line
+  EXPECT_EQ(rules.displayName("/tmp/a\\\\"), "a\\?");
   EXPECT_EQ(rules.sourceExtension("logo.bmp"), ".bmp");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "FileError.h"
 #include "TempDir.h"
@@ -144,14 +145,21 @@ int inChild(Work work) {
   return status;
 }
 
-TEST(ReplacingFile, SignalsRemoveTheTemporaryFileAndEndTheProcessAsUsual) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+// Each signal whose default action ends the process, with 40 saves under way: half written,
+// half finished and waiting for their commit.
+TEST(ReplacingFile, SignalsRemoveTheTemporaryFilesAndEndTheProcessAsUsual) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                  SIGPROF, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(sig);
     TempDir dir;
     const std::string path = dir.write("out.c", "old");
     const int status = inChild([&] {
-      ReplacingFile file(path);
-      file.write("half", 4);
+      std::vector<std::unique_ptr<ReplacingFile>> files;
+      for (int i = 0; i < 40; ++i) {
+        files.push_back(std::make_unique<ReplacingFile>(path));
+        files.back()->write("half", 4);
+        if (i % 2) files.back()->finish();
+      }
       ::kill(getpid(), sig);
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
