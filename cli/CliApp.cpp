@@ -57,6 +57,7 @@ struct Command {
   std::optional<std::string> directory;
   std::optional<std::string> assetPath;
   bool header = false;
+  bool forCMake = false;  // name: errors speak of brontel_add_asset's NAME
   CArrayStyle style;
 };
 
@@ -85,9 +86,10 @@ std::string tableFormList() {
 Command parse(const std::vector<std::string>& args) {
   Command command;
   command.name = args.front();
-  if (command.name != "to-c" && command.name != "to-bin")
+  if (command.name != "to-c" && command.name != "to-bin" && command.name != "name")
     throw UsageError("unknown command '" + command.name + "'");
   const bool toC = command.name == "to-c";
+  const bool naming = command.name == "name";
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -112,7 +114,7 @@ Command parse(const std::vector<std::string>& args) {
     } else if (option("--output", "-o")) {
       if (value.empty()) throw UsageError("option '-o' needs a file name");
       command.output = value;
-    } else if (toC && option("--name")) {
+    } else if ((toC || naming) && option("--name")) {
       command.arrayName = value;
     } else if (toC && option("--source-name")) {
       if (value.empty()) throw UsageError("option '--source-name' needs a name");
@@ -139,8 +141,10 @@ Command parse(const std::vector<std::string>& args) {
     } else if (toC && option("--asset-path")) {
       if (value.empty()) throw UsageError("option '--asset-path' needs a path");
       command.assetPath = value;
-    } else if (toC && !optionsEnded && arg == "--header") {
+    } else if ((toC || naming) && !optionsEnded && arg == "--header") {
       command.header = true;
+    } else if (naming && !optionsEnded && arg == "--cmake") {
+      command.forCMake = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option '" + arg + "'");
     } else {
@@ -151,7 +155,7 @@ Command parse(const std::vector<std::string>& args) {
   if (command.assetPath && !readsAssetFile(command.style.form))
     throw UsageError("--asset-path needs --table-form incbin or embed");
   if (!command.directory && command.inputs.size() > 1)
-    throw UsageError(toC ? "several inputs need -d DIR"
+    throw UsageError(toC ? std::string("several inputs need -d DIR")
                          : "unexpected argument '" + command.inputs[1] + "'");
   return command;
 }
@@ -271,11 +275,39 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   return path;
 }
 
-std::string invalidName(const std::string& name) {
-  return "invalid --name '" + name +
+std::string invalidName(const std::string& name, std::string_view option = "--name") {
+  const bool cmake = option == "NAME";
+  return "invalid " + std::string(option) + " '" + name +
          "': use a C identifier (letters, digits and _, not starting with a digit) that is no C "
          "keyword and none of the names the C text uses (uint8_t and the other <stdint.h> names, "
-         "QK_Picture, QK_WAV, QK_MP3, QK_Unknown, main), nor a C++ keyword with --header";
+         "QK_Picture, QK_WAV, QK_MP3, QK_Unknown, main), nor a C++ keyword with " +
+         (cmake ? "HEADER" : "--header");
+}
+
+// The array name made from a file's stem, as -d and brontel_add_asset name their tables.
+std::string nameFromFile(const std::string& file, bool header,
+                         std::string_view nameOption = "--name") {
+  const std::string name = CSyntax::identifierFromStem(PathRules::native().stem(file));
+  if (!CSyntax::isArrayName(name, header))
+    throw UsageError("'" + file + "' gives no usable array name ('" + name +
+                     "'); rename the file or " +
+                     (nameOption == "--name" ? "use --name" : "give " + std::string(nameOption)));
+  return name;
+}
+
+int print(std::ostream& out, std::string_view text);
+
+// brontel-cli name: the array name that a conversion would use, for build systems to ask.
+int printArrayName(const Command& command, std::ostream& out) {
+  const std::string_view option = command.forCMake ? "NAME" : "--name";
+  std::string name;
+  if (command.arrayName) {
+    name = *command.arrayName;
+    if (!CSyntax::isArrayName(name, command.header)) throw UsageError(invalidName(name, option));
+  } else {
+    name = nameFromFile(command.inputs.front(), command.header, option);
+  }
+  return print(out, name + "\n");
 }
 
 // Everything a command will write, checked before anything is.
@@ -321,10 +353,7 @@ std::vector<Job> plan(const Command& command) {
       throw UsageError("standard input needs --source-name NAME to be named with -d");
     const std::string shown = shownName(command, input);
     const std::string stem = rules.stem(shown);
-    const std::string name = command.arrayName.value_or(CSyntax::identifierFromStem(stem));
-    if (!CSyntax::isArrayName(name, command.header))
-      throw UsageError("'" + shown + "' gives no usable array name ('" + name +
-                       "'); rename the file or use --name");
+    const std::string name = command.arrayName.value_or(nameFromFile(shown, command.header));
     Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input)};
     if (command.header) job.header = folder + stem + ".h";
     checkHeader(job);
@@ -471,6 +500,7 @@ std::string CliApp::usage() {
   std::string text = R"(Usage: brontel-cli to-c INPUT [OPTIONS] [-o FILE]
   or:  brontel-cli to-c INPUT... -d DIR [OPTIONS]
   or:  brontel-cli to-bin INPUT [-o FILE]
+  or:  brontel-cli name INPUT [--name NAME] [--header] [--cmake]
   or:  brontel-cli --help | --version
 
 Commands:
@@ -480,6 +510,8 @@ Commands:
            Lines end with CR LF.
   to-bin   Collect every byte literal "0x" or "0X" followed by two hex digits in a C text, in
            order, and write those bytes.
+  name     Print the array name that to-c -d gives INPUT (or NAME, checked), for build systems;
+           --cmake words its errors for brontel_add_asset.
 
 INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
 a file, a pipe or a device.
@@ -538,6 +570,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
                             std::string(kLicenceNote) + '\n');
     }
     const Command command = parse(args);
+    if (command.name == "name") return printArrayName(command, out);
     if (command.name == "to-c") {
       toCAll(command, plan(command));
     } else {

@@ -3,8 +3,10 @@
 #                   [HEADER])
 #
 # Converts <file> into C source in the build tree whenever the file or brontel-cli changes, and
-# adds it to <target>. NAME defaults to the file's stem made into a C identifier (snd-1.wav gives
-# snd_1). With HEADER, <stem>.h is written too and its folder added to the target's include path.
+# adds it to <target>, which may be made in another folder. NAME defaults to the file's stem made
+# into a C identifier (snd-1.wav gives snd_1), as brontel-cli's name command says. The C file is
+# <NAME>.c; with HEADER, <NAME>.h is written too and its folder added to the target's include
+# path. A missing asset or an unusable name stops the configure.
 # TABLE_FORM picks how the table is defined (default list, the fixed format); fastest picks embed,
 # incbin or string, whichever the target's C compiler takes without a warning.
 function(brontel_add_asset target file)
@@ -13,18 +15,48 @@ function(brontel_add_asset target file)
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "brontel_add_asset: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
+  if(file MATCHES ";")
+    message(FATAL_ERROR "brontel_add_asset: '${file}' holds a ';', which CMake reads as a list "
+                        "separator: rename the file")
+  endif()
   cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE asset)
-  cmake_path(GET asset STEM LAST_ONLY stem)
-  if(NOT DEFINED arg_NAME)
-    string(REGEX REPLACE "[^A-Za-z0-9_]" "_" arg_NAME "${stem}")
-    if(arg_NAME MATCHES "^[0-9]")
-      string(PREPEND arg_NAME "_")
-    endif()
+  if(NOT EXISTS "${asset}" OR IS_DIRECTORY "${asset}")
+    message(FATAL_ERROR "brontel_add_asset: asset '${file}' not found (looked for ${asset})")
   endif()
 
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target})
-  set(outputs ${folder}/${stem}.c)
-  set(options --name ${arg_NAME})
+  set(query --cmake)
+  if(DEFINED arg_NAME)
+    list(APPEND query --name ${arg_NAME})
+  endif()
+  if(arg_HEADER)
+    list(APPEND query --header)
+  endif()
+  get_target_property(cli_imported Brontel::brontel-cli IMPORTED)
+  set(check_name "")
+  if(cli_imported)
+    # The CLI knows the naming rule; ask it now, so that a bad name stops the configure.
+    get_target_property(cli Brontel::brontel-cli LOCATION)
+    execute_process(COMMAND ${cli} name ${file} ${query} RESULT_VARIABLE failed
+                    OUTPUT_VARIABLE name ERROR_VARIABLE why OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(failed)
+      string(REGEX REPLACE "^brontel-cli: ([^\n]*).*" "\\1" why "${why}")
+      message(FATAL_ERROR "brontel_add_asset(${target} ${file}): ${why}")
+    endif()
+  else()
+    # Built in this tree, the CLI does not exist yet: it checks the name at build time.
+    set(name ${arg_NAME})
+    if(NOT DEFINED arg_NAME)
+      cmake_path(GET asset STEM LAST_ONLY name)
+      string(MAKE_C_IDENTIFIER "${name}" name)
+    endif()
+    set(check_name COMMAND Brontel::brontel-cli name ${asset} ${query})
+  endif()
+
+  # One folder per asset, and files named after its array, so that equal file names in two
+  # folders do not meet.
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target}/${name})
+  set(outputs ${folder}/${name}.c)
+  set(options --name ${name})
   if(DEFINED arg_SECTION)
     list(APPEND options --section ${arg_SECTION})
   endif()
@@ -42,7 +74,7 @@ function(brontel_add_asset target file)
   endwhile()
   if(arg_HEADER)
     list(APPEND options --header)
-    list(APPEND outputs ${folder}/${stem}.h)
+    list(APPEND outputs ${folder}/${name}.h)
   endif()
   set(form list)
   if(DEFINED arg_TABLE_FORM)
@@ -59,14 +91,21 @@ function(brontel_add_asset target file)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND Brontel::brontel-cli to-c ${asset} ${options} -o ${folder}/${stem}.c
+    ${check_name}
+    COMMAND Brontel::brontel-cli to-c ${asset} ${options} -o ${folder}/${name}.c
     DEPENDS ${asset} Brontel::brontel-cli $<TARGET_FILE:Brontel::brontel-cli>
     COMMENT "Converting ${file} into C (${form})"
     VERBATIM)
-  target_sources(${target} PRIVATE ${folder}/${stem}.c)
+  # The rule lives in this folder, the target may live in another.
+  add_custom_target(brontel_${target}_${name} DEPENDS ${outputs})
+  add_dependencies(${target} brontel_${target}_${name})
+  target_sources(${target} PRIVATE ${folder}/${name}.c)
+  get_target_property(target_folder ${target} SOURCE_DIR)
+  set_source_files_properties(${outputs} DIRECTORY ${target_folder} PROPERTIES GENERATED TRUE)
   if(form MATCHES "^(incbin|embed)$")
     # The compiler reads the asset itself, and no depfile names it.
-    set_property(SOURCE ${folder}/${stem}.c APPEND PROPERTY OBJECT_DEPENDS ${asset})
+    set_property(SOURCE ${folder}/${name}.c DIRECTORY ${target_folder} APPEND
+                 PROPERTY OBJECT_DEPENDS ${asset})
   endif()
   if(arg_HEADER)
     target_include_directories(${target} PRIVATE ${folder})

@@ -191,7 +191,8 @@ TEST_F(FormLogicTest, DialogsRememberTheFileAndTheFilterPositionWhileTheListHasI
 
 TEST_F(FormLogicTest, InvalidNameShowsTheErrorBoxAndConvertsNothing) {
   const std::string wav = dir.write("sound.wav", twentyBytes());
-  for (const char* name : {"", "1x", "a b", "x;system()", "int", "a\nb"}) {
+  for (const char* name :
+       {"", "1x", "a b", "x;system()", "int", "a\nb", "uint8_t", "QK_MP3", "main"}) {
     SCOPED_TRACE(name);
     view.name = name;
     view.errors.clear();

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Uses brontel_add_asset as real projects do: equal file names in two folders, odd characters in
+# paths, a call from a subfolder for a target made elsewhere, and the errors that must stop the
+# configure and name what the user wrote.
+#   check-add-asset.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$1" --prefix "$work/stage" >/dev/null
+package=$work/stage/lib/cmake/Brontel
+src=$work/src
+mkdir -p "$src/a" "$src/b" "$src/sub dir"
+head -c 100 /dev/urandom >"$src/a/pic.bmp"
+head -c 200 /dev/urandom >"$src/b/pic.bmp"
+head -c 50 /dev/urandom >"$src/sub dir/Bild #1 äöü.wav"
+head -c 70 /dev/urandom >"$src/sub dir/icon.bmp"
+cat >"$src/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(layouts C)
+find_package(Brontel REQUIRED)
+add_executable(app main.c)
+target_include_directories(app PRIVATE $here/examples/firmware/lib)
+brontel_add_asset(app a/pic.bmp NAME picA HEADER INCLUDE_PREFIX "")
+brontel_add_asset(app b/pic.bmp NAME picB HEADER INCLUDE_PREFIX "" TABLE_FORM incbin)
+add_subdirectory("sub dir")
+include(\${CMAKE_SOURCE_DIR}/extra.cmake OPTIONAL)
+CMAKE
+cat >"$src/sub dir/CMakeLists.txt" <<'CMAKE'
+brontel_add_asset(app "Bild #1 äöü.wav" NAME bild HEADER INCLUDE_PREFIX "" TABLE_FORM fastest)
+brontel_add_asset(app icon.bmp HEADER INCLUDE_PREFIX "")
+CMAKE
+cat >"$src/main.c" <<'C'
+#include <stdio.h>
+#include "bild.h"
+#include "icon.h"
+#include "picA.h"
+#include "picB.h"
+int main(void) {
+  fwrite(picA.table, 1, picA.size, stdout);
+  fwrite(picB.table, 1, picB.size, stdout);
+  fwrite(bild.table, 1, bild.size, stdout);
+  fwrite(icon.table, 1, icon_SIZE, stdout);
+  return 0;
+}
+C
+expected() { cat "$src/a/pic.bmp" "$src/b/pic.bmp" "$src/sub dir/Bild #1 äöü.wav" "$src/sub dir/icon.bmp"; }
+cmake -S "$src" -B "$work/build" -G Ninja -DBrontel_DIR="$package" >/dev/null
+cmake --build "$work/build" >/dev/null
+cmp <("$work/build/app") <(expected)
+head -c 50 /dev/urandom >"$src/sub dir/Bild #1 äöü.wav"  # same size, read by the compiler
+cmake --build "$work/build" >/dev/null
+cmp <("$work/build/app") <(expected)
+echo "layouts: equal names, odd characters and a subfolder build and follow a change"
+
+# Each line: what extra.cmake says, and what the configure error must say.
+: >"$src/int.bmp"
+fails=0
+while IFS='|' read -r call message; do
+  printf '%s\n' "$call" >"$src/extra.cmake"
+  if out=$(cmake -S "$src" -B "$work/bad" -G Ninja -DBrontel_DIR="$package" 2>&1); then
+    echo "configured, but should not: $call"; fails=1
+  elif ! tr -s '\n ' '  ' <<<"$out" | grep -qF -- "$message"; then
+    echo "$call: the error does not say: $message"; echo "$out"; fails=1
+  fi
+  rm -rf "$work/bad"
+done <<'CASES'
+brontel_add_asset(app missing.bmp)|asset 'missing.bmp' not found
+brontel_add_asset(app a/pic.bmp NAME int)|invalid NAME 'int'
+brontel_add_asset(app a/pic.bmp NAME class HEADER)|invalid NAME 'class'
+brontel_add_asset(app int.bmp)|'int.bmp' gives no usable array name ('int'); rename the file or give NAME
+brontel_add_asset(app "a;b.bmp")|holds a ';'
+brontel_add_asset(app a/pic.bmp NAME p TABLE_FORM quick)|TABLE_FORM must be list, string, incbin, embed or fastest
+CASES
+exit $fails
