@@ -160,6 +160,17 @@ Command parse(const std::vector<std::string>& args) {
   return command;
 }
 
+namespace fs = std::filesystem;
+
+// Names are UTF-8 on every system; Windows would read a plain string in its ANSI code page.
+fs::path fsPath(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string utf8Of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 // What the "Source-File" line shows and the kind comes from.
 std::string shownName(const Command& command, const std::string& input) {
   if (command.sourceName) return *command.sourceName;
@@ -168,9 +179,8 @@ std::string shownName(const Command& command, const std::string& input) {
 
 // The header path beside a C file: "logo.c" gives "logo.h".
 std::string headerBeside(const std::string& cFile) {
-  const std::filesystem::path path(cFile);
-  return path.has_extension() ? std::filesystem::path(path).replace_extension(".h").string()
-                              : cFile + ".h";
+  fs::path path = fsPath(cFile);
+  return path.has_extension() ? utf8Of(path.replace_extension(".h")) : cFile + ".h";
 }
 
 bool sameOutput(std::string a, std::string b) {
@@ -188,17 +198,16 @@ bool sameOutput(std::string a, std::string b) {
 // Whether both name one existing file, through any links, as cp compares them.
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return fs::equivalent(fsPath(a), fsPath(b), error) && !error;
 }
 
 // An existing output that is no regular file, or is standard output through a link.
 bool isNoRegularFile(const std::string& path) {
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) return false;
-  return !std::filesystem::is_regular_file(status) ||
-         (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) &&
-          OutputFile::isStandardOutput(path));
+  const auto status = fs::status(fsPath(path), error);
+  if (!fs::exists(status)) return false;
+  return !fs::is_regular_file(status) || (fs::is_symlink(fs::symlink_status(fsPath(path), error)) &&
+                                          OutputFile::isStandardOutput(path));
 }
 
 // The names a job's C text and header declare.
@@ -261,13 +270,12 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   if (input == kStandardInputArg)
     throw UsageError(formName + " needs INPUT as a file on disk, not standard input");
   std::error_code error;
-  const auto status = std::filesystem::status(input, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+  const auto status = fs::status(fsPath(input), error);
+  if (fs::exists(status) && !fs::is_regular_file(status))
     throw UsageError(formName + " needs INPUT as a file on disk: '" + input +
                      "' is no regular file");
   std::string path = command.assetPath.value_or("");
-  if (!command.assetPath && std::filesystem::exists(status))
-    path = std::filesystem::canonical(input, error).string();
+  if (!command.assetPath && fs::exists(status)) path = utf8Of(fs::canonical(fsPath(input), error));
   if (form == TableForm::Embed && !CSyntax::fitsHeaderName(path))
     throw UsageError(
         "#embed cannot name '" + path +
@@ -338,16 +346,15 @@ std::vector<Job> plan(const Command& command) {
   if (command.assetPath && command.inputs.size() > 1)
     throw UsageError("--asset-path cannot be used with several inputs");
   std::error_code error;
-  if (!std::filesystem::is_directory(*command.directory, error)) {
-    const bool exists = std::filesystem::exists(*command.directory, error);
+  if (!fs::is_directory(fsPath(*command.directory), error)) {
+    const bool exists = fs::exists(fsPath(*command.directory), error);
     throw FileError::cannotCreate(*command.directory,
                                   std::generic_category().message(exists ? ENOTDIR : ENOENT));
   }
 
   const PathRules rules = PathRules::native();
   std::string folder = *command.directory;
-  if (!folder.ends_with('/') && !folder.ends_with(std::filesystem::path::preferred_separator))
-    folder += '/';
+  if (!folder.ends_with('/') && !folder.ends_with(fs::path::preferred_separator)) folder += '/';
   for (const std::string& input : command.inputs) {
     if (input == kStandardInputArg && !command.sourceName)
       throw UsageError("standard input needs --source-name NAME to be named with -d");

@@ -96,6 +96,7 @@ case "$mode" in
     for suite in engine/engine_tests window/window_tests; do
       /usr/lib/wine/wine64 "build/mingw/tests/$suite.exe" --gtest_brief=1
     done
+    bash tests/win32/check-cli.sh build/mingw
     bash tests/win32/check-window.sh build/mingw
     (cd build/mingw && cpack >/dev/null)
     echo "packed $(ls build/mingw/brontel-*-windows-x64.zip)"

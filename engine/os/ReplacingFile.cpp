@@ -38,7 +38,48 @@ constexpr unsigned kAttempts = 64;
 
 #ifdef _WIN32
 
+namespace {
+
+// NUL, CON, COM1 and the other DOS devices, in any folder and with any extension, and the
+// \\.\ device paths.
+bool isDosDevice(const std::string& path) {
+  if (path.starts_with("\\\\.\\")) return true;
+  std::string name(path.substr(PathRules::windows().folder(path).size()));
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (name == device) return true;
+  }
+  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
+         name[3] >= '1' && name[3] <= '9';
+}
+
+// Another program that has the target open (a second writer, a virus scanner, an indexer) makes
+// the replace fail for a moment; Windows tools wait for it.
+bool replaceWaitingForOthers(const std::wstring& from, const std::wstring& to) {
+  DWORD wait = 1, waited = 0;
+  while (!::MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || waited >= 2000) {
+      ::SetLastError(error);
+      return false;
+    }
+    ::Sleep(wait);
+    waited += wait;
+    wait = wait < 128 ? wait * 2 : 250;
+  }
+  return true;
+}
+
+}  // namespace
+
 ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(target) {
+  if (isDosDevice(target)) {
+    file_ = std::make_unique<OutputFile>(OutputFile::createOrTruncate(target));
+    return;
+  }
   const std::wstring wideTarget = os::widePath(target);
   const DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
@@ -89,8 +130,7 @@ void ReplacingFile::commit() {
     throw FileError::writeFailed(target_, os::lastErrorReason());
   file_->close();
   committed_ = true;
-  if (!::MoveFileExW(os::widePath(temporary_).c_str(), os::widePath(end_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!replaceWaitingForOthers(os::widePath(temporary_), os::widePath(end_))) {
     const std::string reason = os::lastErrorReason();
     ::DeleteFileW(os::widePath(temporary_).c_str());
     throw FileError::cannotCreate(target_, reason);
