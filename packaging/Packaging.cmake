@@ -51,6 +51,8 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
     install(FILES ${brontel_gz}/brontel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
   install(FILES ${brontel_gz}/changelog.gz ${brontel_gen}/copyright DESTINATION ${brontel_doc_dir})
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brontel.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brontel)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/brontel-cli.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME brontel-cli)
 endif()

@@ -82,6 +82,7 @@ case "$mode" in
       exit
     fi
     lintian --fail-on error,warning "$deb"
+    if lintian -I "$deb" | grep hardening-; then echo "$deb: hardening is missing"; exit 1; fi
     appstreamcli validate --no-net build/release/packaging/*.metainfo.xml
     desktop-file-validate packaging/*.desktop
     for page in build/release/packaging/gz/*.1.gz; do
@@ -95,6 +96,12 @@ case "$mode" in
     export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
     for suite in engine/engine_tests window/window_tests; do
       /usr/lib/wine/wine64 "build/mingw/tests/$suite.exe" --gtest_brief=1
+    done
+    for exe in build/mingw/win32/brontel.exe build/mingw/cli/brontel-cli.exe; do
+      header=$(x86_64-w64-mingw32-objdump -p "$exe")
+      for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+        grep -q "$flag" <<<"$header" || { echo "$exe: $flag is not set"; exit 1; }
+      done
     done
     bash tests/win32/check-cli.sh build/mingw
     bash tests/win32/check-window.sh build/mingw

@@ -153,10 +153,10 @@ std::string linkEnd(const std::string& path) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat info {};
     if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
-    std::string link(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(at.c_str(), link.data(), link.size());
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(at.c_str(), buffer, sizeof buffer);
     if (length < 0) throw FileError::cannotCreate(path, os::lastErrorReason());
-    link.resize(static_cast<std::size_t>(length));
+    const std::string link(buffer, static_cast<std::size_t>(length));
     at = link.starts_with('/') ? link : folderOf(at) + link;
   }
   throw FileError::cannotCreate(path, os::reasonFor(ELOOP));
@@ -204,7 +204,9 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
     const int fd = file_->handle_;
     // Owner and group where we may set them, else the group alone; the mode after, as chown
     // may clear set-id bits.
-    if (::fchown(fd, info.st_uid, info.st_gid) != 0) (void)::fchown(fd, -1, info.st_gid);
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0 && ::fchown(fd, -1, info.st_gid) != 0) {
+      // Neither: the new file keeps our own group, as any new file would.
+    }
     ::fchmod(fd, info.st_mode & 07777);
   }
 }

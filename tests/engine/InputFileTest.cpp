@@ -56,7 +56,7 @@ TEST(InputFile, NamedPipeIsRefusedAtOnceOrReadAsCatReadsIt) {
   std::thread writer([&] {
     const int fd = ::open(fifo.c_str(), O_WRONLY);
     for (int i = 0; i < 3; ++i) {
-      ::write(fd, "0x41,0x42,", 10);
+      ASSERT_EQ(::write(fd, "0x41,0x42,", 10), 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::close(fd);
