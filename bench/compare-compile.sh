@@ -2,8 +2,8 @@
 # Times the compiler on brontel-cli's output in each table form, with the compilers on the
 # machine, beside a bare .incbin assembled alone (the floor). Prints seconds and peak memory.
 #   bench/compare-compile.sh [path/to/brontel-cli]
-# SIZES (MB, default "1 8 32"), CFLAGS (default -O2) and RUNS (best of, default 3) change
-# the run.
+# SIZES (MB, default "1 8 32"), CFLAGS (default -O2), RUNS (best of, default 3) and ONLY (one
+# compiler's name, such as clang-19) change the run.
 set -euo pipefail
 cli=${1:-build/release/cli/brontel-cli}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 compilers=(
   "gcc|gcc -std=c17|list string incbin"
   "arm-none-eabi-gcc|arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -std=c17|list string incbin"
-  "clang-19|clang-19 -std=c23|embed"
+  "clang-19|clang-19 -std=c23|list string incbin embed"
 )
 
 # Prints "seconds peak-MB" for one command, the best of RUNS runs, or "- -" when it fails.
@@ -40,6 +40,7 @@ for mb in $sizes; do
   head -c $((mb * 1000000)) /dev/urandom >"$asset"
   for entry in "${compilers[@]}"; do
     IFS='|' read -r name command forms <<<"$entry"
+    [ -z "${ONLY:-}" ] || [ "$ONLY" = "$name" ] || continue
     program=${command%% *}
     command -v "$program" >/dev/null || { echo "$name: not installed, skipped"; continue; }
     printf '.incbin "%s"\n' "$asset" >"$work/floor.s"
