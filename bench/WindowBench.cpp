@@ -17,12 +17,12 @@
 #include <string>
 
 #include "ListingView.h"
-#include "ProgressBarSink.h"
+#include "ProgressBar.h"
 #include "TForm1.h"
 
 namespace {
 
-class BenchForm : public brontel::TForm1 {
+class BenchForm : public brontel::qt::TForm1 {
  public:
   QString path;
 

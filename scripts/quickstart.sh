@@ -94,17 +94,17 @@ case "$mode" in
     cmake --preset mingw >/dev/null
     cmake --build --preset mingw -j "$jobs"
     export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
-    for suite in engine/engine_tests window/window_tests; do
+    for suite in engine/engine_tests ui/window_tests; do
       /usr/lib/wine/wine64 "build/mingw/tests/$suite.exe" --gtest_brief=1
     done
-    for exe in build/mingw/win32/brontel.exe build/mingw/cli/brontel-cli.exe; do
+    for exe in build/mingw/brontel.exe build/mingw/cli/brontel-cli.exe; do
       header=$(x86_64-w64-mingw32-objdump -p "$exe")
       for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
         grep -q "$flag" <<<"$header" || { echo "$exe: $flag is not set"; exit 1; }
       done
     done
-    bash tests/win32/check-cli.sh build/mingw
-    bash tests/win32/check-window.sh build/mingw
+    bash tests/ui/win32/check-cli.sh build/mingw
+    bash tests/ui/win32/check-window.sh build/mingw
     (cd build/mingw && cpack >/dev/null)
     echo "packed $(ls build/mingw/brontel-*-windows-x64.zip)"
     ;;

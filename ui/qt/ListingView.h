@@ -4,7 +4,7 @@
 
 #include "Listing.h"
 
-namespace brontel {
+namespace brontel::qt {
 
 // The listing box: draws the visible lines of the logic's listing, made when shown, and keeps
 // nothing per line, so a listing of millions of lines shows at once and costs no memory here.
@@ -38,4 +38,4 @@ class ListingView : public QAbstractScrollArea {
   int lineWidth_;
 };
 
-}  // namespace brontel
+}  // namespace brontel::qt

@@ -7,7 +7,7 @@ class QFrame;
 class QListWidget;
 class QPushButton;
 
-namespace brontel {
+namespace brontel::qt {
 
 // The help dialog: German instructions for both directions.
 class TOKBottomDlg : public QDialog {
@@ -24,4 +24,4 @@ class TOKBottomDlg : public QDialog {
   QListWidget* ListBox1;
 };
 
-}  // namespace brontel
+}  // namespace brontel::qt

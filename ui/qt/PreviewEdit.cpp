@@ -1,13 +1,13 @@
-#include "PreviewSink.h"
+#include "PreviewEdit.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
 
-namespace brontel {
+namespace brontel::qt {
 
-void PreviewSink::clear() { edit_.clear(); }
+void PreviewEdit::clear() { edit_.clear(); }
 
-void PreviewSink::append(std::string_view line) {
+void PreviewEdit::append(std::string_view line) {
   const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   // As plain text: a line is never taken for markup.
   QTextCursor cursor(edit_.document());
@@ -16,4 +16,4 @@ void PreviewSink::append(std::string_view line) {
   cursor.insertText(text);
 }
 
-}  // namespace brontel
+}  // namespace brontel::qt

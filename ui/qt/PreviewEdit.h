@@ -4,12 +4,12 @@
 
 class QTextEdit;
 
-namespace brontel {
+namespace brontel::qt {
 
 // The preview box as a line list.
-class PreviewSink : public LineSink {
+class PreviewEdit : public LineSink {
  public:
-  explicit PreviewSink(QTextEdit& edit) : edit_(edit) {}
+  explicit PreviewEdit(QTextEdit& edit) : edit_(edit) {}
 
   void clear() override;
   void append(std::string_view line) override;
@@ -18,4 +18,4 @@ class PreviewSink : public LineSink {
   QTextEdit& edit_;
 };
 
-}  // namespace brontel
+}  // namespace brontel::qt

@@ -72,7 +72,7 @@ waitfile() {
 shot() { [ -z "$shots" ] || ! command -v import >/dev/null || import -window root "$shots/$1"; }
 
 head -c 3000 /dev/urandom >"$work/logo.bmp"
-$wine "$build/win32/brontel.exe" >/dev/null 2>&1 &
+$wine "$build/brontel.exe" >/dev/null 2>&1 &
 app=$!
 main=$(window '^Brontel 1\.3 ')
 sleep 2  # until the window takes input

@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QStringList>
 
-namespace brontel {
+namespace brontel::qt {
 
 QFont WindowFonts::form() {
   static const QFont chosen = [] {
@@ -35,4 +35,4 @@ QFont WindowFonts::preview() {
   return font;
 }
 
-}  // namespace brontel
+}  // namespace brontel::qt

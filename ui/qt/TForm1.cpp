@@ -18,12 +18,12 @@
 #include <QToolButton>
 
 #include "ListingView.h"
-#include "PreviewSink.h"
-#include "ProgressBarSink.h"
+#include "PreviewEdit.h"
+#include "ProgressBar.h"
 #include "TOKBottomDlg.h"
 #include "WindowFonts.h"
 
-namespace brontel {
+namespace brontel::qt {
 
 namespace {
 
@@ -130,8 +130,8 @@ void TForm1::buildControls() {
   setTabOrder(Btn_Save, LZiel);
   setTabOrder(LZiel, ZName);
 
-  preview_ = std::make_unique<PreviewSink>(*RQuelle);
-  progress_ = std::make_unique<ProgressBarSink>(*PB1);
+  preview_ = std::make_unique<PreviewEdit>(*RQuelle);
+  progress_ = std::make_unique<ProgressBar>(*PB1);
 
   OpenDlg = new QFileDialog(this);
   OpenDlg->setObjectName("OpenDlg");
@@ -234,4 +234,4 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::convertDropped(const QString& path) { logic_.convertFile(utf8(path)); }
 
-}  // namespace brontel
+}  // namespace brontel::qt

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace brontel {
+namespace brontel::qt {
 
 ListingView::ListingView(const Listing& listing, QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -102,4 +102,4 @@ void ListingView::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-}  // namespace brontel
+}  // namespace brontel::qt

@@ -20,11 +20,11 @@ class QRadioButton;
 class QTextEdit;
 class QToolButton;
 
-namespace brontel {
+namespace brontel::qt {
 
 class ListingView;
-class PreviewSink;
-class ProgressBarSink;
+class PreviewEdit;
+class ProgressBar;
 class TOKBottomDlg;
 
 // The main window in Qt: builds the designed controls, forwards their events to the window
@@ -55,7 +55,7 @@ class TForm1 : public QWidget, private FormView {
 
   const HeldBytes& heldBytes() const { return logic_.heldBytes(); }
   const Listing& listing() const { return logic_.listing(); }
-  const ProgressBarSink& progressBar() const { return *progress_; }
+  const ProgressBar& progressBar() const { return *progress_; }
 
   QGroupBox* GroupBox1;
   QRadioButton* QRB_Hex;
@@ -101,8 +101,8 @@ class TForm1 : public QWidget, private FormView {
 
   FormLogic logic_{*this};
   TOKBottomDlg* OKBottomDlg = nullptr;
-  std::unique_ptr<PreviewSink> preview_;
-  std::unique_ptr<ProgressBarSink> progress_;
+  std::unique_ptr<PreviewEdit> preview_;
+  std::unique_ptr<ProgressBar> progress_;
 };
 
-}  // namespace brontel
+}  // namespace brontel::qt

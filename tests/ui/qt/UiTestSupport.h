@@ -18,7 +18,7 @@ namespace brontel::testing {
 
 // The main window with its file dialogs answered by the test: each showing takes the next
 // answer, a path or an empty text for cancel, and records what the dialog offered.
-class ScriptedForm : public TForm1 {
+class ScriptedForm : public qt::TForm1 {
  public:
   struct Showing {
     QString dialog;

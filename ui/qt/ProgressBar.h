@@ -4,12 +4,12 @@
 
 class QProgressBar;
 
-namespace brontel {
+namespace brontel::qt {
 
 // The Qt progress bar, repainted as the shared pacing says.
-class ProgressBarSink : public PacedProgressBar {
+class ProgressBar : public PacedProgressBar {
  public:
-  explicit ProgressBarSink(QProgressBar& bar) : bar_(bar) {}
+  explicit ProgressBar(QProgressBar& bar) : bar_(bar) {}
 
  private:
   void drawMaximum(int maximum) override;
@@ -20,4 +20,4 @@ class ProgressBarSink : public PacedProgressBar {
   QProgressBar& bar_;
 };
 
-}  // namespace brontel
+}  // namespace brontel::qt

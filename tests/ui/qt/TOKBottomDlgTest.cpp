@@ -6,7 +6,7 @@
 #include "TOKBottomDlg.h"
 #include "UiTestSupport.h"
 
-using brontel::TOKBottomDlg;
+using brontel::qt::TOKBottomDlg;
 
 class TOKBottomDlgTest : public QObject {
   Q_OBJECT

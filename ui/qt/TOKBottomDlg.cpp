@@ -9,7 +9,7 @@
 #include "FormLogic.h"
 #include "WindowFonts.h"
 
-namespace brontel {
+namespace brontel::qt {
 
 QStringList TOKBottomDlg::helpLines() {
   QStringList lines;
@@ -56,4 +56,4 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
   }
 }
 
-}  // namespace brontel
+}  // namespace brontel::qt

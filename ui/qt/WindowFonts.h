@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-namespace brontel {
+namespace brontel::qt {
 
 // The designed fonts, or the closest ones this system has, at the designed pixel height.
 class WindowFonts {
@@ -16,4 +16,4 @@ class WindowFonts {
   static QFont preview();
 };
 
-}  // namespace brontel
+}  // namespace brontel::qt

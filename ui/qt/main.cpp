@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Brontel");
   QApplication::setWindowIcon(QIcon(":/artwork/brontel-256.png"));
 
-  brontel::TForm1 Form1;
-  brontel::TOKBottomDlg OKBottomDlg(&Form1);
+  brontel::qt::TForm1 Form1;
+  brontel::qt::TOKBottomDlg OKBottomDlg(&Form1);
   Form1.setHelpDialog(&OKBottomDlg);
   Form1.show();
   // "brontel FILE", as a file manager's "Open with" calls it: FILE is converted as if dropped,

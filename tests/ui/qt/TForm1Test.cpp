@@ -18,11 +18,11 @@
 #include "FileError.h"
 #include "ListingView.h"
 #include "Messages.h"
-#include "ProgressBarSink.h"
+#include "ProgressBar.h"
 #include "TOKBottomDlg.h"
 #include "UiTestSupport.h"
 
-using brontel::TForm1;
+using brontel::qt::TForm1;
 using brontel::testing::catchMessageBox;
 using brontel::testing::ScriptedForm;
 
