@@ -328,7 +328,7 @@ std::vector<Job> plan(const Command& command) {
   if (!command.directory) {
     Job job{command.inputs.front(),
             shownName(command, command.inputs.front()),
-            command.arrayName.value_or("File1"),
+            command.arrayName.value_or(std::string(kDefaultArrayName)),
             command.output,
             {},
             assetPathOf(command, command.inputs.front())};
@@ -531,7 +531,7 @@ Options:
   -d, --dir DIR    to-c: write DIR/STEM.c for each INPUT, named after its file: every
                    character of the stem outside A-Z, a-z, 0-9 and _ becomes _, and a leading
                    digit gets a _ in front (snd-1.wav gives snd_1, 2logo.bmp gives _2logo)
-  --name NAME      to-c: the array name (default File1); a C identifier that is no keyword
+  --name NAME      to-c: the array name (default DEFAULT_NAME); a C identifier that is no keyword
   --source-name NAME
                    to-c: the name the "Source-File" line shows, whose extension also picks
                    the kind (default: the file's name, or stdin for standard input)
@@ -558,8 +558,8 @@ Exit status:
   1  file error: an input cannot be opened or read, an output cannot be created or written
   2  usage error: an unknown command or option, or a missing or invalid value
 )";
-  const std::size_t at = text.find("KINDS");
-  return text.replace(at, 5, kindsList());
+  text.replace(text.find("KINDS"), 5, kindsList());
+  return text.replace(text.find("DEFAULT_NAME"), 12, kDefaultArrayName);
 }
 
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

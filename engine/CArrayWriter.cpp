@@ -42,7 +42,8 @@ void appendIncludeBlock(LineSink& listing, const FileKindTexts& texts, const CAr
 void appendFileDataBlock(LineSink& listing, std::string_view displayName) {
   listing.append(kSeparator);
   listing.append("// File-Daten");
-  listing.append(concat({"// erstellt von QK mit Brontel ", kVersion}));
+  // The fixed format's own text: it says 1.3 whatever the program's version.
+  listing.append("// erstellt von QK mit Brontel 1.3");
   listing.append(concat({"// Source-File : ", displayName}));
   listing.append(kSeparator);
 }

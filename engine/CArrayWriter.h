@@ -13,6 +13,9 @@
 
 namespace brontel {
 
+// The array name when none is given: the window's first Name, and the CLI's default.
+inline constexpr std::string_view kDefaultArrayName = "File1";
+
 // The optional forms of the C text; the default gives the one fixed format.
 struct CArrayStyle {
   std::string includePrefix = "..\\";  // stands before the library header's name

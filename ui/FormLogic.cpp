@@ -7,9 +7,8 @@
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
 #include "CSyntax.h"
-#include "Contact.h"
 #include "ConversionPass.h"
-#include "FileKind.h"
+#include "FileError.h"
 #include "Messages.h"
 #include "SaveResults.h"
 
@@ -74,6 +73,21 @@ class Busy {
   FormView& view_;
 };
 
+// Gives the focus back, after a dialog or a message box, to the control that had it.
+class KeptFocus {
+ public:
+  explicit KeptFocus(FormView& view) : view_(view), focused_(view.focusedControl()) {}
+  ~KeptFocus() {
+    if (!focused_.empty()) view_.focusControl(focused_);
+  }
+  KeptFocus(const KeptFocus&) = delete;
+  KeptFocus& operator=(const KeptFocus&) = delete;
+
+ private:
+  FormView& view_;
+  std::string focused_;
+};
+
 std::filesystem::path nativePath(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -82,45 +96,10 @@ std::filesystem::path nativePath(const std::string& utf8) {
 
 FormLogic::FormLogic(FormView& view) : view_(view) {}
 
-std::string FormLogic::caption() {
-  std::string caption = "Brontel ";
-  caption.append(kVersion).append(" | QK | 09.2013 | ").append(kWebAddress);
-  return caption;
+void FormLogic::FormCreate() {
+  HexStream.release();
+  view_.focusControl(startFocus());
 }
-
-std::vector<FileFilter> FormLogic::binaryFilters() {
-  std::vector<FileFilter> filters;
-  for (const KnownExtension& known : knownExtensions()) {
-    std::string pattern = "*";
-    pattern.append(known.extension);
-    std::string label(known.filterLabel);
-    label.append(" (").append(pattern).append(")");
-    filters.push_back({label, pattern});
-  }
-#ifdef _WIN32
-  filters.push_back({"ANY-File (*.*)", "*.*"});
-#else
-  filters.push_back({"ANY-File (*)", "*"});  // "*.*" would hide names without a dot here
-#endif
-  return filters;
-}
-
-std::vector<FileFilter> FormLogic::cFilters() { return {{"C-File (*.c)", "*.c"}}; }
-
-std::string FormLogic::binaryKindCaption() {
-  std::string caption = "Hex-File (";
-  for (const KnownExtension& known : knownExtensions()) {
-    if (caption.back() != '(') caption.append(" | ");
-    caption.append("*").append(known.extension);
-  }
-  return caption.append(")");
-}
-
-std::string FormLogic::cKindCaption() { return "C-File (Ascii)"; }
-
-std::string FormLogic::initialName() { return "File1"; }
-
-void FormLogic::FormCreate() { HexStream.release(); }
 
 void FormLogic::QRB_HexClick() {
   binarySource_ = true;
@@ -134,9 +113,13 @@ void FormLogic::QRB_HeaderClick() {
 
 void FormLogic::Btn_OpenClick() {
   guarded([this] {
-    const std::string path = binarySource_
-                                 ? choose(FileDialogKind::Open, openDlg_, binaryFilters(), "bmp")
-                                 : choose(FileDialogKind::Open, openDlg_, cFilters(), "c");
+    // A name that cannot be converted is told before the user picks a file, not after.
+    if (binarySource_) checkName();
+    const std::string path =
+        binarySource_ ? choose(FileDialogKind::Open, openDlg_, WindowDescription::binaryFilters(),
+                               WindowDescription::binaryExtension())
+                      : choose(FileDialogKind::Open, openDlg_, WindowDescription::cFilters(),
+                               WindowDescription::cExtension());
     if (!path.empty()) convert(path);
   });
 }
@@ -145,12 +128,17 @@ void FormLogic::Btn_SaveClick() {
   guarded([this] {
     // The target kind is always the other one of the source kind.
     if (binarySource_) {
-      const std::string path = choose(FileDialogKind::Save, saveDlg_, cFilters(), "c");
+      const std::string path = choose(FileDialogKind::Save, saveDlg_, WindowDescription::cFilters(),
+                                      WindowDescription::cExtension());
       if (path.empty()) return;
       Busy busy(view_);
       SaveListing(listing_, path);
     } else {
-      const std::string path = choose(FileDialogKind::Save, saveDlg_, binaryFilters(), "bmp");
+      // Nothing to save is told before the user names a file.
+      if (!HexStream.present()) throw FileError::nothingToSave();
+      const std::string path =
+          choose(FileDialogKind::Save, saveDlg_, WindowDescription::binaryFilters(),
+                 WindowDescription::binaryExtension());
       if (path.empty()) return;
       Busy busy(view_);
       SaveHeldBytes(HexStream, path);
@@ -158,7 +146,37 @@ void FormLogic::Btn_SaveClick() {
   });
 }
 
-void FormLogic::BtnHelpClick() { view_.showHelp(); }
+void FormLogic::BtnHelpClick() {
+  KeptFocus kept(view_);
+  view_.showHelp();
+}
+
+std::string_view FormLogic::startFocus() const { return binarySource_ ? "QRB_Hex" : "QRB_Header"; }
+
+void FormLogic::windowDeactivated() {
+  const std::string focused = view_.focusedControl();
+  if (!focused.empty()) lastFocus_ = focused;
+}
+
+void FormLogic::windowActivated() {
+  view_.focusControl(lastFocus_.empty() ? startFocus() : lastFocus_);
+}
+
+std::optional<std::string> FormLogic::fileToOpenAtStart(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments.front().empty()) return {};
+  return arguments.front();
+}
+
+Rect FormLogic::placeOnScreen(Rect window, Rect workArea) {
+  auto fit = [](int at, int size, int areaAt, int areaSize) {
+    if (size >= areaSize) return areaAt;  // too large: its top-left corner at the area's
+    if (at + size > areaAt + areaSize) at = areaAt + areaSize - size;
+    return at < areaAt ? areaAt : at;
+  };
+  window.left = fit(window.left, window.width, workArea.left, workArea.width);
+  window.top = fit(window.top, window.height, workArea.top, workArea.height);
+  return window;
+}
 
 std::optional<std::string> FormLogic::droppableFile(const std::vector<DroppedItem>& items) {
   if (items.size() != 1 || !items.front().local || items.front().path.empty()) return {};
@@ -171,10 +189,14 @@ void FormLogic::convertFile(const std::string& path) {
   guarded([&] { convert(path); });
 }
 
-void FormLogic::convert(const std::string& path) {
+void FormLogic::checkName() {
   const std::string name = view_.nameText();
-  if (binarySource_ && !CSyntax::isArrayName(name))
-    throw std::invalid_argument(Messages::invalidArrayName(name));
+  if (!CSyntax::isArrayName(name)) throw std::invalid_argument(Messages::invalidArrayName(name));
+}
+
+void FormLogic::convert(const std::string& path) {
+  if (binarySource_) checkName();
+  const std::string name = view_.nameText();
   Busy busy(view_);
   ListingLines listing(listing_, view_);
   CArrayWriter writer;
@@ -192,6 +214,7 @@ std::string FormLogic::choose(FileDialogKind kind, FileDialogRequest& memory,
     memory.filterIndex = 0;
   memory.filters = std::move(filters);
   memory.defaultExtension = defaultExtension;
+  KeptFocus kept(view_);
   const std::optional<FileDialogAnswer> answer = view_.runFileDialog(kind, memory);
   if (!answer || answer->path.empty()) return {};
   memory.fileName = answer->path;
@@ -203,73 +226,12 @@ void FormLogic::guarded(const std::function<void()>& work) {
   try {
     work();
   } catch (const std::bad_alloc&) {
+    KeptFocus kept(view_);
     view_.showError(Messages::outOfMemory());
   } catch (const std::exception& error) {
+    KeptFocus kept(view_);
     view_.showError(error.what());
   }
-}
-
-const std::vector<std::string>& FormLogic::helpLines() {
-  static const std::vector<std::string> lines = {
-      "Dieses Programm kann Hex-Files",
-      "(z.B. BMP oder JPG) in C-Files umwandeln",
-      "und umgekehrt.",
-      "",
-      "Die so erzeugten C-Files können von einer C-Library",
-      "z.B. \"STM32_QK_Graphic\" benutzt werden um",
-      "z.B. Bilder auf einem LC-Display anzuzeigen.",
-      "",
-      "es können auch WAV oder MP3-Files",
-      "in C-Files umgewandelt werden",
-      "um dann mit den entsprechenden Librarys",
-      "in das Flash der CPU eingebunden zu werden",
-      "",
-      "Anleitung-1 (HEX-File -> C-File) :",
-      "=============================",
-      "",
-      "1.)",
-      "File-Name :",
-      "Dieser Name wird später das erstellte Array erhalten.",
-      "",
-      "2.)",
-      "Laden von einem Hex-File:",
-      "Den Radio-Button auf \"Hex-File\" einstellen",
-      "und mit dem Button \"Open\" ein File laden.",
-      "",
-      "Nach dem öffnen wird das File automatisch",
-      "Byteweise in ein Array gewandelt.",
-      "",
-      "Zusätzlich werden noch einige Header-Texte",
-      "eingefügt und am File-Ende wird die Struktur",
-      "mit Anzahl der Bytes gespeichert.",
-      "",
-      "3.)",
-      "File speichern : [Save]",
-      "Das erstellte File kann als C-File gespeichert",
-      "werden.",
-      "",
-      "",
-      "Anleitung-2 (C-File -> Hex-File) :",
-      "=============================",
-      "",
-      "1.)",
-      "Laden von einem C-File:",
-      "Den Radio-Button auf \"C-File\" einstellen",
-      "und mit dem Button \"Open\" ein File laden.",
-      "",
-      "Nach dem öffnen wird das File automatisch",
-      "nach Bytewerten (Kennung \"0x\") durchsucht und",
-      "in ein Hex-File gewandelt.",
-      "",
-      "2.)",
-      "File speichern : [Save]",
-      "Das erstellte File kann z.B. als BMP oder JPG-File",
-      "gespeichert werden.",
-      "(Die Endung muss zum Filetyp passen)",
-      "",
-      "",
-  };
-  return lines;
 }
 
 }  // namespace brontel

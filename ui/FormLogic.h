@@ -8,13 +8,20 @@
 #include "FormView.h"
 #include "HeldBytes.h"
 #include "Listing.h"
+#include "WindowDescription.h"
 
 namespace brontel {
 
 // Everything the main window decides, free of any toolkit: the source kind and the target kind
 // it implies, the dialogs' filters and memories, which sweep a pass runs and which save runs,
-// the held bytes and the listing. Each front-end builds its controls, forwards their events to
-// these handlers and draws what the logic tells its FormView.
+// the held bytes and the listing, where the focus goes and where the window opens. Each
+// front-end builds its controls from the WindowDescription, forwards their events to these
+// handlers and draws what the logic tells its FormView.
+//
+// The names are the design's: RQuelle is the preview of the source ("Quelle"), LZiel the
+// listing of the target ("Ziel"), ZName the array name on the target side; QRB_ and ZRB_ are the
+// radio buttons of the source and the target kind, Hex for a binary file and Header for C text.
+// HexStream and HexCount are the held bytes of a C-source pass.
 class FormLogic {
  public:
   explicit FormLogic(FormView& view);
@@ -42,14 +49,18 @@ class FormLogic {
   const FileDialogRequest& openDialog() const noexcept { return openDlg_; }
   const FileDialogRequest& saveDialog() const noexcept { return saveDlg_; }
 
-  static std::string caption();
-  static std::vector<FileFilter> binaryFilters();
-  static std::vector<FileFilter> cFilters();
-  // The captions of the source and target radio buttons.
-  static std::string binaryKindCaption();
-  static std::string cKindCaption();
-  static const std::vector<std::string>& helpLines();
-  static std::string initialName();
+  // The control that has the focus when the window opens: the checked source kind.
+  std::string_view startFocus() const;
+  // The window lost or regained the keyboard: the focus returns to the control that had it.
+  void windowDeactivated();
+  void windowActivated();
+
+  // "brontel FILE": the file to convert once the window is up, from the arguments after the
+  // program's name, taken as they are.
+  static std::optional<std::string> fileToOpenAtStart(const std::vector<std::string>& arguments);
+  // Where a window of `window`'s size opens: at its place, moved just enough to lie wholly in
+  // the work area; where it is larger, at the work area's top-left corner.
+  static Rect placeOnScreen(Rect window, Rect workArea);
 
  private:
   class ListingLines;
@@ -60,6 +71,8 @@ class FormLogic {
   std::string choose(FileDialogKind kind, FileDialogRequest& memory,
                      std::vector<FileFilter> filters, const std::string& defaultExtension);
   void convert(const std::string& path);
+  // Throws the error box's text for a Name that is no usable array name.
+  void checkName();
 
   FormView& view_;
   bool binarySource_ = true;
@@ -67,6 +80,7 @@ class FormLogic {
   HeldBytes HexStream;  // with its HexCount
   FileDialogRequest openDlg_;
   FileDialogRequest saveDlg_;
+  std::string lastFocus_;  // the control that had the focus when the window lost it
 };
 
 }  // namespace brontel

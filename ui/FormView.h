@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LineSink.h"
@@ -61,6 +62,10 @@ class FormView {
   virtual void showError(const std::string& message) = 0;
   // A pass or a save is about to block the window, or has ended.
   virtual void setBusy(bool busy) = 0;
+
+  // The design's name of the control with the keyboard focus; empty when none of the window's.
+  virtual std::string focusedControl() = 0;
+  virtual void focusControl(std::string_view name) = 0;
 };
 
 }  // namespace brontel

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 #include "Contact.h"
 #include "FormLogic.h"
@@ -42,6 +43,11 @@ class FakeView : public FormView {
   void showHelp() override { ++helpShown; }
   void showError(const std::string& message) override { errors.push_back(message); }
   void setBusy(bool busy) override { busyNow = busy; }
+  std::string focusedControl() override { return focus; }
+  void focusControl(std::string_view control) override {
+    focus = control;
+    focusHistory.emplace_back(control);
+  }
 
   testing::MemoryLines previewLines;
   testing::RecordingProgress bar;
@@ -54,6 +60,8 @@ class FakeView : public FormView {
   int helpShown = 0;
   std::vector<std::string> errors;
   bool busyNow = false;
+  std::string focus;
+  std::vector<std::string> focusHistory;
 };
 
 std::string twentyBytes() {
@@ -69,12 +77,14 @@ class FormLogicTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(FormLogicTest, TextsComeFromTheTables) {
-  EXPECT_EQ(FormLogic::caption(), "Brontel 1.3 | QK | 09.2013 | " + std::string(kWebAddress));
-  EXPECT_EQ(FormLogic::binaryKindCaption(), "Hex-File (*.bmp | *.jpg | *.wav | *.mp3)");
-  EXPECT_EQ(FormLogic::cKindCaption(), "C-File (Ascii)");
-  EXPECT_EQ(FormLogic::initialName(), "File1");
-  const std::vector<FileFilter> binary = FormLogic::binaryFilters();
+TEST_F(FormLogicTest, TextsComeFromTheDescription) {
+  const WindowDescription& form = WindowDescription::mainWindow();
+  EXPECT_EQ(form.title, "Brontel 1.3 | QK | 09.2013 | " + std::string(kWebAddress));
+  EXPECT_EQ(form.control("QRB_Hex").caption, "Hex-File (*.bmp | *.jpg | *.wav | *.mp3)");
+  EXPECT_EQ(form.control("ZRB_Header").caption, "C-File (Ascii)");
+  EXPECT_EQ(form.control("ZName").caption, "File1");
+  EXPECT_EQ(form.control("Btn_Open").caption, "Open and\nConvert");
+  const std::vector<FileFilter> binary = WindowDescription::binaryFilters();
   ASSERT_EQ(binary.size(), 5u);
   EXPECT_EQ(binary[0], (FileFilter{"BMP-File (*.bmp)", "*.bmp"}));
   EXPECT_EQ(binary[3], (FileFilter{"MP3-File (*.mp3)", "*.mp3"}));
@@ -83,8 +93,37 @@ TEST_F(FormLogicTest, TextsComeFromTheTables) {
 #else
   EXPECT_EQ(binary[4], (FileFilter{"ANY-File (*)", "*"}));
 #endif
-  EXPECT_EQ(FormLogic::cFilters(), (std::vector<FileFilter>{{"C-File (*.c)", "*.c"}}));
-  EXPECT_EQ(FormLogic::helpLines().size(), 57u);
+  EXPECT_EQ(WindowDescription::cFilters(), (std::vector<FileFilter>{{"C-File (*.c)", "*.c"}}));
+  const WindowDescription& help = WindowDescription::helpDialog();
+  EXPECT_EQ(help.title, "Brontel - Help");
+  EXPECT_EQ(help.control("ListBox1").items.size(), 57u);
+  EXPECT_EQ(help.control("ListBox1").items[13], "Anleitung-1 (HEX-File -> C-File) :");
+}
+
+// The design's places: a control inside a group box lies at the group's place plus its own.
+TEST(WindowDescription, PlacesAndSizesAreTheDesigns) {
+  const WindowDescription& form = WindowDescription::mainWindow();
+  EXPECT_EQ(form.place, (Rect{417, 304, 580, 349}));
+  EXPECT_EQ(form.placeInWindow(form.control("Btn_Save")), (Rect{288, 304, 75, 33}));
+  EXPECT_EQ(form.placeInWindow(form.control("GroupBox2")), (Rect{272, 16, 305, 329}));
+  const WindowDescription& help = WindowDescription::helpDialog();
+  EXPECT_EQ(help.place.width, 313);
+  EXPECT_TRUE(help.centred);
+  EXPECT_EQ(help.placeInWindow(help.control("OKBtn")), (Rect{79, 180, 75, 25}));
+}
+
+TEST(WindowDescription, TabOrderIsTheDesigns) {
+  auto names = [](const WindowDescription& window) {
+    std::vector<std::string> list;
+    for (const ControlDescription* control : window.tabOrder()) list.emplace_back(control->name);
+    return list;
+  };
+  EXPECT_EQ(names(WindowDescription::mainWindow()),
+            (std::vector<std::string>{"QRB_Hex", "QRB_Header", "Btn_Open", "RQuelle", "Btn_Save",
+                                      "LZiel", "ZName"}));
+  EXPECT_EQ(names(WindowDescription::helpDialog()),
+            (std::vector<std::string>{"OKBtn", "CancelBtn", "ListBox1"}));
+  EXPECT_TRUE(WindowDescription::helpDialog().control("OKBtn").isDefault);
 }
 
 TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
@@ -93,7 +132,7 @@ TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
   logic.Btn_OpenClick();
   ASSERT_EQ(view.showings.size(), 1u);
   EXPECT_EQ(view.showings[0].kind, FileDialogKind::Open);
-  EXPECT_EQ(view.showings[0].request.filters, FormLogic::binaryFilters());
+  EXPECT_EQ(view.showings[0].request.filters, WindowDescription::binaryFilters());
   EXPECT_EQ(view.showings[0].request.defaultExtension, "bmp");
   EXPECT_EQ(logic.listing().size(), 32u);
   EXPECT_EQ(logic.listing().line(16), "// Source-File : sound.wav");
@@ -106,7 +145,7 @@ TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
 
   logic.Btn_SaveClick();
   EXPECT_EQ(view.showings[1].kind, FileDialogKind::Save);
-  EXPECT_EQ(view.showings[1].request.filters, FormLogic::cFilters());
+  EXPECT_EQ(view.showings[1].request.filters, WindowDescription::cFilters());
   EXPECT_EQ(view.showings[1].request.defaultExtension, "c");
   std::string expected;
   for (std::size_t i = 0; i < logic.listing().size(); ++i)
@@ -122,7 +161,7 @@ TEST_F(FormLogicTest, HeldBytesLiveAcrossBinaryPassesAndKindChangesUntilSaved) {
   EXPECT_EQ(view.shownBinary, false);
   view.answers = {{c, 0}};
   logic.Btn_OpenClick();
-  EXPECT_EQ(view.showings.back().request.filters, FormLogic::cFilters());
+  EXPECT_EQ(view.showings.back().request.filters, WindowDescription::cFilters());
   EXPECT_EQ(view.showings.back().request.defaultExtension, "c");
   EXPECT_EQ(logic.heldBytes().count(), 3u);
 
@@ -137,14 +176,17 @@ TEST_F(FormLogicTest, HeldBytesLiveAcrossBinaryPassesAndKindChangesUntilSaved) {
   logic.QRB_HeaderClick();
   view.answers = {{dir.file("out.bin"), 0}};
   logic.Btn_SaveClick();
-  EXPECT_EQ(view.showings.back().request.filters, FormLogic::binaryFilters());
+  EXPECT_EQ(view.showings.back().request.filters, WindowDescription::binaryFilters());
   EXPECT_EQ(view.showings.back().request.defaultExtension, "bmp");
   EXPECT_EQ(readFile(dir.file("out.bin")), "ABO");
   EXPECT_FALSE(logic.heldBytes().present());
 
+  // Nothing to save is told before the Save dialog.
+  const std::size_t dialogs = view.showings.size();
   view.answers = {{dir.file("again.bin"), 0}};
   logic.Btn_SaveClick();
   EXPECT_EQ(view.errors, std::vector<std::string>{Messages::nothingToSave()});
+  EXPECT_EQ(view.showings.size(), dialogs);
   EXPECT_FALSE(std::filesystem::exists(dir.file("again.bin")));
 }
 
@@ -199,8 +241,13 @@ TEST_F(FormLogicTest, InvalidNameShowsTheErrorBoxAndConvertsNothing) {
     view.answers = {{wav, 0}};
     logic.Btn_OpenClick();
     EXPECT_EQ(view.errors, std::vector<std::string>{Messages::invalidArrayName(name)});
+    EXPECT_TRUE(view.showings.empty());  // told before the Open dialog
     EXPECT_TRUE(logic.listing().empty());
     EXPECT_TRUE(view.previewLines.lines.empty());
+    // A drop has no dialog, and is refused the same way.
+    view.errors.clear();
+    logic.convertFile(wav);
+    EXPECT_EQ(view.errors, std::vector<std::string>{Messages::invalidArrayName(name)});
   }
   // The C source kind does not use the name.
   logic.QRB_HeaderClick();
@@ -219,6 +266,75 @@ TEST_F(FormLogicTest, UnreadableFileShowsTheOpenMessage) {
 TEST_F(FormLogicTest, HelpButtonShowsTheHelp) {
   logic.BtnHelpClick();
   EXPECT_EQ(view.helpShown, 1);
+}
+
+TEST_F(FormLogicTest, FocusStartsOnTheCheckedKindAndComesBackAfterEveryDialog) {
+  logic.FormCreate();
+  EXPECT_EQ(view.focus, "QRB_Hex");
+  logic.QRB_HeaderClick();
+  EXPECT_EQ(logic.startFocus(), "QRB_Header");
+  logic.QRB_HexClick();
+
+  const std::string wav = dir.write("sound.wav", twentyBytes());
+  struct Case {
+    const char* name;
+    const char* focused;
+    std::function<void()> act;
+  };
+  for (const Case& c : {
+           Case{"open dialog", "Btn_Open",
+                [&] {
+                  view.answers = {{wav, 0}};
+                  logic.Btn_OpenClick();
+                }},
+           Case{"save dialog", "Btn_Save",
+                [&] {
+                  view.answers = {{""}};
+                  logic.Btn_SaveClick();
+                }},
+           Case{"help", "ZName", [&] { logic.BtnHelpClick(); }},
+           Case{"error box", "LZiel", [&] { logic.convertFile(dir.file("missing.bmp")); }},
+       }) {
+    SCOPED_TRACE(c.name);
+    view.focus = c.focused;
+    view.focusHistory.clear();
+    c.act();
+    ASSERT_FALSE(view.focusHistory.empty());
+    EXPECT_EQ(view.focusHistory.back(), c.focused);
+  }
+
+  // Leaving the window and coming back.
+  view.focus = "RQuelle";
+  logic.windowDeactivated();
+  view.focus = "";
+  logic.windowActivated();
+  EXPECT_EQ(view.focus, "RQuelle");
+}
+
+TEST(FormLogicPlace, TheWindowLiesWhollyInTheWorkArea) {
+  const Rect screen{0, 0, 1280, 1024};
+  struct Case {
+    const char* name;
+    Rect window, expected;
+  };
+  for (const Case& c : {
+           Case{"fits", {417, 304, 580, 349}, {417, 304, 580, 349}},
+           Case{"150 %", {626, 456, 870, 524}, {410, 456, 870, 524}},
+           Case{"200 %", {834, 608, 1160, 698}, {120, 326, 1160, 698}},
+           Case{"larger", {834, 608, 1400, 1100}, {0, 0, 1400, 1100}},
+           Case{"left of it", {-50, -20, 580, 349}, {0, 0, 580, 349}},
+           Case{"second monitor", {1700, 304, 580, 349}, {1700, 304, 580, 349}},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Rect area = std::string(c.name) == "second monitor" ? Rect{1280, 0, 1920, 1080} : screen;
+    EXPECT_EQ(FormLogic::placeOnScreen(c.window, area), c.expected);
+  }
+}
+
+TEST(FormLogicStart, TheFirstArgumentIsConvertedAsItIs) {
+  EXPECT_EQ(FormLogic::fileToOpenAtStart({}), std::nullopt);
+  EXPECT_EQ(FormLogic::fileToOpenAtStart({"logo.bmp", "extra"}), "logo.bmp");
+  EXPECT_EQ(FormLogic::fileToOpenAtStart({"bad\xFF.bmp"}), "bad\xFF.bmp");  // bytes, not UTF-8
 }
 
 TEST(FormLogicDrop, OnlyOneLocalFileThatIsNoFolder) {

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,14 +15,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "ControlBuilder.h"
 #include "ListingView.h"
 #include "PreviewEdit.h"
 #include "ProgressBar.h"
 #include "TOKBottomDlg.h"
-#include "WindowFonts.h"
 
 namespace brontel::qt {
 
@@ -38,97 +40,40 @@ QStringList labels(const std::vector<FileFilter>& filters) {
 
 }  // namespace
 
-QString TForm1::caption() { return fromUtf8(FormLogic::caption()); }
-
-QStringList TForm1::binaryFilters() { return labels(FormLogic::binaryFilters()); }
-
-QStringList TForm1::cFilters() { return labels(FormLogic::cFilters()); }
-
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  setObjectName("Form1");
-  setWindowTitle(caption());
   setWindowIcon(QIcon(":/artwork/brontel-32.png"));
-  setFont(WindowFonts::form());
   setAcceptDrops(true);
   buildControls();
-  resize(580, 349);
-  move(417, 304);
+  const Rect place = WindowDescription::mainWindow().place;
+  resize(place.width, place.height);
+  placeAsDesigned();
   FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::buildControls() {
-  auto place = [](QWidget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(name);
-    widget->setGeometry(left, top, width, height);
-  };
-
-  GroupBox1 = new QGroupBox("Source-File", this);
-  place(GroupBox1, "GroupBox1", 16, 16, 249, 329);
-  QRB_Hex = new QRadioButton(fromUtf8(FormLogic::binaryKindCaption()), GroupBox1);
-  place(QRB_Hex, "QRB_Hex", 16, 48, 209, 17);
-  QRB_Hex->setChecked(true);
-  QRB_Header = new QRadioButton(fromUtf8(FormLogic::cKindCaption()), GroupBox1);
-  place(QRB_Header, "QRB_Header", 16, 72, 113, 17);
-  Btn_Open = new QPushButton("Open and\nConvert", GroupBox1);
-  place(Btn_Open, "Btn_Open", 16, 288, 89, 33);
-  RQuelle = new QTextEdit(GroupBox1);
-  place(RQuelle, "RQuelle", 16, 120, 217, 161);
-  RQuelle->setFont(WindowFonts::preview());
-  RQuelle->setAcceptRichText(false);
-  RQuelle->setLineWrapMode(QTextEdit::NoWrap);
-  RQuelle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RQuelle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RQuelle->setTabChangesFocus(true);
-  PB1 = new QProgressBar(GroupBox1);
-  place(PB1, "PB1", 128, 296, 102, 17);
-  PB1->setMinimum(0);
-  PB1->setValue(0);
-  PB1->setTextVisible(false);
-  Label1 = new QLabel("Preview (100 Bytes)", GroupBox1);
-  place(Label1, "Label1", 16, 104, 94, 13);
-
-  GroupBox2 = new QGroupBox("Target-File", this);
-  place(GroupBox2, "GroupBox2", 272, 16, 305, 329);
-  ZRB_Hex = new QRadioButton(fromUtf8(FormLogic::binaryKindCaption()), GroupBox2);
-  place(ZRB_Hex, "ZRB_Hex", 16, 48, 201, 17);
-  ZRB_Hex->setEnabled(false);
-  ZRB_Header = new QRadioButton(fromUtf8(FormLogic::cKindCaption()), GroupBox2);
-  place(ZRB_Header, "ZRB_Header", 16, 72, 113, 17);
-  ZRB_Header->setChecked(true);
-  ZRB_Header->setEnabled(false);
-  Btn_Save = new QPushButton("Save", GroupBox2);
-  place(Btn_Save, "Btn_Save", 16, 288, 75, 33);
-  LZiel = new ListingView(logic_.listing(), GroupBox2);
-  place(LZiel, "LZiel", 16, 120, 273, 161);
-  ZName = new QLineEdit(fromUtf8(FormLogic::initialName()), GroupBox2);
-  place(ZName, "ZName", 112, 96, 177, 21);
-  Label2 = new QLabel("Name", GroupBox2);
-  place(Label2, "Label2", 72, 104, 28, 13);
-  BtnHelp = new QToolButton(GroupBox2);
-  place(BtnHelp, "BtnHelp", 216, 10, 81, 33);
-  BtnHelp->setAutoRaise(true);
-  BtnHelp->setIcon(QIcon(":/artwork/help-button.png"));
-  BtnHelp->setIconSize({61, 22});
-  BtnHelp->setToolTip("Help");
-  BtnHelp->setFocusPolicy(Qt::NoFocus);
-  for (QLabel* label : {Label1, Label2}) label->setFocusPolicy(Qt::NoFocus);
-  // Captions grow to their text where this font is wider than the designed one.
-  for (QWidget* widget :
-       std::initializer_list<QWidget*>{QRB_Hex, QRB_Header, ZRB_Hex, ZRB_Header, Label1, Label2}) {
-    widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
-  }
-
-  setTabOrder(GroupBox1, QRB_Hex);
-  setTabOrder(QRB_Hex, QRB_Header);
-  setTabOrder(QRB_Header, Btn_Open);
-  setTabOrder(Btn_Open, RQuelle);
-  setTabOrder(RQuelle, ZRB_Hex);
-  setTabOrder(ZRB_Hex, ZRB_Header);
-  setTabOrder(ZRB_Header, Btn_Save);
-  setTabOrder(Btn_Save, LZiel);
-  setTabOrder(LZiel, ZName);
+  const ControlBuilder controls(WindowDescription::mainWindow(), *this,
+                                [this](const ControlDescription& control, QWidget* parent) {
+                                  return control.kind == ControlKind::Listing
+                                             ? new ListingView(logic_.listing(), parent)
+                                             : nullptr;
+                                });
+  GroupBox1 = controls.get<QGroupBox>("GroupBox1");
+  QRB_Hex = controls.get<QRadioButton>("QRB_Hex");
+  QRB_Header = controls.get<QRadioButton>("QRB_Header");
+  Btn_Open = controls.get<QPushButton>("Btn_Open");
+  RQuelle = controls.get<QTextEdit>("RQuelle");
+  PB1 = controls.get<QProgressBar>("PB1");
+  Label1 = controls.get<QLabel>("Label1");
+  GroupBox2 = controls.get<QGroupBox>("GroupBox2");
+  ZRB_Hex = controls.get<QRadioButton>("ZRB_Hex");
+  ZRB_Header = controls.get<QRadioButton>("ZRB_Header");
+  Btn_Save = controls.get<QPushButton>("Btn_Save");
+  LZiel = controls.get<ListingView>("LZiel");
+  ZName = controls.get<QLineEdit>("ZName");
+  Label2 = controls.get<QLabel>("Label2");
+  BtnHelp = controls.get<QToolButton>("BtnHelp");
 
   preview_ = std::make_unique<PreviewEdit>(*RQuelle);
   progress_ = std::make_unique<ProgressBar>(*PB1);
@@ -147,6 +92,18 @@ void TForm1::buildControls() {
   connect(Btn_Open, &QPushButton::clicked, this, &TForm1::Btn_OpenClick);
   connect(Btn_Save, &QPushButton::clicked, this, &TForm1::Btn_SaveClick);
   connect(BtnHelp, &QToolButton::clicked, this, &TForm1::BtnHelpClick);
+}
+
+void TForm1::placeAsDesigned() {
+  const Rect designed = WindowDescription::mainWindow().place;
+  const QScreen* screen = QGuiApplication::screenAt({designed.left, designed.top});
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const Rect placed = FormLogic::placeOnScreen(
+      {designed.left, designed.top, frameGeometry().width(), frameGeometry().height()},
+      {area.x(), area.y(), area.width(), area.height()});
+  move(placed.left, placed.top);
 }
 
 LineSink& TForm1::preview() { return *preview_; }
@@ -193,6 +150,8 @@ void TForm1::showError(const std::string& message) {
 
 void TForm1::setBusy(bool busy) {
   if (busy) {
+    // What a closed file dialog covered is painted again before the pass blocks the window.
+    repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
   } else {
     QApplication::restoreOverrideCursor();
@@ -233,5 +192,31 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::convertDropped(const QString& path) { logic_.convertFile(utf8(path)); }
+
+void TForm1::convertAtStart(const std::vector<std::string>& arguments) {
+  if (const auto path = FormLogic::fileToOpenAtStart(arguments)) logic_.convertFile(*path);
+}
+
+std::string TForm1::focusedControl() {
+  const QWidget* focused = QApplication::focusWidget();
+  return focused && isAncestorOf(focused) ? utf8(focused->objectName()) : std::string();
+}
+
+void TForm1::focusControl(std::string_view name) {
+  if (auto* control =
+          findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))))
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      logic_.windowActivated();
+    } else {
+      logic_.windowDeactivated();
+    }
+  }
+  QWidget::changeEvent(event);
+}
 
 }  // namespace brontel::qt

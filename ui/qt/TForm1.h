@@ -36,10 +36,6 @@ class TForm1 : public QWidget, private FormView {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  static QString caption();
-  static QStringList binaryFilters();
-  static QStringList cFilters();
-
   // The help dialog that BtnHelp shows; created hidden by the start-up.
   void setHelpDialog(TOKBottomDlg* dialog) { OKBottomDlg = dialog; }
 
@@ -52,6 +48,8 @@ class TForm1 : public QWidget, private FormView {
 
   // Converts `path` as a file dropped on the window: a failure shows the error box.
   void convertDropped(const QString& path);
+  // "brontel FILE": the arguments after the program's name, as the system passed them.
+  void convertAtStart(const std::vector<std::string>& arguments);
 
   const HeldBytes& heldBytes() const { return logic_.heldBytes(); }
   const Listing& listing() const { return logic_.listing(); }
@@ -81,9 +79,12 @@ class TForm1 : public QWidget, private FormView {
 
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildControls();
+  // At the design's place, on the screen that holds it, moved just enough to fit.
+  void placeAsDesigned();
 
   // FormView
   LineSink& preview() override;
@@ -98,6 +99,8 @@ class TForm1 : public QWidget, private FormView {
   void showHelp() override;
   void showError(const std::string& message) override;
   void setBusy(bool busy) override;
+  std::string focusedControl() override;
+  void focusControl(std::string_view name) override;
 
   FormLogic logic_{*this};
   TOKBottomDlg* OKBottomDlg = nullptr;

@@ -6,53 +6,43 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "FormLogic.h"
-#include "WindowFonts.h"
+#include "ControlBuilder.h"
+#include "WindowDescription.h"
 
 namespace brontel::qt {
 
-QStringList TOKBottomDlg::helpLines() {
-  QStringList lines;
-  for (const std::string& line : FormLogic::helpLines()) lines << QString::fromStdString(line);
-  return lines;
-}
-
 TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
-  setObjectName("OKBottomDlg");
-  setWindowTitle("Brontel - Help");
-  setFont(WindowFonts::form());
+  const WindowDescription& design = WindowDescription::helpDialog();
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(313, 214);
+  setFixedSize(design.place.width, design.place.height);
+  const ControlBuilder controls(design, *this);
+  Bevel1 = controls.get<QFrame>("Bevel1");
+  OKBtn = controls.get<QPushButton>("OKBtn");
+  CancelBtn = controls.get<QPushButton>("CancelBtn");
+  ListBox1 = controls.get<QListWidget>("ListBox1");
+  for (const ControlDescription& control : design.controls) {
+    if (control.role == ButtonRole::None) continue;
+    auto* button = controls.get<QPushButton>(control.name);
+    // Esc rejects as well.
+    connect(button, &QPushButton::clicked, this,
+            control.role == ButtonRole::Accept ? &QDialog::accept : &QDialog::reject);
+  }
+  if (design.centred) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
+}
 
-  Bevel1 = new QFrame(this);
-  Bevel1->setObjectName("Bevel1");
-  Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Bevel1->setGeometry(8, 8, 297, 161);
-
-  OKBtn = new QPushButton("OK", this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setGeometry(79, 180, 75, 25);
-  OKBtn->setDefault(true);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-
-  CancelBtn = new QPushButton("Abbrechen", this);
-  CancelBtn->setObjectName("CancelBtn");
-  CancelBtn->setGeometry(159, 180, 75, 25);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
-
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(16, 16, 281, 145);
-  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListBox1->addItems(helpLines());
-
-  setTabOrder(OKBtn, CancelBtn);
-  setTabOrder(CancelBtn, ListBox1);
-
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+void TOKBottomDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The focus starts on the first control of the tab order, OK.
+  const auto order = WindowDescription::helpDialog().tabOrder();
+  if (!order.empty()) {
+    const std::string_view first = order.front()->name;
+    if (auto* control = findChild<QWidget*>(
+            QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()))))
+      control->setFocus(Qt::OtherFocusReason);
   }
 }
 

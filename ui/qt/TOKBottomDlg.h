@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
 
 class QFrame;
 class QListWidget;
@@ -16,12 +15,13 @@ class TOKBottomDlg : public QDialog {
  public:
   explicit TOKBottomDlg(QWidget* parent = nullptr);
 
-  static QStringList helpLines();
-
   QFrame* Bevel1;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QListWidget* ListBox1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace brontel::qt

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include "WindowDescription.h"
+
 namespace brontel::qt {
 
 QFont WindowFonts::form() {
@@ -16,11 +18,13 @@ QFont WindowFonts::form() {
       font.setPixelSize(kPixels);
       return font;
     }
+    // The widest caption, in the room its radio button leaves beside the indicator.
+    const ControlDescription& widest = WindowDescription::mainWindow().control("QRB_Hex");
+    const QString caption = QString::fromStdString(widest.caption);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     for (int pixels = kPixels; pixels >= 8; --pixels) {
       font.setPixelSize(pixels);
-      if (QFontMetrics(font).horizontalAdvance("Hex-File (*.bmp | *.jpg | *.wav | *.mp3)") <= 185)
-        break;
+      if (QFontMetrics(font).horizontalAdvance(caption) <= widest.place.width - 24) break;
     }
     return font;
   }();

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "TForm1.h"
 #include "TOKBottomDlg.h"
@@ -13,11 +15,9 @@ int main(int argc, char** argv) {
   brontel::qt::TOKBottomDlg OKBottomDlg(&Form1);
   Form1.setHelpDialog(&OKBottomDlg);
   Form1.show();
-  // "brontel FILE", as a file manager's "Open with" calls it: FILE is converted as if dropped,
-  // once the window is up, so that an error box opens over it.
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1) {
-    QTimer::singleShot(0, &Form1, [&Form1, path = arguments.at(1)] { Form1.convertDropped(path); });
-  }
+  // "brontel FILE", as a file manager's "Open with" calls it, once the window is up, so that an
+  // error box opens over it. The name's bytes are taken as they are: any file opens.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  QTimer::singleShot(0, &Form1, [&Form1, arguments] { Form1.convertAtStart(arguments); });
   return QApplication::exec();
 }

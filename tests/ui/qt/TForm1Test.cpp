@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -27,6 +28,12 @@ using brontel::testing::catchMessageBox;
 using brontel::testing::ScriptedForm;
 
 namespace {
+
+// The binary dialogs' filters, as designed.
+QStringList binaryFilters() {
+  return {"BMP-File (*.bmp)", "JPG-File (*.jpg)", "WAV-File (*.wav)", "MP3-File (*.mp3)",
+          "ANY-File (*)"};
+}
 
 QByteArray readAll(const QString& path) {
   QFile file(path);
@@ -105,11 +112,13 @@ class TForm1Test : public QObject {
 
   void windowStartsAsDesigned() {
     TForm1 form;
-    QCOMPARE(form.windowTitle(), TForm1::caption());
-    QVERIFY(TForm1::caption().startsWith("Brontel 1.3 | QK | 09.2013 | "));
-    QVERIFY(TForm1::caption().endsWith(QString::fromUtf8(brontel::kWebAddress.data())));
+    QVERIFY(form.windowTitle().startsWith("Brontel 1.3 | QK | 09.2013 | "));
+    QVERIFY(form.windowTitle().endsWith(QString::fromUtf8(brontel::kWebAddress.data())));
     QCOMPARE(form.size(), QSize(580, 349));
-    QCOMPARE(form.pos(), QPoint(417, 304));
+    // At the design's place where the screen has room for it, else moved just inside.
+    const QRect area = form.screen()->availableGeometry();
+    QVERIFY(area.contains(form.frameGeometry()));
+    if (area.contains(QRect(417, 304, 580, 349))) QCOMPARE(form.pos(), QPoint(417, 304));
     QVERIFY(form.QRB_Hex->isChecked());
     QVERIFY(form.ZRB_Header->isChecked());
     QVERIFY(!form.ZRB_Hex->isEnabled() && !form.ZRB_Header->isEnabled());
@@ -151,7 +160,7 @@ class TForm1Test : public QObject {
     click(form.Btn_Open);
     QCOMPARE(form.showings.size(), 1);
     QCOMPARE(form.showings[0].dialog, "OpenDlg");
-    QCOMPARE(form.showings[0].filters, TForm1::binaryFilters());
+    QCOMPARE(form.showings[0].filters, binaryFilters());
     QCOMPARE(form.showings[0].filters.size(), 5);
     QCOMPARE(form.showings[0].filters[0], "BMP-File (*.bmp)");
     QCOMPARE(form.showings[0].selectedFilter, "BMP-File (*.bmp)");
@@ -199,7 +208,7 @@ class TForm1Test : public QObject {
     form.answers = {file("out.bin")};
     click(form.QRB_Header);
     click(form.Btn_Save);
-    QCOMPARE(form.showings.last().filters, TForm1::binaryFilters());
+    QCOMPARE(form.showings.last().filters, binaryFilters());
     QCOMPARE(form.showings.last().defaultSuffix, "bmp");
     QCOMPARE(readAll(file("out.bin")), QByteArray("ABO"));
     QVERIFY(!form.heldBytes().present());

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FormView.h"
+
+namespace brontel {
+
+// A place and size in the design's pixels, at 96 pixels per inch.
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+enum class ControlKind {
+  GroupBox,
+  RadioButton,
+  PushButton,
+  SpeedButton,  // a flat button that shows the help picture
+  Preview,      // the rich edit of the first source bytes
+  Listing,      // the list box of the converted lines
+  Edit,
+  Label,
+  ProgressBar,
+  Bevel,
+  List,  // a list box of fixed lines
+};
+
+enum class ControlFont { Form, Preview };
+
+// What a dialog's push button does besides its click: closes the dialog, as OK or as Cancel.
+enum class ButtonRole { None, Accept, Reject };
+
+// One control of a window, as designed.
+struct ControlDescription {
+  std::string_view name;
+  ControlKind kind = ControlKind::Label;
+  std::string caption;
+  Rect place;               // inside its group box, or inside the window
+  std::string_view group;   // the group box it lies in; empty: the window itself
+  int tabPosition = -1;     // its place in the window's tab order; -1: not in it
+  bool checked = false;     // radio buttons
+  bool enabled = true;
+  bool isDefault = false;   // the push button that Enter presses where no other has the focus
+  ButtonRole role = ButtonRole::None;
+  bool growsToText = false; // a caption that widens where the font is wider than designed
+  ControlFont font = ControlFont::Form;
+  std::vector<std::string> items;  // List: its lines
+};
+
+// One window as designed: its title, its client size and place, and every control. Both
+// front-ends build their windows by walking this, and nothing of it is written twice.
+class WindowDescription {
+ public:
+  std::string_view name;  // "Form1"
+  std::string title;
+  Rect place;             // the client area; a dialog's left and top are unused
+  bool centred = false;   // a dialog opens in the middle of the screen
+  std::vector<ControlDescription> controls;
+
+  // The main window, Form1, and the help dialog, OKBottomDlg.
+  static const WindowDescription& mainWindow();
+  static const WindowDescription& helpDialog();
+
+  const ControlDescription& control(std::string_view name) const;
+  // Where a control lies in the window's client area, its group's place added.
+  Rect placeInWindow(const ControlDescription& control) const;
+  // The controls that Tab walks, in order.
+  std::vector<const ControlDescription*> tabOrder() const;
+
+  // The dialogs' filters and the extensions they add to a name typed without one.
+  static std::vector<FileFilter> binaryFilters();
+  static std::vector<FileFilter> cFilters();
+  static std::string binaryExtension();
+  static std::string cExtension();
+  // The array name ZName starts with.
+  static std::string initialName();
+};
+
+}  // namespace brontel

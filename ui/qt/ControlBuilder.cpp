@@ -1,0 +1,111 @@
+#include "ControlBuilder.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "WindowFonts.h"
+
+namespace brontel::qt {
+
+namespace {
+QString text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+}  // namespace
+
+ControlBuilder::ControlBuilder(const WindowDescription& design, QWidget& window,
+                               const Special& special) {
+  window.setObjectName(text(design.name));
+  window.setWindowTitle(text(design.title));
+  window.setFont(WindowFonts::form());
+  for (const ControlDescription& control : design.controls) {
+    QWidget* parent = control.group.empty() ? &window : widgets_.at(control.group);
+    QWidget* widget = special ? special(control, parent) : nullptr;
+    if (!widget) widget = make(control, parent);
+    widget->setObjectName(text(control.name));
+    widget->setGeometry(control.place.left, control.place.top, control.place.width,
+                        control.place.height);
+    widget->setEnabled(control.enabled);
+    if (control.font == ControlFont::Preview) widget->setFont(WindowFonts::preview());
+    if (control.growsToText)
+      widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
+    if (control.tabPosition < 0 && control.kind != ControlKind::RadioButton)
+      widget->setFocusPolicy(Qt::NoFocus);
+    widgets_[control.name] = widget;
+  }
+  const auto order = design.tabOrder();
+  for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget::setTabOrder(widgets_.at(order[i - 1]->name), widgets_.at(order[i]->name));
+}
+
+QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent) const {
+  switch (control.kind) {
+    case ControlKind::GroupBox:
+      return new QGroupBox(text(control.caption), parent);
+    case ControlKind::RadioButton: {
+      auto* radio = new QRadioButton(text(control.caption), parent);
+      radio->setChecked(control.checked);
+      return radio;
+    }
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(text(control.caption), parent);
+      // Enter presses the focused button, as on Windows; the default one elsewhere.
+      button->setAutoDefault(true);
+      button->setDefault(control.isDefault);
+      return button;
+    }
+    case ControlKind::SpeedButton: {
+      auto* button = new QToolButton(parent);
+      button->setAutoRaise(true);
+      button->setIcon(QIcon(":/artwork/help-button.png"));
+      button->setIconSize({61, 22});
+      button->setToolTip(text(control.caption));
+      return button;
+    }
+    case ControlKind::Preview: {
+      auto* edit = new QTextEdit(parent);
+      edit->setAcceptRichText(false);
+      edit->setLineWrapMode(QTextEdit::NoWrap);
+      edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      edit->setTabChangesFocus(true);
+      return edit;
+    }
+    case ControlKind::Edit:
+      return new QLineEdit(text(control.caption), parent);
+    case ControlKind::Label:
+      return new QLabel(text(control.caption), parent);
+    case ControlKind::ProgressBar: {
+      auto* bar = new QProgressBar(parent);
+      bar->setMinimum(0);
+      bar->setValue(0);
+      bar->setTextVisible(false);
+      return bar;
+    }
+    case ControlKind::Bevel: {
+      auto* frame = new QFrame(parent);
+      frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      return frame;
+    }
+    case ControlKind::List: {
+      auto* list = new QListWidget(parent);
+      list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      for (const std::string& item : control.items) list->addItem(QString::fromStdString(item));
+      return list;
+    }
+    case ControlKind::Listing:
+      break;  // the window's own
+  }
+  return new QWidget(parent);
+}
+
+}  // namespace brontel::qt
