@@ -23,7 +23,7 @@ case "$mode" in
   firmware) packages=(cmake ninja-build g++ make gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 xvfb xdotool) ;;
   format) packages=(clang-format) ;;
-  test|asan) packages+=(clang clang-19 gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
+  test|asan) packages+=(clang clang-19 gcc-arm-none-eabi libnewlib-arm-none-eabi xvfb xdotool) ;;
   run|install) ;;
   *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|format" >&2; exit 2 ;;
 esac

@@ -4,13 +4,11 @@
 set -euo pipefail
 binary=$1
 out=$2
-display=:${DISPLAY_NUMBER:-77}
-Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
-DISPLAY=$display "$binary" &
+source "$(dirname "$0")/../tests/support/free-display.sh"
+start_xvfb 1024x768
+trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
+"$binary" &
 app=$!
 sleep "${WAIT_SECONDS:-2}"
-DISPLAY=$display import -window root "$out"
+import -window root "$out"
 kill $app 2>/dev/null || true

@@ -38,14 +38,14 @@ struct ControlDescription {
   std::string_view name;
   ControlKind kind = ControlKind::Label;
   std::string caption;
-  Rect place;               // inside its group box, or inside the window
-  std::string_view group;   // the group box it lies in; empty: the window itself
-  int tabPosition = -1;     // its place in the window's tab order; -1: not in it
-  bool checked = false;     // radio buttons
+  Rect place;              // inside its group box, or inside the window
+  std::string_view group;  // the group box it lies in; empty: the window itself
+  int tabPosition = -1;    // its place in the window's tab order; -1: not in it
+  bool checked = false;    // radio buttons
   bool enabled = true;
-  bool isDefault = false;   // the push button that Enter presses where no other has the focus
+  bool isDefault = false;  // the push button that Enter presses where no other has the focus
   ButtonRole role = ButtonRole::None;
-  bool growsToText = false; // a caption that widens where the font is wider than designed
+  bool growsToText = false;  // a caption that widens where the font is wider than designed
   ControlFont font = ControlFont::Form;
   std::vector<std::string> items;  // List: its lines
 };
@@ -56,8 +56,8 @@ class WindowDescription {
  public:
   std::string_view name;  // "Form1"
   std::string title;
-  Rect place;             // the client area; a dialog's left and top are unused
-  bool centred = false;   // a dialog opens in the middle of the screen
+  Rect place;            // the client area; a dialog's left and top are unused
+  bool centred = false;  // a dialog opens in the middle of the screen
   std::vector<ControlDescription> controls;
 
   // The main window, Form1, and the help dialog, OKBottomDlg.

@@ -39,12 +39,13 @@ inside bash /tmp/check-installed.sh /usr
 # The window must come up: Xvfb from Debian, the window's title looked up with xwininfo.
 inside apt-get install -y -qq --no-install-recommends xvfb x11-utils >/dev/null 2>&1
 printf 'BM0123456789' >"$root/tmp/logo.bmp"
-inside sh -c 'Xvfb :97 -screen 0 1024x768x24 >/dev/null 2>&1 & xvfb=$!
-  sleep 2
-  DISPLAY=:97 brontel /tmp/logo.bmp >/tmp/brontel.log 2>&1 & app=$!
+inside sh -c 'Xvfb -displayfd 1 -screen 0 1024x768x24 >/tmp/display 2>/dev/null & xvfb=$!
+  for _ in $(seq 100); do [ -s /tmp/display ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n 1 /tmp/display)
+  brontel /tmp/logo.bmp >/tmp/brontel.log 2>&1 & app=$!
   found=1
   for _ in $(seq 50); do
-    if DISPLAY=:97 xwininfo -root -tree | grep -q "Brontel 1.3"; then found=0; break; fi
+    if xwininfo -root -tree | grep -q "Brontel 1.3"; then found=0; break; fi
     sleep 0.2
   done
   kill $app $xvfb 2>/dev/null

@@ -7,6 +7,8 @@ namespace brontel::win32 {
 void PreviewEdit::clear() {
   text_.clear();
   flush();
+  // A pass clears the preview first: the old bytes go before a long pass starts.
+  ::UpdateWindow(edit_);
 }
 
 void PreviewEdit::append(std::string_view line) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ByteRowWriter.h"
 #include "TOKBottomDlg.h"
 #include "WideText.h"
 #include "WindowFonts.h"
@@ -16,13 +17,38 @@ namespace brontel::win32 {
 namespace {
 
 constexpr wchar_t kClass[] = L"TForm1";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT;
 
-// The screen's pixels per inch, asked before the window exists.
-int screenDpi() {
+// The pixels per inch of the monitor that holds a point, asked before the window exists.
+int dpiAt(POINT point) {
+  using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY);
+  if (HMODULE shcore = ::LoadLibraryW(L"shcore.dll")) {
+    auto get = reinterpret_cast<GetDpiForMonitorFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT x = 0, y = 0;
+    const bool known = get && get(monitor, 0, &x, &y) == S_OK && y > 0;
+    ::FreeLibrary(shcore);
+    if (known) return static_cast<int>(y);
+  }
   HDC screen = ::GetDC(nullptr);
   const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
   ::ReleaseDC(nullptr, screen);
   return dpi;
+}
+
+// The multi-line preview passes Tab on instead of keeping it, so the tab order goes round.
+LRESULT CALLBACK previewProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR) {
+  if (message == WM_GETDLGCODE) {
+    const LRESULT code = ::DefSubclassProc(edit, message, wParam, lParam);
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
+      return code & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+    return code & ~DLGC_WANTTAB;
+  }
+  return ::DefSubclassProc(edit, message, wParam, lParam);
 }
 
 }  // namespace
@@ -40,122 +66,85 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
   windowClass.lpszClassName = kClass;
   ::RegisterClassExW(&windowClass);
 
-  dpi_ = screenDpi();
+  const WindowDescription& design = WindowDescription::mainWindow();
+  dpi_ = dpiAt({design.place.left, design.place.top});
   fonts_ = std::make_unique<WindowFonts>(dpi_);
-  const DWORD style = WS_OVERLAPPEDWINDOW;
-  const DWORD exStyle = WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT;
-  RECT frame{0, 0, ::MulDiv(580, dpi_, 96), ::MulDiv(349, dpi_, 96)};
-  ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  window_ =
-      ::CreateWindowExW(exStyle, kClass, WideText::from(FormLogic::caption()).c_str(), style,
-                        ::MulDiv(417, dpi_, 96), ::MulDiv(304, dpi_, 96), frame.right - frame.left,
-                        frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  window_ = ::CreateWindowExW(kExStyle, kClass, WideText::from(design.title).c_str(), kStyle, 0, 0,
+                              0, 0, nullptr, nullptr, instance, this);
+  controls_ = std::make_unique<ControlBuilder>(design, window_, instance_, *fonts_, dpi_);
   buildControls();
+  placeAsDesigned();
   logic_.FormCreate();
 }
 
 TForm1::~TForm1() {
   if (window_) ::DestroyWindow(window_);
-  if (helpPicture_) ::DeleteObject(helpPicture_);
+  if (helpPicture_) ::ImageList_Destroy(helpPicture_);
 }
 
 void TForm1::buildControls() {
-  auto px = [this](int value) { return ::MulDiv(value, dpi_, 96); };
-  // Places a control at its designed place inside a group box, or in the window for a group.
-  auto control = [&](int groupLeft, int groupTop, const wchar_t* type, const std::wstring& text,
-                     DWORD style, int id, int left, int top, int width, int height,
-                     DWORD exStyle = 0) {
-    HWND child =
-        ::CreateWindowExW(exStyle, type, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                          px(groupLeft + left), px(groupTop + top), px(width), px(height), window_,
-                          reinterpret_cast<HMENU>(INT_PTR{id}), instance_, nullptr);
-    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->form()), FALSE);
-    return child;
-  };
-  const std::wstring binaryKind = WideText::from(FormLogic::binaryKindCaption());
-  const std::wstring cKind = WideText::from(FormLogic::cKindCaption());
+  const ControlBuilder& c = *controls_;
+  GroupBox1 = c["GroupBox1"];
+  QRB_Hex = c["QRB_Hex"];
+  QRB_Header = c["QRB_Header"];
+  Btn_Open = c["Btn_Open"];
+  RQuelle = c["RQuelle"];
+  PB1 = c["PB1"];
+  Label1 = c["Label1"];
+  GroupBox2 = c["GroupBox2"];
+  ZRB_Hex = c["ZRB_Hex"];
+  ZRB_Header = c["ZRB_Header"];
+  Btn_Save = c["Btn_Save"];
+  LZiel = c["LZiel"];
+  ZName = c["ZName"];
+  Label2 = c["Label2"];
+  BtnHelp = c["BtnHelp"];
+  ::SetWindowSubclass(RQuelle, previewProc, 1, 0);
 
-  // Created first, so they lie below the controls drawn inside them; not in the tab order.
-  GroupBox1 =
-      control(0, 0, L"BUTTON", L"Source-File", BS_GROUPBOX, IDC_GROUPBOX1, 16, 16, 249, 329);
-  GroupBox2 =
-      control(0, 0, L"BUTTON", L"Target-File", BS_GROUPBOX, IDC_GROUPBOX2, 272, 16, 305, 329);
-
-  // In tab order.
-  QRB_Hex = control(16, 16, L"BUTTON", binaryKind, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP,
-                    IDC_QRB_HEX, 16, 48, 209, 17);
-  QRB_Header =
-      control(16, 16, L"BUTTON", cKind, BS_AUTORADIOBUTTON, IDC_QRB_HEADER, 16, 72, 113, 17);
-  Btn_Open =
-      control(16, 16, L"BUTTON", L"Open and\nConvert",
-              BS_PUSHBUTTON | BS_MULTILINE | WS_TABSTOP | WS_GROUP, IDC_BTN_OPEN, 16, 288, 89, 33);
-  RQuelle = control(16, 16, WC_EDITW, L"",
-                    ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL |
-                        WS_VSCROLL | WS_TABSTOP,
-                    IDC_RQUELLE, 16, 120, 217, 161, WS_EX_CLIENTEDGE);
-  ::SendMessageW(RQuelle, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->preview()), FALSE);
-  ZRB_Hex =
-      control(272, 16, L"BUTTON", binaryKind, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP | WS_DISABLED,
-              IDC_ZRB_HEX, 16, 48, 201, 17);
-  ZRB_Header = control(272, 16, L"BUTTON", cKind, BS_RADIOBUTTON | WS_DISABLED, IDC_ZRB_HEADER, 16,
-                       72, 113, 17);
-  Btn_Save = control(272, 16, L"BUTTON", L"Save", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
-                     IDC_BTN_SAVE, 16, 288, 75, 33);
-  LZiel = control(272, 16, WC_LISTVIEWW, L"",
-                  LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
-                      LVS_SHOWSELALWAYS | WS_TABSTOP,
-                  IDC_LZIEL, 16, 120, 273, 161, WS_EX_CLIENTEDGE);
-  ZName = control(272, 16, WC_EDITW, WideText::from(FormLogic::initialName()),
-                  ES_AUTOHSCROLL | WS_TABSTOP, IDC_ZNAME, 112, 96, 177, 21, WS_EX_CLIENTEDGE);
-
-  // Not in the tab order.
-  PB1 = control(16, 16, PROGRESS_CLASSW, L"", PBS_SMOOTH, IDC_PB1, 128, 296, 102, 17);
-  Label1 = control(16, 16, L"STATIC", L"Preview (100 Bytes)", SS_LEFT, IDC_LABEL1, 16, 104, 94, 13);
-  Label2 = control(272, 16, L"STATIC", L"Name", SS_LEFT, IDC_LABEL2, 72, 104, 28, 13);
-  BtnHelp = control(272, 16, L"BUTTON", L"", BS_PUSHBUTTON | BS_BITMAP | BS_FLAT, IDC_BTNHELP, 216,
-                    10, 81, 33);
-  helpPicture_ = static_cast<HBITMAP>(
-      ::LoadImageW(instance_, MAKEINTRESOURCEW(IDB_HELP), IMAGE_BITMAP, px(61), px(22), 0));
-  ::SendMessageW(BtnHelp, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(helpPicture_));
-
-  // Captions grow to their text where this font is wider than the designed one.
-  HDC measure = ::GetDC(window_);
-  HGDIOBJ previous = ::SelectObject(measure, fonts_->form());
-  for (HWND caption : {QRB_Hex, QRB_Header, ZRB_Hex, ZRB_Header, Label1, Label2}) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(caption)), L'\0');
-    ::GetWindowTextW(caption, text.data(), static_cast<int>(text.size() + 1));
-    SIZE extent{};
-    ::GetTextExtentPoint32W(measure, text.c_str(), static_cast<int>(text.size()), &extent);
-    const bool radio = caption != Label1 && caption != Label2;
-    const int needed = extent.cx + (radio ? ::GetSystemMetrics(SM_CXMENUCHECK) + px(6) : 0);
-    RECT place{};
-    ::GetWindowRect(caption, &place);
-    ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
-    if (needed > place.right - place.left) {
-      ::SetWindowPos(caption, nullptr, 0, 0, needed, place.bottom - place.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-  }
-  ::SelectObject(measure, previous);
-  ::ReleaseDC(window_, measure);
-
-  // One column as wide as a full byte row; the lines come from the logic on demand.
   ListView_SetExtendedListViewStyle(LZiel, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-  HDC dc = ::GetDC(LZiel);
-  HGDIOBJ old = ::SelectObject(dc, fonts_->form());
-  SIZE row{};
-  ::GetTextExtentPoint32W(dc, std::wstring(80, L'0').c_str(), 80, &row);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(LZiel, dc);
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
-  column.cx = row.cx + px(8);
   ListView_InsertColumn(LZiel, 0, &column);
+  rescale();
 
   ::SendMessageW(PB1, PBM_SETRANGE32, 0, 100);
   preview_.attach(RQuelle);
   progress_.attach(PB1);
-  showSourceKind(true);
+}
+
+void TForm1::rescale() {
+  auto px = [this](int value) { return ::MulDiv(value, dpi_, 96); };
+  // One column as wide as a full byte row.
+  HDC dc = ::GetDC(LZiel);
+  HGDIOBJ old = ::SelectObject(dc, fonts_->form());
+  const std::wstring row(ByteRowWriter::kRowChars, L'0');
+  SIZE extent{};
+  ::GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(row.size()), &extent);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(LZiel, dc);
+  ListView_SetColumnWidth(LZiel, 0, extent.cx + px(8));
+
+  if (helpPicture_) ::ImageList_Destroy(helpPicture_);
+  helpPicture_ = HelpPicture::load(instance_, dpi_);
+  BUTTON_IMAGELIST picture{helpPicture_, {0, 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_CENTER};
+  ::SendMessageW(BtnHelp, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&picture));
+}
+
+void TForm1::placeAsDesigned() {
+  const Rect designed = WindowDescription::mainWindow().place;
+  auto px = [this](int value) { return ::MulDiv(value, dpi_, 96); };
+  RECT frame{0, 0, px(designed.width), px(designed.height)};
+  ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const POINT at{px(designed.left), px(designed.top)};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const Rect placed = FormLogic::placeOnScreen(
+      {at.x, at.y, frame.right - frame.left, frame.bottom - frame.top},
+      {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  ::SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int TForm1::run() {
@@ -186,6 +175,21 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       onCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case DM_GETDEFID: {
+      // Enter presses the focused push button, as in a dialog.
+      HWND focused = ::GetFocus();
+      if (focused == Btn_Open || focused == Btn_Save)
+        return MAKELRESULT(::GetDlgCtrlID(focused), DC_HASDEFID);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (!controls_) break;
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        logic_.windowDeactivated();
+      } else {
+        logic_.windowActivated();
+      }
+      return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (header->hwndFrom == LZiel) return onListingNotify(header);
@@ -201,6 +205,11 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_DPICHANGED: {
+      // Fonts, places and the help picture for the new DPI, then the size Windows suggests.
+      dpi_ = HIWORD(wParam);
+      fonts_ = std::make_unique<WindowFonts>(dpi_);
+      controls_->place(*fonts_, dpi_);
+      rescale();
       const RECT* suggested = reinterpret_cast<RECT*>(lParam);
       ::SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -217,26 +226,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm1::onCommand(int id, int code) {
-  if (code != BN_CLICKED) return;
-  switch (id) {
-    case IDC_QRB_HEX:
-      logic_.QRB_HexClick();
-      break;
-    case IDC_QRB_HEADER:
-      logic_.QRB_HeaderClick();
-      break;
-    case IDC_BTN_OPEN:
-      logic_.Btn_OpenClick();
-      break;
-    case IDC_BTN_SAVE:
-      logic_.Btn_SaveClick();
-      break;
-    case IDC_BTNHELP:
-      logic_.BtnHelpClick();
-      break;
-    default:
-      break;
-  }
+  if (code != BN_CLICKED || !controls_) return;
+  const std::string_view name = controls_->nameOf(::GetDlgItem(window_, id));
+  if (name == "QRB_Hex") logic_.QRB_HexClick();
+  if (name == "QRB_Header") logic_.QRB_HeaderClick();
+  if (name == "Btn_Open") logic_.Btn_OpenClick();
+  if (name == "Btn_Save") logic_.Btn_SaveClick();
+  if (name == "BtnHelp") logic_.BtnHelpClick();
 }
 
 void TForm1::onDropFiles(HDROP drop) {
@@ -263,6 +259,10 @@ LRESULT TForm1::onListingNotify(NMHDR* header) {
     item.pszText = shownLine_.data();
   }
   return 0;
+}
+
+void TForm1::convertAtStart(const std::vector<std::string>& arguments) {
+  if (const auto path = FormLogic::fileToOpenAtStart(arguments)) logic_.convertFile(*path);
 }
 
 void TForm1::setListingVisible(bool visible) {
@@ -338,6 +338,14 @@ void TForm1::setBusy(bool busy) {
     ::SetCursor(cursorBeforeBusy_);
     cursorBeforeBusy_ = nullptr;
   }
+}
+
+std::string TForm1::focusedControl() {
+  return controls_ ? std::string(controls_->nameOf(::GetFocus())) : std::string();
+}
+
+void TForm1::focusControl(std::string_view name) {
+  if (controls_) ::SetFocus((*controls_)[name]);
 }
 
 }  // namespace brontel::win32

@@ -8,9 +8,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ControlBuilder.h"
 #include "FormLogic.h"
 #include "FormView.h"
+#include "HelpPicture.h"
 #include "PreviewEdit.h"
 #include "ProgressBar.h"
 
@@ -38,11 +41,17 @@ class TForm1 : private FormView {
 
   // Runs the message loop until the window is closed; returns the exit code.
   int run();
+  // "brontel FILE": the arguments after the program's name.
+  void convertAtStart(const std::vector<std::string>& arguments);
 
  private:
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void buildControls();
+  // The listing's column and the help picture for the current DPI.
+  void rescale();
+  // At the design's place scaled, on the monitor that holds it, moved just enough to fit.
+  void placeAsDesigned();
   void onCommand(int id, int code);
   void onDropFiles(HDROP drop);
   LRESULT onListingNotify(NMHDR* header);
@@ -60,16 +69,19 @@ class TForm1 : private FormView {
   void showHelp() override;
   void showError(const std::string& message) override;
   void setBusy(bool busy) override;
+  std::string focusedControl() override;
+  void focusControl(std::string_view name) override;
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
   int dpi_ = 96;
   std::unique_ptr<WindowFonts> fonts_;
+  std::unique_ptr<ControlBuilder> controls_;
   FormLogic logic_{*this};
   PreviewEdit preview_;
   ProgressBar progress_;
   TOKBottomDlg* OKBottomDlg = nullptr;
-  HBITMAP helpPicture_ = nullptr;
+  HIMAGELIST helpPicture_ = nullptr;
   HCURSOR cursorBeforeBusy_ = nullptr;
   std::wstring shownLine_;  // the one listing line handed to the list view at a time
 

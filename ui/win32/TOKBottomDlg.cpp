@@ -1,9 +1,9 @@
 #include "TOKBottomDlg.h"
 
-#include "FormLogic.h"
+#include "ControlBuilder.h"
 #include "WideText.h"
+#include "WindowDescription.h"
 #include "WindowFonts.h"
-#include "resource.h"
 
 namespace brontel::win32 {
 
@@ -22,38 +22,26 @@ TOKBottomDlg::TOKBottomDlg(HINSTANCE instance, HWND owner, const WindowFonts& fo
   windowClass.lpszClassName = kClass;
   ::RegisterClassExW(&windowClass);
 
-  auto px = [dpi](int value) { return ::MulDiv(value, dpi, 96); };
+  const WindowDescription& design = WindowDescription::helpDialog();
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  const DWORD exStyle = WS_EX_DLGMODALFRAME;
-  RECT frame{0, 0, px(313), px(214)};
+  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  RECT frame{0, 0, ::MulDiv(design.place.width, dpi, 96), ::MulDiv(design.place.height, dpi, 96)};
   ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  window_ = ::CreateWindowExW(exStyle, kClass, L"Brontel - Help", style, left, top, width, height,
-                              owner, nullptr, instance, this);
-
-  auto control = [&](const wchar_t* type, const wchar_t* text, DWORD controlStyle, int id, int x,
-                     int y, int w, int h, DWORD controlExStyle = 0) {
-    HWND child = ::CreateWindowExW(controlExStyle, type, text, WS_CHILD | WS_VISIBLE | controlStyle,
-                                   px(x), px(y), px(w), px(h), window_,
-                                   reinterpret_cast<HMENU>(INT_PTR{id}), instance, nullptr);
-    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.form()), FALSE);
-    return child;
-  };
-  Bevel1 = control(L"STATIC", L"", SS_SUNKEN, IDC_BEVEL1, 8, 8, 297, 161);
-  OKBtn =
-      control(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 79, 180, 75, 25);
-  CancelBtn =
-      control(L"BUTTON", L"Abbrechen", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 159, 180, 75, 25);
-  ListBox1 = control(L"LISTBOX", L"",
-                     LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
-                     IDC_LISTBOX1, 16, 16, 281, 145);
-  ::SendMessageW(ListBox1, LB_SETITEMHEIGHT, 0, px(13));
-  for (const std::string& line : FormLogic::helpLines()) {
-    ::SendMessageW(ListBox1, LB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(WideText::from(line).c_str()));
-  }
+  // In the middle of the owner's monitor.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int left = work.left + (work.right - work.left - width) / 2;
+  const int top = work.top + (work.bottom - work.top - height) / 2;
+  window_ = ::CreateWindowExW(exStyle, kClass, WideText::from(design.title).c_str(), style, left,
+                              top, width, height, owner, nullptr, instance, this);
+  controls_ = std::make_unique<ControlBuilder>(design, window_, instance, fonts, dpi);
+  Bevel1 = (*controls_)["Bevel1"];
+  OKBtn = (*controls_)["OKBtn"];
+  CancelBtn = (*controls_)["CancelBtn"];
+  ListBox1 = (*controls_)["ListBox1"];
 }
 
 TOKBottomDlg::~TOKBottomDlg() {
@@ -65,7 +53,8 @@ void TOKBottomDlg::showModal() {
   ::EnableWindow(owner_, FALSE);
   ::ShowWindow(window_, SW_SHOW);
   ::SetForegroundWindow(window_);
-  ::SetFocus(OKBtn);
+  // The focus starts on the first control of the tab order, OK.
+  ::SetFocus((*controls_)[WindowDescription::helpDialog().tabOrder().front()->name]);
   MSG message;
   bool quit = false;
   while (!closed_) {
@@ -91,8 +80,14 @@ LRESULT CALLBACK TOKBottomDlg::windowProc(HWND window, UINT message, WPARAM wPar
   }
   auto* self = reinterpret_cast<TOKBottomDlg*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
-    case DM_GETDEFID:
-      return MAKELRESULT(IDOK, DC_HASDEFID);
+    case DM_GETDEFID: {
+      // Enter presses the focused button, or OK from the list.
+      HWND focused = ::GetFocus();
+      const int id = self && (focused == self->OKBtn || focused == self->CancelBtn)
+                         ? ::GetDlgCtrlID(focused)
+                         : IDOK;
+      return MAKELRESULT(id, DC_HASDEFID);
+    }
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
         self->closed_ = true;

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace brontel::win32 {
 
+class ControlBuilder;
 class WindowFonts;
 
 // The help dialog: German instructions for both directions. It lives hidden from start-up to
@@ -24,6 +27,7 @@ class TOKBottomDlg {
 
   HWND owner_;
   HWND window_ = nullptr;
+  std::unique_ptr<ControlBuilder> controls_;
   HWND Bevel1 = nullptr;
   HWND OKBtn = nullptr;
   HWND CancelBtn = nullptr;

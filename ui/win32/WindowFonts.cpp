@@ -21,10 +21,9 @@ bool installed(const wchar_t* family) {
   return found;
 }
 
-HFONT create(const wchar_t* family, int height) {
+HFONT create(const wchar_t* family, int height, DWORD pitch = DEFAULT_PITCH | FF_DONTCARE) {
   return ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, family);
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch, family);
 }
 
 }  // namespace
@@ -40,7 +39,9 @@ WindowFonts::WindowFonts(int dpi) {
     metrics.lfMessageFont.lfHeight = height;
     form_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
   }
-  preview_ = create(installed(L"Terminal") ? L"Terminal" : L"Courier New", height);
+  // Where "Terminal" is missing, any fixed-pitch font: the preview's columns must line up.
+  preview_ = installed(L"Terminal") ? create(L"Terminal", height)
+                                    : create(L"Courier New", height, FIXED_PITCH | FF_MODERN);
 }
 
 WindowFonts::~WindowFonts() {

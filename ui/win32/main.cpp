@@ -5,6 +5,9 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <string>
+#include <vector>
+
 #include "TForm1.h"
 #include "TOKBottomDlg.h"
 #include "WideText.h"
@@ -20,11 +23,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   ::ShowWindow(Form1.handle(), show);
   ::UpdateWindow(Form1.handle());
 
-  // "brontel FILE": FILE is converted as if dropped, once the window is up.
+  // "brontel FILE", once the window is up.
   int count = 0;
   if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
-    if (count > 1) Form1.logic().convertFile(brontel::win32::WideText::toUtf8(arguments[1]));
+    std::vector<std::string> after;
+    for (int i = 1; i < count; ++i) after.push_back(brontel::win32::WideText::toUtf8(arguments[i]));
     ::LocalFree(arguments);
+    Form1.convertAtStart(after);
   }
   return Form1.run();
 }

@@ -139,6 +139,49 @@ class TForm1Test : public QObject {
     QCOMPARE(form.QRB_Hex->nextInFocusChain(), form.QRB_Header);
   }
 
+  // The keyboard alone: focus on the checked kind, Tab round the design's order, the arrows
+  // within the radio pair, Space and Enter on the focused button.
+  void keyboardWalksTheDesignsOrder() {
+    ScriptedForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.QRB_Hex);
+    QStringList walked;
+    for (int i = 0; i < 7; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, QStringList({"Btn_Open", "RQuelle", "Btn_Save", "LZiel", "ZName", "QRB_Hex",
+                                  "Btn_Open"}));
+    QStringList back;
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      back << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(back, QStringList({"QRB_Hex", "ZName", "LZiel"}));
+
+    form.QRB_Hex->setFocus();
+    QTest::keyClick(form.QRB_Hex, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), form.QRB_Header);
+    QVERIFY(form.QRB_Header->isChecked());
+    QVERIFY(form.ZRB_Hex->isChecked());  // the click handler ran
+    QVERIFY(!form.ZName->isEnabled());
+    QTest::keyClick(form.QRB_Header, Qt::Key_Up);
+    QVERIFY(form.QRB_Hex->isChecked());
+    QVERIFY(form.ZName->isEnabled());
+
+    // Enter and Space press the focused push button; the focus comes back after its dialog.
+    for (int key : {Qt::Key_Return, Qt::Key_Space}) {
+      form.answers = {QString()};
+      form.Btn_Open->setFocus();
+      const qsizetype before = form.showings.size();
+      QTest::keyClick(form.Btn_Open, static_cast<Qt::Key>(key));
+      QCOMPARE(form.showings.size(), before + 1);
+      QCOMPARE(QApplication::focusWidget(), form.Btn_Open);
+    }
+  }
+
   void sourceKindSwitchesTheTargetAndTheNameField() {
     TForm1 form;
     form.show();

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -123,6 +124,33 @@ class TOKBottomDlgTest : public QObject {
     dialog.exec();
     QVERIFY(wasShown);
     QVERIFY(!dialog.isVisible());
+  }
+
+  // The keyboard: focus on OK, Tab OK -> Abbrechen -> the list -> OK, Enter presses the focused
+  // button, or OK from the list.
+  void keyboardWalksItsTabOrder_data() {
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter on OK") << 0 << int(QDialog::Accepted);
+    QTest::newRow("Enter on Abbrechen") << 1 << int(QDialog::Rejected);
+    QTest::newRow("Enter on the list") << 2 << int(QDialog::Accepted);
+  }
+  void keyboardWalksItsTabOrder() {
+    QFETCH(int, tabs);
+    QFETCH(int, result);
+    TOKBottomDlg dialog;
+    QStringList walked;
+    brontel::testing::whenModal([&](QWidget*) {
+      walked << QApplication::focusWidget()->objectName();
+      for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+      }
+      for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(dialog.exec(), result);
+    QCOMPARE(walked, QStringList({"OKBtn", "CancelBtn", "ListBox1", "OKBtn"}));
   }
 
   void keepsSelectionAndScrollBetweenShowings() {

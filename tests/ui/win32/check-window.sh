@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real brontel.exe under wine and Xvfb as a person would: converts a file and saves
-# the C text, turns that back into the file, opens Help and closes it with Esc.
+# the C text, turns that back into the file, opens Help and closes it with Esc; then the same by
+# keyboard alone; then starts it at 144 and 192 DPI and checks that it fits the screen.
 #   check-window.sh BUILD_DIR [SHOTS_DIR]     (BUILD_DIR of the mingw preset)
 set -euo pipefail
 build=$(realpath "$1")
@@ -8,14 +9,9 @@ shots=${2:-}
 export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$build/../wineprefix}
 wine=/usr/lib/wine/wine64
 work=$(mktemp -d /tmp/brontel-window.XXXXXX)
-number=$((90 + RANDOM % 100))
-Xvfb ":$number" -screen 0 1280x900x24 >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=:$number
-for _ in $(seq 100); do
-  [ -S "/tmp/.X11-unix/X$number" ] && break
-  sleep 0.1
-done
+source "$(dirname "$0")/../../support/free-display.sh"
+start_xvfb 1280x1024
+xvfb=$XVFB_PID
 cleanup() {
   kill "$app" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
@@ -48,15 +44,18 @@ gone() {
 }
 # Clicks the middle of a control placed at LEFT,TOP with WIDTH x HEIGHT in the client area.
 click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; }
-# Types a path into the open file dialog titled $1 and presses Enter until it closes.
+# Types a path into the open file dialog titled $1 and presses Enter until it closes. Wine takes
+# about 2 s to close it; an Enter too many would press the focused button of the window.
 answer() {
   window "^$1\$" >/dev/null
   sleep 0.5
   xdotool type --delay 15 "$(winpath "$2")"
   for _ in 1 2 3; do
     xdotool key Return
-    sleep 1
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    for _ in $(seq 40); do
+      sleep 0.1
+      xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    done
   done
   echo "the $1 dialog did not take $2" >&2
   return 1
@@ -72,10 +71,18 @@ waitfile() {
 shot() { [ -z "$shots" ] || ! command -v import >/dev/null || import -window root "$shots/$1"; }
 
 head -c 3000 /dev/urandom >"$work/logo.bmp"
-$wine "$build/brontel.exe" >/dev/null 2>&1 &
-app=$!
-main=$(window '^Brontel 1\.3 ')
-sleep 2  # until the window takes input
+start() {
+  $wine "$build/brontel.exe" >/dev/null 2>&1 &
+  app=$!
+  main=$(window '^Brontel 1\.3 ')
+  sleep 2  # until the window takes input
+}
+stop() {
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  gone '^Brontel 1\.3 '
+}
+start
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # Control places: group box plus place in it (the design's pixels at 96 dpi).
 open_button="32 304 89 33" save_button="288 304 75 33" c_kind="32 88 113 17"
@@ -114,3 +121,43 @@ xdotool mousemove --window "$help" 150 100
 xdotool key Escape
 gone '^Brontel - Help$'
 echo "window: Help opens and Esc closes it"
+
+# 4. The keyboard alone: the focus starts on the checked kind, Tab walks to Open and Convert,
+# Space opens the dialog, Esc closes it and the focus comes back, Tab on to Save.
+stop
+rm -f "$work/keys.c"
+start
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# Without a window manager the keyboard follows the pointer: it rests on the window.
+xdotool mousemove $((X + 300)) $((Y + 8))
+xdotool key Tab space
+window '^Open$' >/dev/null
+sleep 0.5
+xdotool key Escape
+gone '^Open$'
+sleep 1
+xdotool key space
+answer Open "$work/logo.bmp"
+sleep 1
+xdotool key Tab Tab space
+answer "Save As" "$work/keys.c"
+waitfile "$work/keys.c"
+cmp "$work/keys.c" "$work/cli.c"
+echo "window: Tab, Space and Esc alone convert and save"
+
+# 5. At 150 % and 200 % the window still lies wholly on a 1280 x 1024 screen.
+for dpi in 144 192; do
+  stop
+  $wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
+  start
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  shot "win32-window-$dpi.png"
+  if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt 1280 ] || [ $((Y + HEIGHT)) -gt 1024 ]; then
+    echo "at $dpi dpi the window lies at $X,$Y, ${WIDTH}x$HEIGHT: off the screen" >&2
+    exit 1
+  fi
+  [ "$WIDTH" -ge $((580 * dpi / 96 - 2)) ] || { echo "at $dpi dpi the window is not scaled" >&2; exit 1; }
+  echo "window: at $dpi dpi it is ${WIDTH}x$HEIGHT at $X,$Y, on the screen"
+done
+stop
+$wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

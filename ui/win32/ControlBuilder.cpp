@@ -1,0 +1,159 @@
+#include "ControlBuilder.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "WideText.h"
+#include "WindowFonts.h"
+
+namespace brontel::win32 {
+
+namespace {
+
+// The window class and styles of a kind; `first` marks the first control of a tab group.
+struct Made {
+  const wchar_t* type;
+  DWORD style;
+  DWORD exStyle;
+};
+
+Made madeFor(const ControlDescription& control) {
+  const DWORD multiline = control.caption.find('\n') != std::string::npos ? BS_MULTILINE : 0;
+  switch (control.kind) {
+    case ControlKind::GroupBox:
+      return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::RadioButton:
+      // The target kind follows the source kind and is never clicked.
+      return {L"BUTTON", control.enabled ? DWORD{BS_AUTORADIOBUTTON} : DWORD{BS_RADIOBUTTON}, 0};
+    case ControlKind::PushButton:
+      return {L"BUTTON", (control.isDefault ? DWORD{BS_DEFPUSHBUTTON} : DWORD{BS_PUSHBUTTON}) |
+                             multiline,
+              0};
+    case ControlKind::SpeedButton:
+      return {L"BUTTON", BS_PUSHBUTTON | BS_FLAT, 0};
+    case ControlKind::Preview:
+      return {WC_EDITW,
+              ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL |
+                  WS_VSCROLL,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::Listing:
+      return {WC_LISTVIEWW,
+              LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::Edit:
+      return {WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::Label:
+      return {L"STATIC", SS_LEFT, 0};
+    case ControlKind::ProgressBar:
+      return {PROGRESS_CLASSW, PBS_SMOOTH, 0};
+    case ControlKind::Bevel:
+      return {L"STATIC", SS_SUNKEN, 0};
+    case ControlKind::List:
+      return {L"LISTBOX", LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 0};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+// Group boxes first, so that they lie below what they hold; then the tab order, which the
+// dialog manager walks in creation order; then the rest.
+std::vector<const ControlDescription*> creationOrder(const WindowDescription& design) {
+  std::vector<const ControlDescription*> order;
+  for (const ControlDescription& control : design.controls)
+    if (control.kind == ControlKind::GroupBox) order.push_back(&control);
+  for (const ControlDescription* control : design.tabOrder()) order.push_back(control);
+  for (const ControlDescription& control : design.controls)
+    if (control.kind != ControlKind::GroupBox && control.tabPosition < 0) order.push_back(&control);
+  return order;
+}
+
+int idFor(const ControlDescription& control, int index) {
+  if (control.role == ButtonRole::Accept) return IDOK;
+  if (control.role == ButtonRole::Reject) return IDCANCEL;
+  return 100 + index;
+}
+
+}  // namespace
+
+ControlBuilder::ControlBuilder(const WindowDescription& design, HWND window, HINSTANCE instance,
+                               const WindowFonts& fonts, int dpi)
+    : design_(design), window_(window) {
+  const ControlDescription* previous = nullptr;
+  int index = 0;
+  for (const ControlDescription* control : creationOrder(design)) {
+    Made made = madeFor(*control);
+    if (control->tabPosition >= 0) {
+      // A radio pair is one stop of the tab order, and the arrows walk it.
+      const bool sameRadioGroup = previous && previous->kind == ControlKind::RadioButton &&
+                                  control->kind == ControlKind::RadioButton &&
+                                  previous->tabPosition >= 0;
+      if (!sameRadioGroup) made.style |= WS_TABSTOP | WS_GROUP;
+    } else if (previous && previous->tabPosition >= 0) {
+      made.style |= WS_GROUP;  // the last tab group ends here
+    }
+    if (!control->enabled) made.style |= WS_DISABLED;
+    const int id = idFor(*control, index++);
+    HWND handle = ::CreateWindowExW(made.exStyle, made.type,
+                                    WideText::from(control->caption).c_str(),
+                                    WS_CHILD | WS_VISIBLE | made.style, 0, 0, 0, 0, window,
+                                    reinterpret_cast<HMENU>(INT_PTR{id}), instance, nullptr);
+    if (control->kind == ControlKind::RadioButton)
+      ::SendMessageW(handle, BM_SETCHECK, control->checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (control->kind == ControlKind::SpeedButton || control->kind == ControlKind::Preview)
+      ::SetWindowTextW(handle, L"");
+    for (const std::string& item : control->items)
+      ::SendMessageW(handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText::from(item).c_str()));
+    built_.push_back({control, handle, id});
+    previous = control;
+  }
+  place(fonts, dpi);
+}
+
+HWND ControlBuilder::operator[](std::string_view name) const {
+  for (const Built& built : built_)
+    if (built.control->name == name) return built.handle;
+  throw std::out_of_range("no control " + std::string(name));
+}
+
+std::string_view ControlBuilder::nameOf(HWND control) const {
+  for (const Built& built : built_)
+    if (built.handle == control || ::IsChild(built.handle, control)) return built.control->name;
+  return {};
+}
+
+int ControlBuilder::idOf(std::string_view name) const {
+  for (const Built& built : built_)
+    if (built.control->name == name) return built.id;
+  return 0;
+}
+
+void ControlBuilder::place(const WindowFonts& fonts, int dpi) const {
+  auto px = [dpi](int value) { return ::MulDiv(value, dpi, 96); };
+  HDC measure = ::GetDC(window_);
+  HGDIOBJ previous = ::SelectObject(measure, fonts.form());
+  for (const Built& built : built_) {
+    const ControlDescription& control = *built.control;
+    HFONT font = control.font == ControlFont::Preview ? fonts.preview() : fonts.form();
+    ::SendMessageW(built.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const Rect place = design_.placeInWindow(control);
+    int width = px(place.width);
+    if (control.growsToText) {
+      // Captions widen where this font is wider than the designed one.
+      const std::wstring text = WideText::from(control.caption);
+      SIZE extent{};
+      ::GetTextExtentPoint32W(measure, text.c_str(), static_cast<int>(text.size()), &extent);
+      const bool radio = control.kind == ControlKind::RadioButton;
+      const int needed = extent.cx + (radio ? ::GetSystemMetrics(SM_CXMENUCHECK) + px(6) : 0);
+      if (needed > width) width = needed;
+    }
+    if (control.kind == ControlKind::List)
+      ::SendMessageW(built.handle, LB_SETITEMHEIGHT, 0, px(13));
+    ::SetWindowPos(built.handle, nullptr, px(place.left), px(place.top), width, px(place.height),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::SelectObject(measure, previous);
+  ::ReleaseDC(window_, measure);
+  ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+}  // namespace brontel::win32

@@ -1,0 +1,44 @@
+#pragma once
+
+// windows.h first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+// clang-format on
+
+#include <string_view>
+#include <vector>
+
+#include "WindowDescription.h"
+
+namespace brontel::win32 {
+
+class WindowFonts;
+
+// Builds a window's controls by walking its description: kind, caption, place, group, tab
+// order (the creation order, which the dialog manager follows), start state and font; and
+// places them again when the DPI changes.
+class ControlBuilder {
+ public:
+  ControlBuilder(const WindowDescription& design, HWND window, HINSTANCE instance,
+                 const WindowFonts& fonts, int dpi);
+
+  HWND operator[](std::string_view name) const;
+  // The design's name of a control of this window; empty for any other.
+  std::string_view nameOf(HWND control) const;
+  int idOf(std::string_view name) const;
+  // Every control at its designed place and font for `dpi`.
+  void place(const WindowFonts& fonts, int dpi) const;
+
+ private:
+  struct Built {
+    const ControlDescription* control;
+    HWND handle;
+    int id;
+  };
+
+  const WindowDescription& design_;
+  HWND window_;
+  std::vector<Built> built_;
+};
+
+}  // namespace brontel::win32

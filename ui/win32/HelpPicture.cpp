@@ -1,0 +1,42 @@
+#include "HelpPicture.h"
+
+#include <vector>
+
+#include "resource.h"
+
+namespace brontel::win32 {
+
+namespace {
+// The colour the picture is drawn on in the resource.
+constexpr COLORREF kDrawnOn = RGB(0xF0, 0xF0, 0xF0);
+constexpr int kWidth = 61, kHeight = 22;
+}  // namespace
+
+HIMAGELIST HelpPicture::load(HINSTANCE instance, int dpi) {
+  auto* source = static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(IDB_HELP),
+                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!source) return nullptr;
+  const int width = ::MulDiv(kWidth, dpi, 96), height = ::MulDiv(kHeight, dpi, 96);
+  HDC screen = ::GetDC(nullptr);
+  HDC from = ::CreateCompatibleDC(screen);
+  HDC to = ::CreateCompatibleDC(screen);
+  HBITMAP result = ::CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ oldFrom = ::SelectObject(from, source);
+  HGDIOBJ oldTo = ::SelectObject(to, result);
+  // Nearest pixel, not smoothing: a small picture scaled by 1.5 or 2 stays crisp.
+  ::SetStretchBltMode(to, COLORONCOLOR);
+  ::StretchBlt(to, 0, 0, width, height, from, 0, 0, kWidth, kHeight, SRCCOPY);
+  ::SelectObject(from, oldFrom);
+  ::SelectObject(to, oldTo);
+  ::DeleteDC(from);
+  ::DeleteDC(to);
+  ::ReleaseDC(nullptr, screen);
+  ::DeleteObject(source);
+  // What the picture was drawn on becomes the mask: the button's face shows through.
+  HIMAGELIST list = ::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0);
+  ::ImageList_AddMasked(list, result, kDrawnOn);
+  ::DeleteObject(result);
+  return list;
+}
+
+}  // namespace brontel::win32
