@@ -377,7 +377,6 @@ InputFile openInput(const std::string& input) {
 
 class NoLines : public LineSink {
  public:
-  void clear() override {}
   void append(std::string_view) override {}
 };
 

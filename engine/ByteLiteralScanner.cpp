@@ -110,7 +110,7 @@ void ScanByteLiterals(SourceReader& source, HeldBytes& held, LineSink& listing,
                       ProgressPacer& pacer) {
   held.renew();
   // A listing that shows rows from bytes shows the held ones: the found bytes exist once.
-  if (auto* rows = dynamic_cast<ByteRowSink*>(&listing)) rows->shareRowBytes(held.shared());
+  if (ByteRowSink* rows = listing.rows()) rows->shareRowBytes(held.shared());
   ScanByteLiterals(source, static_cast<ByteSink&>(held), listing, pacer);
 }
 

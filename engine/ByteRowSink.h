@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "HexStream.h"
+#include "ByteChunks.h"
 
 namespace brontel {
 
@@ -16,8 +16,8 @@ class ByteRowSink {
   virtual ~ByteRowSink() = default;
   virtual void addRowBytes(std::span<const std::uint8_t> bytes) = 0;
   // The rows are the bytes of `bytes`, which the caller fills itself; addRowBytes then only
-  // tells how far.
-  virtual void shareRowBytes(std::shared_ptr<const HexStream> bytes) = 0;
+  // tells how far. A sink that writes rows out as they come needs no such buffer.
+  virtual void shareRowBytes(std::shared_ptr<const ByteChunks> /*bytes*/) {}
   // No bytes follow; a row of 1 to 15 entries ends the rows.
   virtual void endRows() = 0;
 };

@@ -30,8 +30,7 @@ class ByteRowWriter {
   static constexpr int kEntryChars = 5;
   static constexpr int kRowChars = kEntriesPerRow * kEntryChars;
 
-  explicit ByteRowWriter(LineSink& listing)
-      : listing_(listing), rows_(dynamic_cast<ByteRowSink*>(&listing)) {}
+  explicit ByteRowWriter(LineSink& listing) : listing_(listing), rows_(listing.rows()) {}
 
   void add(std::uint8_t byte) { add(std::span<const std::uint8_t>(&byte, 1)); }
   void add(std::span<const std::uint8_t> bytes);

@@ -179,13 +179,6 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
                           LineSink& listing, ProgressPacer& pacer, const CArrayStyle& style) {
   const FileKindTexts& texts = textsOf(fileKindOf(extension));
   const std::uint64_t expected = source.expectedSize();
-  if (style.form == TableForm::List) {
-    const std::uint64_t rows =
-        (expected + ByteRowWriter::kEntriesPerRow - 1) / ByteRowWriter::kEntriesPerRow;
-    listing.reserve(static_cast<std::size_t>(rows + 30),
-                    static_cast<std::size_t>(expected * ByteRowWriter::kEntryChars + 1024 +
-                                             displayName.size() + 3 * arrayName.size()));
-  }
 
   appendAuthorBlock(listing);
   appendIncludeBlock(listing, texts, style);

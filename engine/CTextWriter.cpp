@@ -9,6 +9,10 @@
 namespace brontel {
 
 namespace {
+constexpr std::size_t kRow = ByteRowWriter::kEntriesPerRow;
+}  // namespace
+
+namespace {
 // A full row, its line end, and the padding of the last entry's wide store.
 constexpr std::size_t kRowRoom = ByteRowWriter::kRowChars + 2 + 8;
 }  // namespace
@@ -39,17 +43,17 @@ void CTextWriter::putRow(std::span<const std::uint8_t> bytes) {
 
 void CTextWriter::addRowBytes(std::span<const std::uint8_t> bytes) {
   if (partialCount_ > 0) {
-    const std::size_t n = std::min(bytes.size(), 16 - partialCount_);
+    const std::size_t n = std::min(bytes.size(), kRow - partialCount_);
     std::memcpy(partial_ + partialCount_, bytes.data(), n);
     partialCount_ += n;
     bytes = bytes.subspan(n);
-    if (partialCount_ < 16) return;
-    putRow({partial_, 16});
+    if (partialCount_ < kRow) return;
+    putRow({partial_, kRow});
     partialCount_ = 0;
   }
-  while (bytes.size() >= 16) {
-    putRow(bytes.first(16));
-    bytes = bytes.subspan(16);
+  while (bytes.size() >= kRow) {
+    putRow(bytes.first(kRow));
+    bytes = bytes.subspan(kRow);
   }
   std::memcpy(partial_, bytes.data(), bytes.size());
   partialCount_ = bytes.size();
@@ -66,12 +70,12 @@ void CTextWriter::write(const LineStore& lines) {
 
 void CTextWriter::write(const Listing& listing) {
   write(listing.head());
-  if (const HexStream* bytes = listing.rowBytes()) {
+  if (const ByteChunks* bytes = listing.rowBytes()) {
     for (std::uint64_t offset = 0; offset < listing.byteCount();) {
       const std::uint64_t left = listing.byteCount() - offset;
       const auto piece = bytes->bytesAt(
-          offset,
-          static_cast<std::size_t>(left < HexStream::kChunkBytes ? left : HexStream::kChunkBytes));
+          offset, static_cast<std::size_t>(
+                      left < ByteChunks::kChunkBytes ? left : ByteChunks::kChunkBytes));
       addRowBytes(piece);
       offset += piece.size();
     }

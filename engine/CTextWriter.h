@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ByteRowSink.h"
+#include "ByteRowWriter.h"
 #include "ByteSink.h"
 #include "LineSink.h"
 
@@ -22,10 +23,9 @@ class CTextWriter : public LineSink, public ByteRowSink {
 
   explicit CTextWriter(ByteSink& sink);
 
-  void clear() override {}
   void append(std::string_view line) override;
+  ByteRowSink* rows() override { return this; }
   void addRowBytes(std::span<const std::uint8_t> bytes) override;
-  void shareRowBytes(std::shared_ptr<const HexStream>) override {}
   void endRows() override;
 
   void write(const Listing& listing);
@@ -40,7 +40,8 @@ class CTextWriter : public LineSink, public ByteRowSink {
   ByteSink& sink_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
-  std::uint8_t partial_[16];  // the bytes of a row begun in one piece and ended in the next
+  // The bytes of a row begun in one piece and ended in the next.
+  std::uint8_t partial_[ByteRowWriter::kEntriesPerRow];
   std::size_t partialCount_ = 0;
 };
 

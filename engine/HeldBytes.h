@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "ByteChunks.h"
 #include "ByteSink.h"
-#include "HexStream.h"
 
 namespace brontel {
 
-// The bytes a C-source pass found, kept until they are saved: `HexStream` with its
+// The bytes a C-source pass found, kept until they are saved: the design's `HexStream` with its
 // counter `HexCount`. Absent differs from present but empty. The listing of the pass shares the
 // buffer, and keeps showing it after a save has released it here.
 class HeldBytes : public ByteSink {
@@ -16,7 +16,7 @@ class HeldBytes : public ByteSink {
   bool present() const noexcept { return stream_ != nullptr; }
   // Releases any earlier buffer and starts a new, empty one.
   void renew() {
-    stream_ = std::make_shared<HexStream>();
+    stream_ = std::make_shared<ByteChunks>();
     count_ = 0;
   }
   void release() noexcept {
@@ -32,12 +32,12 @@ class HeldBytes : public ByteSink {
     append({reinterpret_cast<const std::uint8_t*>(data), size});
   }
   // Only while present().
-  const HexStream& stream() const { return *stream_; }
-  std::shared_ptr<const HexStream> shared() const { return stream_; }
+  const ByteChunks& stream() const { return *stream_; }
+  std::shared_ptr<const ByteChunks> shared() const { return stream_; }
   std::uint64_t count() const noexcept { return count_; }
 
  private:
-  std::shared_ptr<HexStream> stream_;
+  std::shared_ptr<ByteChunks> stream_;
   std::uint64_t count_ = 0;
 };
 

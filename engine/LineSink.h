@@ -5,18 +5,22 @@
 
 namespace brontel {
 
+class ByteRowSink;
+
 // An ordered list of 8-bit text lines that the engine clears and appends to.
 class LineSink {
  public:
   virtual ~LineSink() = default;
 
-  virtual void clear() = 0;
+  // Removes every line; a sink that only streams lines out has none to remove.
+  virtual void clear() {}
   // Appends one line; the text holds no line end and may be empty.
   virtual void append(std::string_view line) = 0;
+  // A pass hides the listing while it fills it and shows it again at its end.
   virtual void hide() {}
   virtual void show() {}
-  // A hint that about this many lines and characters are about to be appended.
-  virtual void reserve(std::size_t /*lines*/, std::size_t /*chars*/) {}
+  // The same listing as a taker of byte rows, where it makes the rows itself; else none.
+  virtual ByteRowSink* rows() { return nullptr; }
 };
 
 }  // namespace brontel

@@ -13,9 +13,4 @@ void LineStore::append(std::string_view line) {
   ends_.push_back(text_.size());
 }
 
-void LineStore::reserve(std::size_t lines, std::size_t chars) {
-  ends_.reserve(ends_.size() + lines);
-  text_.reserve(text_.size() + chars);
-}
-
 }  // namespace brontel

@@ -13,11 +13,6 @@ class LineStore : public LineSink {
  public:
   void clear() override;
   void append(std::string_view line) override;
-  void hide() override { visible_ = false; }
-  void show() override { visible_ = true; }
-  void reserve(std::size_t lines, std::size_t chars) override;
-
-  bool visible() const noexcept { return visible_; }
   std::size_t size() const noexcept { return ends_.size(); }
   bool empty() const noexcept { return ends_.empty(); }
   std::string_view line(std::size_t index) const noexcept {
@@ -32,7 +27,6 @@ class LineStore : public LineSink {
  private:
   std::vector<char> text_;
   std::vector<std::uint64_t> ends_;
-  bool visible_ = true;
 };
 
 }  // namespace brontel

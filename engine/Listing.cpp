@@ -18,14 +18,14 @@ void Listing::append(std::string_view line) { (rowsBegun_ ? tail_ : head_).appen
 void Listing::addRowBytes(std::span<const std::uint8_t> bytes) {
   rowsBegun_ = true;
   if (!bytes_) {
-    own_ = std::make_shared<HexStream>();
+    own_ = std::make_shared<ByteChunks>();
     bytes_ = own_;
   }
   if (own_) own_->append(bytes);
   byteCount_ += bytes.size();
 }
 
-void Listing::shareRowBytes(std::shared_ptr<const HexStream> bytes) {
+void Listing::shareRowBytes(std::shared_ptr<const ByteChunks> bytes) {
   rowsBegun_ = true;
   own_.reset();
   bytes_ = std::move(bytes);
@@ -33,8 +33,9 @@ void Listing::shareRowBytes(std::shared_ptr<const HexStream> bytes) {
 }
 
 std::size_t Listing::bytesInRow(std::size_t row) const noexcept {
-  const std::uint64_t left = byteCount_ - std::uint64_t{row} * 16;
-  return static_cast<std::size_t>(left < 16 ? left : 16);
+  constexpr std::uint64_t kRow = ByteRowWriter::kEntriesPerRow;
+  const std::uint64_t left = byteCount_ - std::uint64_t{row} * kRow;
+  return static_cast<std::size_t>(left < kRow ? left : kRow);
 }
 
 std::size_t Listing::lineLength(std::size_t index) const noexcept {
@@ -48,7 +49,8 @@ std::string_view Listing::line(std::size_t index) const noexcept {
   if (index < head_.size()) return head_.line(index);
   index -= head_.size();
   if (index >= rowCount()) return tail_.line(index - rowCount());
-  const auto bytes = bytes_->bytesAt(std::uint64_t{index} * 16, bytesInRow(index));
+  const auto bytes =
+      bytes_->bytesAt(std::uint64_t{index} * ByteRowWriter::kEntriesPerRow, bytesInRow(index));
   ByteRowWriter::putEntries(row_, bytes);
   return {row_, bytes.size() * ByteRowWriter::kEntryChars};
 }

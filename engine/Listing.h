@@ -4,8 +4,9 @@
 #include <memory>
 #include <string_view>
 
+#include "ByteChunks.h"
 #include "ByteRowSink.h"
-#include "HexStream.h"
+#include "ByteRowWriter.h"
 #include "LineSink.h"
 #include "LineStore.h"
 
@@ -18,14 +19,12 @@ class Listing : public LineSink, public ByteRowSink {
  public:
   void clear() override;
   void append(std::string_view line) override;
-  void hide() override { visible_ = false; }
-  void show() override { visible_ = true; }
+  ByteRowSink* rows() override { return this; }
 
   void addRowBytes(std::span<const std::uint8_t> bytes) override;
-  void shareRowBytes(std::shared_ptr<const HexStream> bytes) override;
+  void shareRowBytes(std::shared_ptr<const ByteChunks> bytes) override;
   void endRows() override { rowsBegun_ = rowsEnded_ = true; }
 
-  bool visible() const noexcept { return visible_; }
   std::size_t size() const noexcept { return head_.size() + rowCount() + tail_.size(); }
   bool empty() const noexcept { return size() == 0; }
   std::size_t lineLength(std::size_t index) const noexcept;
@@ -36,9 +35,12 @@ class Listing : public LineSink, public ByteRowSink {
   const LineStore& head() const noexcept { return head_; }
   const LineStore& tail() const noexcept { return tail_; }
   std::uint64_t byteCount() const noexcept { return byteCount_; }
-  std::size_t rowCount() const noexcept { return static_cast<std::size_t>((byteCount_ + 15) / 16); }
+  std::size_t rowCount() const noexcept {
+    return static_cast<std::size_t>((byteCount_ + ByteRowWriter::kEntriesPerRow - 1) /
+                                    ByteRowWriter::kEntriesPerRow);
+  }
   // The row bytes; empty without any.
-  const HexStream* rowBytes() const noexcept { return bytes_.get(); }
+  const ByteChunks* rowBytes() const noexcept { return bytes_.get(); }
   // Heap bytes held, the shared row bytes included.
   std::size_t memoryUsed() const noexcept;
 
@@ -48,13 +50,12 @@ class Listing : public LineSink, public ByteRowSink {
 
   LineStore head_;
   LineStore tail_;
-  std::shared_ptr<const HexStream> bytes_;
-  std::shared_ptr<HexStream> own_;  // the row bytes when they were copied in
+  std::shared_ptr<const ByteChunks> bytes_;
+  std::shared_ptr<ByteChunks> own_;  // the row bytes when they were copied in
   std::uint64_t byteCount_ = 0;
   bool rowsBegun_ = false;
   bool rowsEnded_ = false;
-  bool visible_ = true;
-  mutable char row_[16 * 5 + 8];
+  mutable char row_[ByteRowWriter::kRowChars + 8];
 };
 
 }  // namespace brontel

@@ -29,15 +29,15 @@ class FormLogic::ListingLines : public LineSink, public ByteRowSink {
   void addRowBytes(std::span<const std::uint8_t> bytes) override {
     change([&] { store_.addRowBytes(bytes); });
   }
-  void shareRowBytes(std::shared_ptr<const brontel::HexStream> bytes) override {
+  void shareRowBytes(std::shared_ptr<const brontel::ByteChunks> bytes) override {
     change([&] { store_.shareRowBytes(std::move(bytes)); });
   }
   void endRows() override {
     change([this] { store_.endRows(); });
   }
+  ByteRowSink* rows() override { return this; }
   void hide() override {
     view_.setListingVisible(false);
-    view_.listingWillChange();
     filling_ = true;
   }
   void show() override {
@@ -49,7 +49,6 @@ class FormLogic::ListingLines : public LineSink, public ByteRowSink {
  private:
   template <typename Work>
   void change(Work work) {
-    if (!filling_) view_.listingWillChange();
     work();
     if (!filling_) view_.listingChanged();
   }

@@ -44,8 +44,7 @@ class FormView {
   virtual ProgressSink& progress() = 0;
   // The listing's lines live in the logic; the view shows them from there.
   virtual void setListingVisible(bool visible) = 0;
-  // Called around every change of the listing's lines while it is visible, and around a pass.
-  virtual void listingWillChange() = 0;
+  // Called after every change of the listing's lines while it is visible, and after a pass.
   virtual void listingChanged() = 0;
 
   // The text of ZName, in UTF-8.

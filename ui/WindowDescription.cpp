@@ -221,4 +221,6 @@ std::string WindowDescription::cExtension() { return "c"; }
 
 std::string WindowDescription::initialName() { return std::string(kDefaultArrayName); }
 
+std::string WindowDescription::errorBoxTitle() { return "Brontel"; }
+
 }  // namespace brontel

@@ -77,6 +77,8 @@ class WindowDescription {
   static std::string cExtension();
   // The array name ZName starts with.
   static std::string initialName();
+  // The title of the one error box.
+  static std::string errorBoxTitle();
 };
 
 }  // namespace brontel

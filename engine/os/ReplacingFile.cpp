@@ -90,10 +90,10 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(
     file_ = std::make_unique<OutputFile>(OutputFile::createOrTruncate(target));
     return;
   }
-  createTemporary(false);
+  createTemporary();
 }
 
-void ReplacingFile::createTemporary(bool) {
+void ReplacingFile::createTemporary() {
   for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string name = temporaryNameFor(end_);
     void* handle = ::CreateFileW(os::widePath(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,

@@ -141,9 +141,9 @@ TEST(ByteLiteralScanner, ReadFailureKeepsTheBytesFoundSoFar) {
   EXPECT_TRUE(listing.visible);
 }
 
-TEST(HexStream, GrowsInChunksWithoutCopying) {
-  HexStream stream;
-  const std::uint64_t count = HexStream::kChunkBytes * 2 + 5;
+TEST(ByteChunks, GrowsInChunksWithoutCopying) {
+  ByteChunks stream;
+  const std::uint64_t count = ByteChunks::kChunkBytes * 2 + 5;
   std::vector<std::uint8_t> bytes(count);
   for (std::uint64_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i);
   // Pieces of odd sizes, so appends straddle the chunk boundaries.
@@ -152,8 +152,8 @@ TEST(HexStream, GrowsInChunksWithoutCopying) {
   EXPECT_EQ(stream.size(), count);
   ASSERT_EQ(stream.chunkCount(), 3u);
   EXPECT_EQ(stream.chunk(2).size(), 5u);
-  EXPECT_EQ(stream.chunk(1)[0], static_cast<std::uint8_t>(HexStream::kChunkBytes));
-  EXPECT_LE(stream.memoryUsed(), count + HexStream::kChunkBytes + 1024);
+  EXPECT_EQ(stream.chunk(1)[0], static_cast<std::uint8_t>(ByteChunks::kChunkBytes));
+  EXPECT_LE(stream.memoryUsed(), count + ByteChunks::kChunkBytes + 1024);
 }
 
 // The C text that converting `bytes` under `name` produces, as saved: lines with CR LF.

@@ -20,13 +20,5 @@ TEST(LineStore, KeepsLinesInOrderIncludingEmptyOnes) {
   EXPECT_EQ(store.line(0), "again");
 }
 
-TEST(LineStore, ReservedListingNeedsLittleMoreThanItsCharacters) {
-  LineStore store;
-  const std::size_t rows = 10'000;
-  store.reserve(rows, rows * 80);
-  for (std::size_t i = 0; i < rows; ++i) store.append(std::string(80, 'x'));
-  EXPECT_LE(store.memoryUsed(), rows * (80 + 8));
-}
-
 }  // namespace
 }  // namespace brontel

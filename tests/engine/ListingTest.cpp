@@ -46,7 +46,7 @@ TEST(Listing, ShowsAndSavesWhatTheLineWriterMakesForEverySizeAndKind) {
   TempDir dir;
   std::vector<std::size_t> sizes;
   for (std::size_t size = 0; size <= 40; ++size) sizes.push_back(size);
-  for (std::size_t size : {1000u, 65'537u, unsigned{HexStream::kChunkBytes} + 17})
+  for (std::size_t size : {1000u, 65'537u, unsigned{ByteChunks::kChunkBytes} + 17})
     sizes.push_back(size);
   for (const char* name : {"logo.bmp", "pic.jpg", "sound.wav", "song.mp3", "data.bin"}) {
     for (std::size_t size : sizes) {

@@ -47,7 +47,7 @@ TEST(SaveListing, EmptyListingGivesAnEmptyFileReplacingTheOldOne) {
 
 TEST(SaveHeldBytes, WritesTheBytesThenReleasesThem) {
   TempDir dir;
-  const std::string bytes = testing::randomBytes(HexStream::kChunkBytes + 77);
+  const std::string bytes = testing::randomBytes(ByteChunks::kChunkBytes + 77);
   HeldBytes held = heldOf(bytes);
   const std::string path = dir.file("out.bmp");
   SaveHeldBytes(held, path);
@@ -130,7 +130,7 @@ TEST(SaveResults, FailedWriteKeepsTheOldFileAndLeavesNoStrayFiles) {
     const rlimit limit{64 * 1024, 64 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     int status = 10;
-    HeldBytes held = heldOf(std::string(HexStream::kChunkBytes * 2, 'n'));
+    HeldBytes held = heldOf(std::string(ByteChunks::kChunkBytes * 2, 'n'));
     try {
       SaveHeldBytes(held, path);
     } catch (const FileError& error) {

@@ -27,7 +27,6 @@ class FakeView : public FormView {
   LineSink& preview() override { return previewLines; }
   ProgressSink& progress() override { return bar; }
   void setListingVisible(bool visible) override { listingVisible = visible; }
-  void listingWillChange() override { ++changesBegun; }
   void listingChanged() override { ++changesEnded; }
   std::string nameText() override { return name; }
   void showSourceKind(bool binary) override { shownBinary = binary; }
@@ -52,7 +51,7 @@ class FakeView : public FormView {
   testing::MemoryLines previewLines;
   testing::RecordingProgress bar;
   bool listingVisible = true;
-  int changesBegun = 0, changesEnded = 0;
+  int changesEnded = 0;
   std::string name = "File1";
   std::optional<bool> shownBinary;
   std::deque<FileDialogAnswer> answers;  // an empty path cancels
@@ -138,8 +137,9 @@ TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
   EXPECT_EQ(logic.listing().line(16), "// Source-File : sound.wav");
   EXPECT_EQ(view.previewLines.lines.size(), 20u);
   EXPECT_EQ(view.bar.pos, 2);
-  // One announced change for the whole pass, shown again at its end.
-  EXPECT_EQ(view.changesBegun, view.changesEnded);
+  // The view hears of the pass as a whole, not of each of its lines.
+  EXPECT_GE(view.changesEnded, 1);
+  EXPECT_LE(view.changesEnded, 2);
   EXPECT_TRUE(view.listingVisible);
   EXPECT_FALSE(view.busyNow);
 

@@ -112,8 +112,6 @@ ProgressSink& TForm1::progress() { return *progress_; }
 
 void TForm1::setListingVisible(bool visible) { LZiel->setVisible(visible); }
 
-void TForm1::listingWillChange() {}
-
 void TForm1::listingChanged() { LZiel->reload(); }
 
 std::string TForm1::nameText() { return utf8(ZName->text()); }
@@ -145,7 +143,7 @@ void TForm1::showHelp() {
 }
 
 void TForm1::showError(const std::string& message) {
-  QMessageBox::critical(this, QApplication::applicationName(), fromUtf8(message));
+  QMessageBox::critical(this, fromUtf8(WindowDescription::errorBoxTitle()), fromUtf8(message));
 }
 
 void TForm1::setBusy(bool busy) {

@@ -90,7 +90,6 @@ class TForm1 : public QWidget, private FormView {
   LineSink& preview() override;
   ProgressSink& progress() override;
   void setListingVisible(bool visible) override;
-  void listingWillChange() override;
   void listingChanged() override;
   std::string nameText() override;
   void showSourceKind(bool binarySource) override;

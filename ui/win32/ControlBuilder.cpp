@@ -27,16 +27,15 @@ Made madeFor(const ControlDescription& control) {
       // The target kind follows the source kind and is never clicked.
       return {L"BUTTON", control.enabled ? DWORD{BS_AUTORADIOBUTTON} : DWORD{BS_RADIOBUTTON}, 0};
     case ControlKind::PushButton:
-      return {L"BUTTON", (control.isDefault ? DWORD{BS_DEFPUSHBUTTON} : DWORD{BS_PUSHBUTTON}) |
-                             multiline,
-              0};
+      return {L"BUTTON",
+              (control.isDefault ? DWORD{BS_DEFPUSHBUTTON} : DWORD{BS_PUSHBUTTON}) | multiline, 0};
     case ControlKind::SpeedButton:
       return {L"BUTTON", BS_PUSHBUTTON | BS_FLAT, 0};
     case ControlKind::Preview:
-      return {WC_EDITW,
-              ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL |
-                  WS_VSCROLL,
-              WS_EX_CLIENTEDGE};
+      return {
+          WC_EDITW,
+          ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL,
+          WS_EX_CLIENTEDGE};
     case ControlKind::Listing:
       return {WC_LISTVIEWW,
               LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
@@ -93,16 +92,17 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, HWND window, HIN
     }
     if (!control->enabled) made.style |= WS_DISABLED;
     const int id = idFor(*control, index++);
-    HWND handle = ::CreateWindowExW(made.exStyle, made.type,
-                                    WideText::from(control->caption).c_str(),
-                                    WS_CHILD | WS_VISIBLE | made.style, 0, 0, 0, 0, window,
-                                    reinterpret_cast<HMENU>(INT_PTR{id}), instance, nullptr);
+    HWND handle =
+        ::CreateWindowExW(made.exStyle, made.type, WideText::from(control->caption).c_str(),
+                          WS_CHILD | WS_VISIBLE | made.style, 0, 0, 0, 0, window,
+                          reinterpret_cast<HMENU>(INT_PTR{id}), instance, nullptr);
     if (control->kind == ControlKind::RadioButton)
       ::SendMessageW(handle, BM_SETCHECK, control->checked ? BST_CHECKED : BST_UNCHECKED, 0);
     if (control->kind == ControlKind::SpeedButton || control->kind == ControlKind::Preview)
       ::SetWindowTextW(handle, L"");
     for (const std::string& item : control->items)
-      ::SendMessageW(handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText::from(item).c_str()));
+      ::SendMessageW(handle, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(WideText::from(item).c_str()));
     built_.push_back({control, handle, id});
     previous = control;
   }

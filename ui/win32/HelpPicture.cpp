@@ -13,8 +13,8 @@ constexpr int kWidth = 61, kHeight = 22;
 }  // namespace
 
 HIMAGELIST HelpPicture::load(HINSTANCE instance, int dpi) {
-  auto* source = static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(IDB_HELP),
-                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  auto* source = static_cast<HBITMAP>(
+      ::LoadImageW(instance, MAKEINTRESOURCEW(IDB_HELP), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   if (!source) return nullptr;
   const int width = ::MulDiv(kWidth, dpi, 96), height = ::MulDiv(kHeight, dpi, 96);
   HDC screen = ::GetDC(nullptr);

@@ -328,7 +328,8 @@ void TForm1::showHelp() {
 }
 
 void TForm1::showError(const std::string& message) {
-  ::MessageBoxW(window_, WideText::from(message).c_str(), L"Brontel", MB_OK | MB_ICONERROR);
+  ::MessageBoxW(window_, WideText::from(message).c_str(),
+                WideText::from(WindowDescription::errorBoxTitle()).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TForm1::setBusy(bool busy) {

@@ -60,7 +60,6 @@ class TForm1 : private FormView {
   LineSink& preview() override { return preview_; }
   ProgressSink& progress() override { return progress_; }
   void setListingVisible(bool visible) override;
-  void listingWillChange() override {}
   void listingChanged() override;
   std::string nameText() override;
   void showSourceKind(bool binarySource) override;

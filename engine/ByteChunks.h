@@ -11,7 +11,7 @@
 namespace brontel {
 
 // A growable byte buffer made of fixed-size chunks: growing never copies what it holds.
-class HexStream {
+class ByteChunks {
  public:
   static constexpr std::size_t kChunkBytes = 1 << 20;
   static_assert(kChunkBytes % 16 == 0);
