@@ -5,7 +5,7 @@
 # SIZES (MB, default "1 8 32"), CFLAGS (default -O2), RUNS (best of, default 3) and ONLY (one
 # compiler's name, such as clang-19) change the run.
 set -euo pipefail
-cli=${1:-build/release/cli/brontel-cli}
+cli=${1:-build/bench/cli/brontel-cli}
 here=$(cd "$(dirname "$0")/.." && pwd)
 sizes=${SIZES:-1 8 32}
 cflags=${CFLAGS:--O2}

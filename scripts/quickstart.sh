@@ -10,35 +10,50 @@
 #   windows  cross-compile the window, the CLI and the tests with MinGW-w64, run the tests in wine,
 #          drive the window there under Xvfb, and pack the ZIP for Windows
 #   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel
+#   bench    build the benchmarks and install what bench/*.sh need (xxd, GNU time, the compilers)
 #   format   fail when a C++ file differs from clang-format's layout
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-  fonts-liberation2 help2man dpkg-dev file)
+  libxkbcommon-dev fonts-liberation2 help2man dpkg-dev file)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   deb) packages+=(lintian appstream desktop-file-utils man-db debootstrap) ;;
   firmware) packages=(cmake ninja-build g++ make gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 xvfb xdotool) ;;
   format) packages=(clang-format) ;;
+  bench) packages+=(xxd time clang-19 gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
   test|asan) packages+=(clang clang-19 gcc-arm-none-eabi libnewlib-arm-none-eabi xvfb xdotool) ;;
   run|install) ;;
-  *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|format" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|bench|format" >&2; exit 2 ;;
 esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Installing needs root: as another user, sudo. Told before anything is built.
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ] && { ((${#missing[@]})) || [ "$mode" = install ]; }; then
+  if ! command -v sudo >/dev/null; then
+    echo "This needs to install packages as root, and this system has no sudo." >&2
+    if ((${#missing[@]})); then
+      echo "Install them as root, then run this again:" >&2
+      echo "  su -c 'apt-get install ${missing[*]}'" >&2
+    else
+      echo "Run it as root (su -), or install sudo and add yourself to the sudo group." >&2
+    fi
+    exit 1
+  fi
+  sudo=(sudo)
+fi
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+    "${missing[@]}"
 fi
 
 werror=()
@@ -49,7 +64,7 @@ version=$(sed -n 's/^project(Brontel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 case "$mode" in
   run)
     cmake --preset release "${werror[@]}" >/dev/null
-    cmake --build --preset release -j "$jobs" --target brontel
+    cmake --build --preset release -j "$jobs" --target brontel brontel-cli
     exec ./build/release/brontel
     ;;
   test|asan)
@@ -94,6 +109,8 @@ case "$mode" in
     cmake --preset mingw >/dev/null
     cmake --build --preset mingw -j "$jobs"
     export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
+    # A new prefix is made quietly first: its first start warns of what a 64-bit wine lacks.
+    [ -d "$WINEPREFIX" ] || /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
     for suite in engine/engine_tests ui/window_tests; do
       /usr/lib/wine/wine64 "build/mingw/tests/$suite.exe" --gtest_brief=1
     done
@@ -115,6 +132,11 @@ case "$mode" in
     trap 'rm -rf "$stage"' EXIT
     cmake --install build/cli --prefix "$stage" >/dev/null
     bash tests/firmware/check-examples.sh "$stage"
+    ;;
+  bench)
+    cmake --preset bench "${werror[@]}" >/dev/null
+    cmake --build --preset bench -j "$jobs"
+    echo "built in build/bench; bench/compare-cli.sh and bench/compare-compile.sh have what they need"
     ;;
   format)
     bash scripts/format.sh --check
