@@ -33,6 +33,8 @@ namespace {
 constexpr const char* kProgram = "brontel-cli";
 constexpr std::string_view kStandardInputArg = "-";
 
+using Use = Messages::Usage;
+
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -68,7 +70,7 @@ std::uint64_t parseAlignment(const std::string& text) {
       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits) value = std::stoull(text);
   if (!digits || !CSyntax::isAlignment(value))
-    throw UsageError("--align needs a power of two from 1 to 268435456, not '" + text + "'");
+    throw UsageError(Messages::usage(Use::InvalidAlignment, {text}));
   return value;
 }
 
@@ -87,7 +89,7 @@ Command parse(const std::vector<std::string>& args) {
   Command command;
   command.name = args.front();
   if (command.name != "to-c" && command.name != "to-bin" && command.name != "name")
-    throw UsageError("unknown command '" + command.name + "'");
+    throw UsageError(Messages::usage(Use::UnknownCommand, {command.name}));
   const bool toC = command.name == "to-c";
   const bool naming = command.name == "name";
   bool optionsEnded = false;
@@ -98,7 +100,7 @@ Command parse(const std::vector<std::string>& args) {
     auto option = [&](std::string_view longName, std::string_view shortName = {}) {
       if (optionsEnded) return false;
       if (arg == longName || (!shortName.empty() && arg == shortName)) {
-        if (i + 1 >= args.size()) throw UsageError("option '" + arg + "' needs a value");
+        if (i + 1 >= args.size()) throw UsageError(Messages::usage(Use::NeedsValue, {arg}));
         value = args[++i];
         return true;
       }
@@ -112,51 +114,49 @@ Command parse(const std::vector<std::string>& args) {
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (option("--output", "-o")) {
-      if (value.empty()) throw UsageError("option '-o' needs a file name");
+      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsFileName));
       command.output = value;
     } else if ((toC || naming) && option("--name")) {
       command.arrayName = value;
     } else if (toC && option("--source-name")) {
-      if (value.empty()) throw UsageError("option '--source-name' needs a name");
+      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsSourceName));
       command.sourceName = value;
     } else if (toC && option("--dir", "-d")) {
-      if (value.empty()) throw UsageError("option '-d' needs a folder");
+      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsFolder));
       command.directory = value;
     } else if (toC && option("--section")) {
       if (!CSyntax::isSectionName(value))
-        throw UsageError("invalid --section '" + value +
-                         "': use letters, digits, _ and . only, not starting with a digit");
+        throw UsageError(Messages::usage(Use::InvalidSection, {value}));
       command.style.section = value;
     } else if (toC && option("--align")) {
       command.style.align = parseAlignment(value);
     } else if (toC && option("--include-prefix")) {
       if (!CSyntax::fitsHeaderName(value))
-        throw UsageError(
-            "invalid --include-prefix: it must not hold quotes, control characters or trigraphs");
+        throw UsageError(Messages::usage(Use::InvalidIncludePrefix));
       command.style.includePrefix = value;
     } else if (toC && option("--table-form")) {
       const auto form = tableFormNamed(value);
-      if (!form) throw UsageError("invalid --table-form '" + value + "': use " + tableFormList());
+      if (!form) throw UsageError(Messages::usage(Use::InvalidTableForm, {value, tableFormList()}));
       command.style.form = *form;
     } else if (toC && option("--asset-path")) {
-      if (value.empty()) throw UsageError("option '--asset-path' needs a path");
+      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsAssetPath));
       command.assetPath = value;
     } else if ((toC || naming) && !optionsEnded && arg == "--header") {
       command.header = true;
     } else if (naming && !optionsEnded && arg == "--cmake") {
       command.forCMake = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError("unknown option '" + arg + "'");
+      throw UsageError(Messages::usage(Use::UnknownOption, {arg}));
     } else {
       command.inputs.push_back(arg);
     }
   }
-  if (command.inputs.empty()) throw UsageError("missing INPUT");
+  if (command.inputs.empty()) throw UsageError(Messages::usage(Use::MissingInput));
   if (command.assetPath && !readsAssetFile(command.style.form))
-    throw UsageError("--asset-path needs --table-form incbin or embed");
+    throw UsageError(Messages::usage(Use::AssetPathNeedsForm));
   if (!command.directory && command.inputs.size() > 1)
-    throw UsageError(toC ? std::string("several inputs need -d DIR")
-                         : "unexpected argument '" + command.inputs[1] + "'");
+    throw UsageError(toC ? Messages::usage(Use::SeveralInputsNeedFolder)
+                         : Messages::usage(Use::UnexpectedArgument, {command.inputs[1]}));
   return command;
 }
 
@@ -228,20 +228,17 @@ void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inp
       if (!output) continue;
       for (const std::string& input : inputs) {
         if (input != kStandardInputArg && sameFile(*output, input))
-          throw UsageError("'" + *output + "' and '" + input +
-                           "' are the same file: the output would replace its input");
+          throw UsageError(Messages::usage(Use::SameFile, {*output, input}));
       }
     }
     for (std::size_t j = 0; j < i; ++j) {
       const Job& earlier = jobs[j];
       if (sameOutput(*earlier.output, *job.output))
-        throw UsageError("inputs '" + earlier.input + "' and '" + job.input +
-                         "' would both write " + *job.output);
+        throw UsageError(Messages::usage(Use::BothWrite, {earlier.input, job.input, *job.output}));
       for (const std::string& mine : symbolsOf(job)) {
         for (const std::string& theirs : symbolsOf(earlier)) {
           if (mine == theirs)
-            throw UsageError("inputs '" + earlier.input + "' and '" + job.input +
-                             "' would both declare " + mine + "; rename one of the files");
+            throw UsageError(Messages::usage(Use::BothDeclare, {earlier.input, job.input, mine}));
         }
       }
     }
@@ -252,13 +249,9 @@ void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inp
 void checkHeader(const Job& job) {
   if (!job.header) return;
   if (isNoRegularFile(*job.output))
-    throw UsageError(
-        "--header needs -o FILE to be a regular file, beside which the header goes, "
-        "not '" +
-        *job.output + "'");
+    throw UsageError(Messages::usage(Use::HeaderNeedsRegularFile, {*job.output}));
   if (sameOutput(*job.header, *job.output) || sameFile(*job.header, *job.output))
-    throw UsageError("--header would write '" + *job.header +
-                     "' over the C file itself; give -o a name that does not end in .h");
+    throw UsageError(Messages::usage(Use::HeaderOverCFile, {*job.header}));
 }
 
 // What an incbin or embed table names: --asset-path, or the input's absolute, canonical path.
@@ -268,28 +261,22 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   if (!readsAssetFile(form)) return {};
   const std::string formName = "--table-form " + std::string(nameOf(form));
   if (input == kStandardInputArg)
-    throw UsageError(formName + " needs INPUT as a file on disk, not standard input");
+    throw UsageError(Messages::usage(Use::FormNeedsFileNotStandardInput, {formName}));
   std::error_code error;
   const auto status = fs::status(fsPath(input), error);
   if (fs::exists(status) && !fs::is_regular_file(status))
-    throw UsageError(formName + " needs INPUT as a file on disk: '" + input +
-                     "' is no regular file");
+    throw UsageError(Messages::usage(Use::FormNeedsRegularFile, {formName, input}));
   std::string path = command.assetPath.value_or("");
   if (!command.assetPath && fs::exists(status)) path = utf8Of(fs::canonical(fsPath(input), error));
   if (form == TableForm::Embed && !CSyntax::fitsHeaderName(path))
-    throw UsageError(
-        "#embed cannot name '" + path +
-        "', which holds a quote, a control character or a trigraph: use --table-form incbin");
+    throw UsageError(Messages::usage(Use::EmbedCannotName, {path}));
   return path;
 }
 
+// `option` is how the user gave the name: --name, or brontel_add_asset's NAME.
 std::string invalidName(const std::string& name, std::string_view option = "--name") {
-  const bool cmake = option == "NAME";
-  return "invalid " + std::string(option) + " '" + name +
-         "': use a C identifier (letters, digits and _, not starting with a digit) that is no C "
-         "keyword and none of the names the C text uses (uint8_t and the other <stdint.h> names, "
-         "QK_Picture, QK_WAV, QK_MP3, QK_Unknown, main), nor a C++ keyword with " +
-         (cmake ? "HEADER" : "--header");
+  return Messages::usage(Use::InvalidName,
+                         {option, name, option == "NAME" ? "HEADER" : "--header"});
 }
 
 // The array name made from a file's stem, as -d and brontel_add_asset name their tables.
@@ -297,9 +284,9 @@ std::string nameFromFile(const std::string& file, bool header,
                          std::string_view nameOption = "--name") {
   const std::string name = CSyntax::identifierFromStem(PathRules::native().stem(file));
   if (!CSyntax::isArrayName(name, header))
-    throw UsageError("'" + file + "' gives no usable array name ('" + name +
-                     "'); rename the file or " +
-                     (nameOption == "--name" ? "use --name" : "give " + std::string(nameOption)));
+    throw UsageError(Messages::usage(
+        Use::NoUsableName,
+        {file, name, nameOption == "--name" ? "use --name" : "give " + std::string(nameOption)}));
   return name;
 }
 
@@ -321,7 +308,7 @@ int printArrayName(const Command& command, std::ostream& out) {
 // Everything a command will write, checked before anything is.
 std::vector<Job> plan(const Command& command) {
   if (command.header && !command.output && !command.directory)
-    throw UsageError("--header needs -o FILE or -d DIR");
+    throw UsageError(Messages::usage(Use::HeaderNeedsOutput));
   if (command.arrayName && !CSyntax::isArrayName(*command.arrayName, command.header))
     throw UsageError(invalidName(*command.arrayName));
   std::vector<Job> jobs;
@@ -338,13 +325,13 @@ std::vector<Job> plan(const Command& command) {
     if (command.output) checkJobs(jobs, command.inputs);
     return jobs;
   }
-  if (command.output) throw UsageError("-o and -d cannot be used together");
+  if (command.output) throw UsageError(Messages::usage(Use::OutputAndFolder));
   if (command.arrayName && command.inputs.size() > 1)
-    throw UsageError("--name cannot be used with several inputs: each is named after its file");
+    throw UsageError(Messages::usage(Use::NameWithSeveralInputs));
   if (command.sourceName && command.inputs.size() > 1)
-    throw UsageError("--source-name cannot be used with several inputs");
+    throw UsageError(Messages::usage(Use::SourceNameWithSeveralInputs));
   if (command.assetPath && command.inputs.size() > 1)
-    throw UsageError("--asset-path cannot be used with several inputs");
+    throw UsageError(Messages::usage(Use::AssetPathWithSeveralInputs));
   std::error_code error;
   if (!fs::is_directory(fsPath(*command.directory), error)) {
     const bool exists = fs::exists(fsPath(*command.directory), error);
@@ -357,7 +344,7 @@ std::vector<Job> plan(const Command& command) {
   if (!folder.ends_with('/') && !folder.ends_with(fs::path::preferred_separator)) folder += '/';
   for (const std::string& input : command.inputs) {
     if (input == kStandardInputArg && !command.sourceName)
-      throw UsageError("standard input needs --source-name NAME to be named with -d");
+      throw UsageError(Messages::usage(Use::StandardInputNeedsSourceName));
     const std::string shown = shownName(command, input);
     const std::string stem = rules.stem(shown);
     const std::string name = command.arrayName.value_or(nameFromFile(shown, command.header));
@@ -445,8 +432,8 @@ void toCAll(const Command& command, const std::vector<Job>& jobs) {
       }
     } catch (const FileError& error) {
       if (committed.empty()) throw;
-      throw PartlyCommitted(error.message(Messages::Language::English) +
-                            "\nalready replaced: " + committed);
+      throw PartlyCommitted(error.message(Messages::Language::English) + "\n" +
+                            Messages::usage(Use::AlreadyReplaced, {committed}));
     }
   }
 }
@@ -503,67 +490,14 @@ std::string kindsList() {
 }  // namespace
 
 std::string CliApp::usage() {
-  std::string text = R"(Usage: brontel-cli to-c INPUT [OPTIONS] [-o FILE]
-  or:  brontel-cli to-c INPUT... -d DIR [OPTIONS]
-  or:  brontel-cli to-bin INPUT [-o FILE]
-  or:  brontel-cli name INPUT [--name NAME] [--header] [--cmake]
-  or:  brontel-cli --help | --version
-
-Commands:
-  to-c     Convert any file into C source: a comment header, an include line chosen by the
-           extension KINDS, the bytes as "const uint8_t NAME_Table[]"
-           in rows of 16 "0xAB," entries, and a descriptor structure with the byte count.
-           Lines end with CR LF.
-  to-bin   Collect every byte literal "0x" or "0X" followed by two hex digits in a C text, in
-           order, and write those bytes.
-  name     Print the array name that to-c -d gives INPUT (or NAME, checked), for build systems;
-           --cmake words its errors for brontel_add_asset.
-
-INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
-a file, a pipe or a device.
-
-Options:
-  -o, --output FILE
-                   write FILE instead of standard output; FILE is replaced only once the
-                   whole result is written and on the disk, so a failure leaves an existing
-                   FILE unchanged
-  -d, --dir DIR    to-c: write DIR/STEM.c for each INPUT, named after its file: every
-                   character of the stem outside A-Z, a-z, 0-9 and _ becomes _, and a leading
-                   digit gets a _ in front (snd-1.wav gives snd_1, 2logo.bmp gives _2logo)
-  --name NAME      to-c: the array name (default DEFAULT_NAME); a C identifier that is no keyword
-  --source-name NAME
-                   to-c: the name the "Source-File" line shows, whose extension also picks
-                   the kind (default: the file's name, or stdin for standard input)
-  --header         to-c: also write a header beside the C file (logo.c gives logo.h) that
-                   declares NAME_Table, NAME and the byte count NAME_SIZE
-  --section NAME   to-c: place the table in the linker section NAME, such as .ExtFlash
-  --align N        to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)
-  --table-form FORM
-                   to-c: how the table is defined, for compile time: list (the default, rows
-                   of "0xAB," entries), string (string literals: GCC, Clang; MSVC only up to
-                   64 KiB), incbin (the assembler reads INPUT: GCC, Clang or Arm Compiler 6 on
-                   ELF targets) or embed (C23 #embed of INPUT)
-  --asset-path PATH
-                   to-c: with incbin or embed, the path the compiler reads INPUT from
-                   (default: INPUT's absolute, canonical path)
-  --include-prefix PREFIX
-                   to-c: what stands before the library header in the include line
-                   (default ..\, so "../" suits GCC on Linux, and "" an include path)
-  --help           show this text
-  --version        show the version and the licence
-
-Exit status:
-  0  success
-  1  file error: an input cannot be opened or read, an output cannot be created or written
-  2  usage error: an unknown command or option, or a missing or invalid value
-)";
+  std::string text(Messages::cliHelp());
   text.replace(text.find("KINDS"), 5, kindsList());
   return text.replace(text.find("DEFAULT_NAME"), 12, kDefaultArrayName);
 }
 
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    if (args.empty()) throw UsageError("missing command");
+    if (args.empty()) throw UsageError(Messages::usage(Use::MissingCommand));
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
     if (std::find_if(args.begin(), optionsEnd, [](const std::string& arg) {
           return arg == "--help" || arg == "-h";
@@ -571,7 +505,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
       return print(out, usage());
     }
     if (args.front() == "--version") {
-      if (args.size() > 1) throw UsageError("unexpected argument '" + args[1] + "'");
+      if (args.size() > 1) throw UsageError(Messages::usage(Use::UnexpectedArgument, {args[1]}));
       return print(out, std::string(kProgram) + ' ' + std::string(kVersion) + '\n' +
                             std::string(kLicenceNote) + '\n');
     }
@@ -584,8 +518,8 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     return kOk;
   } catch (const UsageError& error) {
-    err << kProgram << ": " << error.what() << "\nTry '" << kProgram
-        << " --help' for more information.\n";
+    err << kProgram << ": " << error.what() << '\n'
+        << Messages::usage(Use::TryHelp, {kProgram}) << '\n';
     return kUsageError;
   } catch (const FileError& error) {
     err << kProgram << ": " << error.message(Messages::Language::English) << '\n';

@@ -5,6 +5,7 @@
 #include "ByteRowWriter.h"
 #include "CSyntax.h"
 #include "Contact.h"
+#include "TextJoin.h"
 
 namespace brontel {
 
@@ -13,17 +14,11 @@ namespace {
 constexpr std::string_view kSeparator =
     "//--------------------------------------------------------------";
 
-std::string concat(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (std::string_view part : parts) text += part;
-  return text;
-}
-
 void appendAuthorBlock(LineSink& listing) {
   listing.append(kSeparator);
   listing.append("// Autor    : QK");
-  listing.append(concat({"// EMail    : ", kAuthorEmail}));
-  listing.append(concat({"// Web      : ", kWebAddress}));
+  listing.append(joinText({"// EMail    : ", kAuthorEmail}));
+  listing.append(joinText({"// Web      : ", kWebAddress}));
   listing.append(kSeparator);
   listing.append("");
   listing.append("");
@@ -34,7 +29,7 @@ void appendIncludeBlock(LineSink& listing, const FileKindTexts& texts, const CAr
   listing.append(kSeparator);
   listing.append("// Includes");
   listing.append(kSeparator);
-  listing.append(concat({"#include \"", style.includePrefix, texts.includeFile, "\""}));
+  listing.append(joinText({"#include \"", style.includePrefix, texts.includeFile, "\""}));
   listing.append("");
   listing.append("");
 }
@@ -44,18 +39,18 @@ void appendFileDataBlock(LineSink& listing, std::string_view displayName) {
   listing.append("// File-Daten");
   // The fixed format's own text: it says 1.3 whatever the program's version.
   listing.append("// erstellt von QK mit Brontel 1.3");
-  listing.append(concat({"// Source-File : ", displayName}));
+  listing.append(joinText({"// Source-File : ", displayName}));
   listing.append(kSeparator);
 }
 
 std::string tableAttribute(const CArrayStyle& style) {
   std::string parts;
-  if (!style.section.empty()) parts = concat({"section(\"", style.section, "\")"});
+  if (!style.section.empty()) parts = joinText({"section(\"", style.section, "\")"});
   if (style.align != 0) {
     if (!parts.empty()) parts += ", ";
-    parts += concat({"aligned(", std::to_string(style.align), ")"});
+    parts += joinText({"aligned(", std::to_string(style.align), ")"});
   }
-  return parts.empty() ? std::string() : concat({" __attribute__((", parts, "))"});
+  return parts.empty() ? std::string() : joinText({" __attribute__((", parts, "))"});
 }
 
 // The "\xAB" escapes of up to kStringBytes bytes a line. The last line is held back until the
@@ -106,8 +101,8 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
   listing.append("#pragma GCC diagnostic push");
   listing.append("#pragma GCC diagnostic ignored \"-Woverlength-strings\"");
   listing.append("#endif");
-  listing.append(concat({"extern const uint8_t ", table, "[];"}));
-  listing.append(concat({"const uint8_t ", table, "[]", attribute, " ="}));
+  listing.append(joinText({"extern const uint8_t ", table, "[];"}));
+  listing.append(joinText({"const uint8_t ", table, "[]", attribute, " ="}));
   StringLines lines(listing);
   for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
   lines.finish();
@@ -117,34 +112,34 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
   if (source.position() + 1 > kMsvcStringLimit) {
     listing.append("#if defined(_MSC_VER) && !defined(__clang__)");
     listing.append(
-        concat({"#error \"", table,
-                ": MSVC takes no string of this size; convert with --table-form list\""}));
+        joinText({"#error \"", table,
+                  ": MSVC takes no string of this size; convert with --table-form list\""}));
     listing.append("#endif");
   }
 }
 
 void appendIncbinTable(std::string_view table, std::uint64_t size, const CArrayStyle& style,
                        LineSink& listing) {
-  const std::string section = style.section.empty() ? concat({".rodata.", table}) : style.section;
-  listing.append(concat({"extern const uint8_t ", table, "[];"}));
+  const std::string section = style.section.empty() ? joinText({".rodata.", table}) : style.section;
+  listing.append(joinText({"extern const uint8_t ", table, "[];"}));
   listing.append("#if defined(__GNUC__) && defined(__ELF__)");
   listing.append("__asm__(");
-  listing.append(concat({"  \"  .pushsection ", section, ",\\\"a\\\",%progbits\\n\""}));
-  listing.append(concat({"  \"  .global ", table, "\\n\""}));
-  listing.append(concat({"  \"  .type ", table, ", %object\\n\""}));
+  listing.append(joinText({"  \"  .pushsection ", section, ",\\\"a\\\",%progbits\\n\""}));
+  listing.append(joinText({"  \"  .global ", table, "\\n\""}));
+  listing.append(joinText({"  \"  .type ", table, ", %object\\n\""}));
   if (style.align != 0)
-    listing.append(concat({"  \"  .balign ", std::to_string(style.align), "\\n\""}));
-  listing.append(concat({"  \"", table, ":\\n\""}));
+    listing.append(joinText({"  \"  .balign ", std::to_string(style.align), "\\n\""}));
+  listing.append(joinText({"  \"", table, ":\\n\""}));
   listing.append(
-      concat({"  \"  .incbin \\\"", CSyntax::assemblerString(style.assetPath), "\\\"\\n\""}));
+      joinText({"  \"  .incbin \\\"", CSyntax::assemblerString(style.assetPath), "\\\"\\n\""}));
   // Exactly the counted bytes: an asset that grew since the conversion fails to assemble.
-  listing.append(concat({"  \"  .org ", table, " + ", std::to_string(size), "\\n\""}));
-  listing.append(concat({"  \"  .size ", table, ", . - ", table, "\\n\""}));
+  listing.append(joinText({"  \"  .org ", table, " + ", std::to_string(size), "\\n\""}));
+  listing.append(joinText({"  \"  .size ", table, ", . - ", table, "\\n\""}));
   listing.append("  \"  .popsection\");");
   listing.append("#else");
-  listing.append(concat({"#error \"", table,
-                         ": --table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF "
-                         "target; convert with --table-form string or list\""}));
+  listing.append(joinText({"#error \"", table,
+                           ": --table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF "
+                           "target; convert with --table-form string or list\""}));
   listing.append("#endif");
 }
 
@@ -153,22 +148,22 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, const std::str
   // if_empty(0): an empty brace list is no valid C before C23, nor C++.
   const std::string count = std::to_string(size == 0 ? 1 : size);
   const std::string check =
-      concat({"(sizeof ", table, " == ", count, ", \"", table,
-              ": the asset's size changed since it was converted; convert it again\");"});
-  listing.append(concat({"extern const uint8_t ", table, "[];"}));
+      joinText({"(sizeof ", table, " == ", count, ", \"", table,
+                ": the asset's size changed since it was converted; convert it again\");"});
+  listing.append(joinText({"extern const uint8_t ", table, "[];"}));
   listing.append("#if defined(__has_embed)");
-  listing.append(concat({"const uint8_t ", table, "[]", attribute, " = {"}));
-  listing.append(concat({"#embed \"", style.assetPath, "\" if_empty(0)"}));
+  listing.append(joinText({"const uint8_t ", table, "[]", attribute, " = {"}));
+  listing.append(joinText({"#embed \"", style.assetPath, "\" if_empty(0)"}));
   listing.append("};");
   listing.append("#if defined(__cplusplus)");
-  listing.append(concat({"static_assert", check}));
+  listing.append(joinText({"static_assert", check}));
   listing.append("#else");
-  listing.append(concat({"_Static_assert", check}));
+  listing.append(joinText({"_Static_assert", check}));
   listing.append("#endif");
   listing.append("#else");
-  listing.append(concat({"#error \"", table,
-                         ": --table-form embed needs a compiler with C23 #embed; convert with "
-                         "--table-form incbin, string or list\""}));
+  listing.append(joinText({"#error \"", table,
+                           ": --table-form embed needs a compiler with C23 #embed; convert with "
+                           "--table-form incbin, string or list\""}));
   listing.append("#endif");
 }
 
@@ -184,15 +179,15 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   appendIncludeBlock(listing, texts, style);
   appendFileDataBlock(listing, displayName);
 
-  const std::string table = concat({arrayName, "_Table"});
+  const std::string table = joinText({arrayName, "_Table"});
   const std::string attribute = tableAttribute(style);
   pacer.start(expected);
   std::uint64_t size = 0;
   switch (style.form) {
     case TableForm::List: {
       // A const object of C++ has internal linkage unless declared extern first.
-      if (style.externTable) listing.append(concat({"extern const uint8_t ", table, "[];"}));
-      listing.append(concat({"const uint8_t ", table, "[]", attribute, " = {"}));
+      if (style.externTable) listing.append(joinText({"extern const uint8_t ", table, "[];"}));
+      listing.append(joinText({"const uint8_t ", table, "[]", attribute, " = {"}));
       ByteRowWriter rowWriter(listing);
       for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);
       rowWriter.finish();
@@ -219,9 +214,9 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   listing.append(kSeparator);
   listing.append(texts.heading);
   listing.append(kSeparator);
-  listing.append(concat({texts.typeName, " ", arrayName, " = {"}));
-  listing.append(concat({"  ", arrayName, "_Table, ", texts.tableComment}));
-  listing.append(concat({"  ", std::to_string(size), ",         // Anzahl der Bytes"}));
+  listing.append(joinText({texts.typeName, " ", arrayName, " = {"}));
+  listing.append(joinText({"  ", arrayName, "_Table, ", texts.tableComment}));
+  listing.append(joinText({"  ", std::to_string(size), ",         // Anzahl der Bytes"}));
   listing.append("};");
   listing.append("");
   return size;
@@ -231,22 +226,22 @@ void WriteCHeader(std::string_view extension, std::string_view displayName,
                   std::string_view arrayName, std::uint64_t byteCount, LineSink& header,
                   const CArrayStyle& style) {
   const FileKindTexts& texts = textsOf(fileKindOf(extension));
-  const std::string guard = concat({"BRONTEL_", arrayName, "_H"});
+  const std::string guard = joinText({"BRONTEL_", arrayName, "_H"});
   appendAuthorBlock(header);
-  header.append(concat({"#ifndef ", guard}));
-  header.append(concat({"#define ", guard}));
+  header.append(joinText({"#ifndef ", guard}));
+  header.append(joinText({"#define ", guard}));
   header.append("");
   header.append("#include <stdint.h>");
   header.append("");
   header.append("");
   appendIncludeBlock(header, texts, style);
   appendFileDataBlock(header, displayName);
-  header.append(concat(
+  header.append(joinText(
       {"#define ", arrayName, "_SIZE ", std::to_string(byteCount), "  // Anzahl der Bytes"}));
-  header.append(concat({"extern const uint8_t ", arrayName, "_Table[];"}));
-  header.append(concat({"extern ", texts.typeName, " ", arrayName, ";"}));
+  header.append(joinText({"extern const uint8_t ", arrayName, "_Table[];"}));
+  header.append(joinText({"extern ", texts.typeName, " ", arrayName, ";"}));
   header.append("");
-  header.append(concat({"#endif  // ", guard}));
+  header.append(joinText({"#endif  // ", guard}));
 }
 
 void CArrayWriter::run(const SweepContext& context) {

@@ -2,15 +2,13 @@
 
 #include <array>
 
+#include "TextJoin.h"
+
 namespace brontel {
 
 namespace {
 
-std::string join(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (std::string_view part : parts) text += part;
-  return text;
-}
+constexpr auto join = joinText;
 
 // What stands before the path, between the path and the reason, per language; in the order of
 // Messages::File. The windows keep the design's quoting, the CLI quotes every name alike.
@@ -53,6 +51,126 @@ std::string Messages::invalidArrayName(std::string_view name) {
 
 std::string Messages::outOfMemory(Language language) {
   return language == Language::German ? "Zu wenig Arbeitsspeicher." : "out of memory";
+}
+
+namespace {
+
+// In the order of Messages::Usage.
+constexpr std::string_view kUsage[] = {
+    "missing command",
+    "unknown command '%1'",
+    "unknown option '%1'",
+    "option '%1' needs a value",
+    "option '-o' needs a file name",
+    "option '--source-name' needs a name",
+    "option '-d' needs a folder",
+    "option '--asset-path' needs a path",
+    "missing INPUT",
+    "unexpected argument '%1'",
+    "several inputs need -d DIR",
+    "invalid %1 '%2': use a C identifier (letters, digits and _, not starting with a digit) that "
+    "is no C keyword and none of the names the C text uses (uint8_t and the other <stdint.h> "
+    "names, QK_Picture, QK_WAV, QK_MP3, QK_Unknown, main), nor a C++ keyword with %3",
+    "invalid --section '%1': use letters, digits, _ and . only, not starting with a digit",
+    "--align needs a power of two from 1 to 268435456, not '%1'",
+    "invalid --include-prefix: it must not hold quotes, control characters or trigraphs",
+    "invalid --table-form '%1': use %2",
+    "--asset-path needs --table-form incbin or embed",
+    "%1 needs INPUT as a file on disk, not standard input",
+    "%1 needs INPUT as a file on disk: '%2' is no regular file",
+    "#embed cannot name '%1', which holds a quote, a control character or a trigraph: use "
+    "--table-form incbin",
+    "'%1' gives no usable array name ('%2'); rename the file or %3",
+    "--header needs -o FILE or -d DIR",
+    "--header needs -o FILE to be a regular file, beside which the header goes, not '%1'",
+    "--header would write '%1' over the C file itself; give -o a name that does not end in .h",
+    "-o and -d cannot be used together",
+    "--name cannot be used with several inputs: each is named after its file",
+    "--source-name cannot be used with several inputs",
+    "--asset-path cannot be used with several inputs",
+    "standard input needs --source-name NAME to be named with -d",
+    "'%1' and '%2' are the same file: the output would replace its input",
+    "inputs '%1' and '%2' would both write %3",
+    "inputs '%1' and '%2' would both declare %3; rename one of the files",
+    "Try '%1 --help' for more information.",
+    "already replaced: %1",
+};
+static_assert(std::size(kUsage) == static_cast<std::size_t>(Messages::Usage::AlreadyReplaced) + 1);
+
+}  // namespace
+
+std::string Messages::usage(Usage which, std::initializer_list<std::string_view> values) {
+  const std::string_view pattern = kUsage[static_cast<std::size_t>(which)];
+  std::string text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const std::size_t slot = i + 1 < pattern.size() && pattern[i] == '%'
+                                 ? static_cast<std::size_t>(pattern[i + 1] - '1')
+                                 : values.size();
+    if (slot < values.size()) {
+      text += values.begin()[slot];
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
+}
+
+std::string_view Messages::cliHelp() {
+  return R"(Usage: brontel-cli to-c INPUT [OPTIONS] [-o FILE]
+  or:  brontel-cli to-c INPUT... -d DIR [OPTIONS]
+  or:  brontel-cli to-bin INPUT [-o FILE]
+  or:  brontel-cli name INPUT [--name NAME] [--header] [--cmake]
+  or:  brontel-cli --help | --version
+
+Commands:
+  to-c     Convert any file into C source: a comment header, an include line chosen by the
+           extension KINDS, the bytes as "const uint8_t NAME_Table[]"
+           in rows of 16 "0xAB," entries, and a descriptor structure with the byte count.
+           Lines end with CR LF.
+  to-bin   Collect every byte literal "0x" or "0X" followed by two hex digits in a C text, in
+           order, and write those bytes.
+  name     Print the array name that to-c -d gives INPUT (or NAME, checked), for build systems;
+           --cmake words its errors for brontel_add_asset.
+
+INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
+a file, a pipe or a device.
+
+Options:
+  -o, --output FILE
+                   write FILE instead of standard output; FILE is replaced only once the
+                   whole result is written and on the disk, so a failure leaves an existing
+                   FILE unchanged
+  -d, --dir DIR    to-c: write DIR/STEM.c for each INPUT, named after its file: every
+                   character of the stem outside A-Z, a-z, 0-9 and _ becomes _, and a leading
+                   digit gets a _ in front (snd-1.wav gives snd_1, 2logo.bmp gives _2logo)
+  --name NAME      to-c: the array name (default DEFAULT_NAME); a C identifier that is no keyword
+  --source-name NAME
+                   to-c: the name the "Source-File" line shows, whose extension also picks
+                   the kind (default: the file's name, or stdin for standard input)
+  --header         to-c: also write a header beside the C file (logo.c gives logo.h) that
+                   declares NAME_Table, NAME and the byte count NAME_SIZE
+  --section NAME   to-c: place the table in the linker section NAME, such as .ExtFlash
+  --align N        to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)
+  --table-form FORM
+                   to-c: how the table is defined, for compile time: list (the default, rows
+                   of "0xAB," entries), string (string literals: GCC, Clang; MSVC only up to
+                   64 KiB), incbin (the assembler reads INPUT: GCC, Clang or Arm Compiler 6 on
+                   ELF targets) or embed (C23 #embed of INPUT)
+  --asset-path PATH
+                   to-c: with incbin or embed, the path the compiler reads INPUT from
+                   (default: INPUT's absolute, canonical path)
+  --include-prefix PREFIX
+                   to-c: what stands before the library header in the include line
+                   (default ..\, so "../" suits GCC on Linux, and "" an include path)
+  --help           show this text
+  --version        show the version and the licence
+
+Exit status:
+  0  success
+  1  file error: an input cannot be opened or read, an output cannot be created or written
+  2  usage error: an unknown command or option, or a missing or invalid value
+)";
 }
 
 }  // namespace brontel

@@ -32,6 +32,47 @@ class Messages {
   static std::string invalidArrayName(std::string_view name);
   static std::string outOfMemory(Language language = Language::German);
 
+  // The CLI's usage errors, in English; %1, %2 and %3 stand for the values, in order.
+  enum class Usage {
+    MissingCommand,
+    UnknownCommand,
+    UnknownOption,
+    NeedsValue,
+    NeedsFileName,
+    NeedsSourceName,
+    NeedsFolder,
+    NeedsAssetPath,
+    MissingInput,
+    UnexpectedArgument,
+    SeveralInputsNeedFolder,
+    InvalidName,
+    InvalidSection,
+    InvalidAlignment,
+    InvalidIncludePrefix,
+    InvalidTableForm,
+    AssetPathNeedsForm,
+    FormNeedsFileNotStandardInput,
+    FormNeedsRegularFile,
+    EmbedCannotName,
+    NoUsableName,
+    HeaderNeedsOutput,
+    HeaderNeedsRegularFile,
+    HeaderOverCFile,
+    OutputAndFolder,
+    NameWithSeveralInputs,
+    SourceNameWithSeveralInputs,
+    AssetPathWithSeveralInputs,
+    StandardInputNeedsSourceName,
+    SameFile,
+    BothWrite,
+    BothDeclare,
+    TryHelp,
+    AlreadyReplaced,
+  };
+  static std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
+  // The CLI's --help; KINDS, DEFAULT_NAME and FORMS stand for what the tables say.
+  static std::string_view cliHelp();
+
   // Reasons of our own, worded like the system's.
   static constexpr std::string_view kNotRegular = "Not a regular file";
   static constexpr std::string_view kEndedEarly = "Stream read error";
