@@ -344,6 +344,9 @@ TEST(Cli, ALastBackslashInTheShownNameEndsNoComment) {
 // A text of 200 MB holds 40 MB of bytes; read within 40 MB of address space, they must go out
 // as they are found.
 TEST(Cli, ToBinNeedsNoMemoryForWhatItFinds) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than any such limit leaves";
+#endif
   TempDir dir;
   const CliRun done = cli(dir, "to-bin - -o '" + dir.file("out.bin") + "')",
                           "yes 0x41 | head -c 200000000 | (ulimit -v 40000; ");
