@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "ByteRowWriter.h"
 #include "CArrayWriter.h"
 #include "Contact.h"
@@ -158,10 +160,10 @@ TEST(ByteRowWriter, WritesEveryByteValueAsTwoUpperCaseDigits) {
   for (int b = 0; b < 256; ++b) rows.add(static_cast<std::uint8_t>(b));
   rows.finish();
   ASSERT_EQ(listing.lines.size(), 16u);
-  static constexpr char digits[] = "0123456789ABCDEF";
   for (int b = 0; b < 256; ++b) {
-    const std::string entry = listing.lines[b / 16].substr((b % 16) * 5, 5);
-    EXPECT_EQ(entry, std::string("0x") + digits[b >> 4] + digits[b & 15] + ",");
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "0x%02X,", b);
+    EXPECT_EQ(listing.lines[b / 16].substr((b % 16) * 5, 5), expected);
   }
 }
 

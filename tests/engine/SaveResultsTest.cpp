@@ -34,7 +34,7 @@ TEST(SaveListing, WritesEveryLineWithCrLfAndNoOtherBytes) {
   SaveListing(listing, path);
   EXPECT_EQ(readFile(path), "//--\r\n\r\n0x00,0xFF,\r\n\xE4\xF6\xFC\r\n");
   SaveListing(listing, path);  // the listing is unchanged and can be saved again
-  EXPECT_EQ(readFile(path).size(), 4u + 0 + 10 + 3 + 4 * 2);
+  EXPECT_EQ(readFile(path), "//--\r\n\r\n0x00,0xFF,\r\n\xE4\xF6\xFC\r\n");
 }
 
 TEST(SaveListing, EmptyListingGivesAnEmptyFileReplacingTheOldOne) {

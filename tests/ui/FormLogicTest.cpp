@@ -7,6 +7,7 @@
 #include "Contact.h"
 #include "FormLogic.h"
 #include "Messages.h"
+#include "SoundWavText.h"
 #include "TempDir.h"
 #include "TestSinks.h"
 
@@ -147,10 +148,7 @@ TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
   EXPECT_EQ(view.showings[1].kind, FileDialogKind::Save);
   EXPECT_EQ(view.showings[1].request.filters, WindowDescription::cFilters());
   EXPECT_EQ(view.showings[1].request.defaultExtension, "c");
-  std::string expected;
-  for (std::size_t i = 0; i < logic.listing().size(); ++i)
-    expected.append(logic.listing().line(i)).append("\r\n");
-  EXPECT_EQ(readFile(dir.file("sound.c")), expected);
+  EXPECT_EQ(readFile(dir.file("sound.c")), testing::soundWavText());
   EXPECT_TRUE(view.errors.empty());
 }
 

@@ -20,6 +20,7 @@
 #include "ListingView.h"
 #include "Messages.h"
 #include "ProgressBar.h"
+#include "SoundWavText.h"
 #include "TOKBottomDlg.h"
 #include "UiTestSupport.h"
 
@@ -225,9 +226,7 @@ class TForm1Test : public QObject {
     QCOMPARE(form.showings[1].dialog, "SaveDlg");
     QCOMPARE(form.showings[1].filters, QStringList{"C-File (*.c)"});
     QCOMPARE(form.showings[1].defaultSuffix, "c");
-    QByteArray expected;
-    for (const QString& line : listing) expected += line.toLocal8Bit() + "\r\n";
-    QCOMPARE(readAll(file("sound.c")), expected);
+    QCOMPARE(readAll(file("sound.c")), QByteArray::fromStdString(brontel::testing::soundWavText()));
   }
 
   void cSourcePassThenSwitchingKindsSavesTheHeldBytesNotTheListing() {
