@@ -6,20 +6,13 @@
 
 namespace brontel {
 
-namespace {
-template <typename Lines>
-void saveLines(const Lines& listing, const std::string& path) {
+void SaveListing(const Listing& listing, const std::string& path) {
   ReplacingFile target(path);
   CTextWriter writer(target);
   writer.write(listing);
   writer.flush();
   target.commit();
 }
-}  // namespace
-
-void SaveListing(const Listing& listing, const std::string& path) { saveLines(listing, path); }
-
-void SaveListing(const LineStore& listing, const std::string& path) { saveLines(listing, path); }
 
 void SaveHeldBytes(HeldBytes& held, const std::string& path) {
   if (!held.present()) throw FileError::nothingToSave();

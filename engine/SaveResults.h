@@ -3,7 +3,6 @@
 #include <string>
 
 #include "HeldBytes.h"
-#include "LineStore.h"
 #include "Listing.h"
 
 namespace brontel {
@@ -11,7 +10,6 @@ namespace brontel {
 // Writes every listing line followed by CR LF. The target is replaced only once everything is
 // written; on any failure it stays as it was. The listing is not changed.
 void SaveListing(const Listing& listing, const std::string& path);
-void SaveListing(const LineStore& listing, const std::string& path);
 
 // Writes the held bytes in order, the same safe way, then releases them. Without held bytes it
 // throws FileError::nothingToSave and leaves the target alone; on failure they stay held.

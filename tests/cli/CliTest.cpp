@@ -18,6 +18,7 @@
 #include "ConversionPass.h"
 #include "LineStore.h"
 #include "MemorySource.h"
+#include "SaveLineStore.h"
 #include "SaveResults.h"
 #include "TempDir.h"
 #include "TestSinks.h"
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using testing::cli;
 using testing::CliRun;
 using testing::readFile;
+using testing::SaveListing;
 using testing::TempDir;
 
 // What the window saves for the same file and array name.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "FileError.h"
+#include "SaveLineStore.h"
 #include "SaveResults.h"
 #include "TempDir.h"
 
@@ -17,6 +18,7 @@ namespace brontel {
 namespace {
 
 using testing::readFile;
+using testing::SaveListing;
 using testing::TempDir;
 
 HeldBytes heldOf(const std::string& bytes) {
