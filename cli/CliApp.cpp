@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "BufferedByteSink.h"
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
 #include "CSyntax.h"
@@ -446,9 +447,11 @@ void toBin(const Command& command) {
   ProgressValue progress;
   // The bytes go out as they are found: memory stays the same for any input size.
   auto scanInto = [&](ByteSink& out) {
-    ByteLiteralScanner scanner(out);
+    BufferedByteSink buffered(out);
+    ByteLiteralScanner scanner(buffered);
     ConversionPass(source.name(), source, SourceReader::kUntilEnd, scanner, "",
                    {preview, listing, progress});
+    buffered.flush();
   };
   if (command.output) {
     ReplacingFile target(*command.output);
