@@ -108,9 +108,13 @@ case "$mode" in
   windows)
     cmake --preset mingw >/dev/null
     cmake --build --preset mingw -j "$jobs"
-    export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
+    # No Mono or Gecko: the programs need neither, and their installers would stop for a click.
+    export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}" WINEDLLOVERRIDES="mscoree,mshtml="
     # A new prefix is made quietly first: its first start warns of what a 64-bit wine lacks.
-    [ -d "$WINEPREFIX" ] || /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+    if [ ! -d "$WINEPREFIX" ]; then
+      /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+      /usr/lib/wine/wineserver -w 2>/dev/null || true
+    fi
     for suite in engine/engine_tests ui/window_tests; do
       /usr/lib/wine/wine64 "build/mingw/tests/$suite.exe" --gtest_brief=1
     done

@@ -23,7 +23,7 @@ winpath() { echo "Z:${1//\//\\}"; }
 
 # Waits until a window whose title matches $1 exists and prints its id.
 window() {
-  for _ in $(seq 600); do
+  for _ in $(seq 1200); do  # a first start in a new prefix may take a minute
     if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ]; then
       echo "$id"
       return
