@@ -8,6 +8,9 @@ build=$(realpath "$1")
 shots=${2:-}
 export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$build/../wineprefix}
 wine=/usr/lib/wine/wine64
+# Programs started earlier without a display (the tests, the CLI check) leave a desktop process
+# behind for a moment; a window started while it lives would open on no screen at all.
+/usr/lib/wine/wineserver -w 2>/dev/null || true
 work=$(mktemp -d /tmp/brontel-window.XXXXXX)
 source "$(dirname "$0")/../../support/free-display.sh"
 start_xvfb 1280x1024
