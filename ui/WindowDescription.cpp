@@ -223,4 +223,12 @@ std::string WindowDescription::initialName() { return std::string(kDefaultArrayN
 
 std::string WindowDescription::errorBoxTitle() { return "Brontel"; }
 
+const FontDescription& WindowDescription::font(ControlFont which) {
+  // MS Sans Serif 8 pt and Terminal, as designed, or the nearest families of the same width.
+  static const FontDescription form{
+      {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", "Helvetica"}, 11};
+  static const FontDescription preview{{"Terminal"}, 11, true};
+  return which == ControlFont::Preview ? preview : form;
+}
+
 }  // namespace brontel

@@ -30,6 +30,13 @@ enum class ControlKind {
 
 enum class ControlFont { Form, Preview };
 
+// A font of the design: the families to try in order, and its height in pixels at 96 DPI.
+struct FontDescription {
+  std::vector<std::string_view> families;
+  int pixels = 11;
+  bool fixedPitch = false;  // where no family is there, any fixed-pitch font
+};
+
 // What a dialog's push button does besides its click: closes the dialog, as OK or as Cancel.
 enum class ButtonRole { None, Accept, Reject };
 
@@ -79,6 +86,9 @@ class WindowDescription {
   static std::string initialName();
   // The title of the one error box.
   static std::string errorBoxTitle();
+  static const FontDescription& font(ControlFont font);
+  // The help button's picture, in pixels at 96 DPI.
+  static constexpr int kHelpPictureWidth = 61, kHelpPictureHeight = 22;
 };
 
 }  // namespace brontel

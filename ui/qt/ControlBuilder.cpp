@@ -66,7 +66,8 @@ QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent
       auto* button = new QToolButton(parent);
       button->setAutoRaise(true);
       button->setIcon(QIcon(":/artwork/help-button.png"));
-      button->setIconSize({61, 22});
+      button->setIconSize(
+          {WindowDescription::kHelpPictureWidth, WindowDescription::kHelpPictureHeight});
       button->setToolTip(text(control.caption));
       return button;
     }

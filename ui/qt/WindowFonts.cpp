@@ -8,21 +8,27 @@
 
 namespace brontel::qt {
 
+namespace {
+QString text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+}  // namespace
+
 QFont WindowFonts::form() {
   static const QFont chosen = [] {
+    const FontDescription& design = WindowDescription::font(ControlFont::Form);
     const QStringList families = QFontDatabase::families();
-    for (const char* family :
-         {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", "Helvetica"}) {
-      if (!families.contains(family)) continue;
-      QFont font(family);
-      font.setPixelSize(kPixels);
+    for (std::string_view family : design.families) {
+      if (!families.contains(text(family))) continue;
+      QFont font(text(family));
+      font.setPixelSize(design.pixels);
       return font;
     }
     // The widest caption, in the room its radio button leaves beside the indicator.
     const ControlDescription& widest = WindowDescription::mainWindow().control("QRB_Hex");
     const QString caption = QString::fromStdString(widest.caption);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    for (int pixels = kPixels; pixels >= 8; --pixels) {
+    for (int pixels = design.pixels; pixels >= 8; --pixels) {
       font.setPixelSize(pixels);
       if (QFontMetrics(font).horizontalAdvance(caption) <= widest.place.width - 24) break;
     }
@@ -32,10 +38,16 @@ QFont WindowFonts::form() {
 }
 
 QFont WindowFonts::preview() {
-  QFont font("Terminal");
-  if (!QFontDatabase::families().contains("Terminal"))
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPixelSize(kPixels);
+  const FontDescription& design = WindowDescription::font(ControlFont::Preview);
+  const QStringList families = QFontDatabase::families();
+  for (std::string_view family : design.families) {
+    if (!families.contains(text(family))) continue;
+    QFont font(text(family));
+    font.setPixelSize(design.pixels);
+    return font;
+  }
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(design.pixels);
   return font;
 }
 

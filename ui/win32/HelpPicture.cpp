@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "WindowDescription.h"
 #include "resource.h"
 
 namespace brontel::win32 {
@@ -9,7 +10,8 @@ namespace brontel::win32 {
 namespace {
 // The colour the picture is drawn on in the resource.
 constexpr COLORREF kDrawnOn = RGB(0xF0, 0xF0, 0xF0);
-constexpr int kWidth = 61, kHeight = 22;
+constexpr int kWidth = WindowDescription::kHelpPictureWidth;
+constexpr int kHeight = WindowDescription::kHelpPictureHeight;
 }  // namespace
 
 HIMAGELIST HelpPicture::load(HINSTANCE instance, int dpi) {

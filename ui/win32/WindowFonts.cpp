@@ -1,5 +1,10 @@
 #include "WindowFonts.h"
 
+#include <string>
+
+#include "WideText.h"
+#include "WindowDescription.h"
+
 namespace brontel::win32 {
 
 namespace {
@@ -29,19 +34,32 @@ HFONT create(const wchar_t* family, int height, DWORD pitch = DEFAULT_PITCH | FF
 }  // namespace
 
 WindowFonts::WindowFonts(int dpi) {
-  const int height = -::MulDiv(11, dpi, 96);
-  if (installed(L"MS Sans Serif")) {
-    form_ = create(L"MS Sans Serif", height);
+  // The first family of the design's list that is installed, else the dialog font; for the
+  // preview any fixed-pitch font, so that its columns line up.
+  auto first = [](const FontDescription& design) -> std::wstring {
+    for (std::string_view family : design.families) {
+      const std::wstring name = WideText::from(std::string(family));
+      if (installed(name.c_str())) return name;
+    }
+    return {};
+  };
+  const FontDescription& form = WindowDescription::font(ControlFont::Form);
+  const FontDescription& preview = WindowDescription::font(ControlFont::Preview);
+  const std::wstring formFamily = first(form);
+  if (!formFamily.empty()) {
+    form_ = create(formFamily.c_str(), -::MulDiv(form.pixels, dpi, 96));
   } else {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    metrics.lfMessageFont.lfHeight = height;
+    metrics.lfMessageFont.lfHeight = -::MulDiv(form.pixels, dpi, 96);
     form_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
   }
-  // Where "Terminal" is missing, any fixed-pitch font: the preview's columns must line up.
-  preview_ = installed(L"Terminal") ? create(L"Terminal", height)
-                                    : create(L"Courier New", height, FIXED_PITCH | FF_MODERN);
+  const std::wstring previewFamily = first(preview);
+  preview_ =
+      !previewFamily.empty()
+          ? create(previewFamily.c_str(), -::MulDiv(preview.pixels, dpi, 96))
+          : create(L"Courier New", -::MulDiv(preview.pixels, dpi, 96), FIXED_PITCH | FF_MODERN);
 }
 
 WindowFonts::~WindowFonts() {
