@@ -15,7 +15,7 @@
 namespace brontel {
 
 // The listing as the engine fills it: lines and row bytes go to the logic's listing, and the
-// view hears of every change. While hidden for a pass it hears only of the pass's start and end.
+// view hears of every change. While hidden for a pass it hears of it once, at the pass's end.
 class FormLogic::ListingLines : public LineSink, public ByteRowSink {
  public:
   ListingLines(Listing& store, FormView& view) : store_(store), view_(view) {}
