@@ -147,24 +147,24 @@ class TForm1Test : public QObject {
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.QRB_Hex);
+    QCOMPARE(form.focusWidget(), form.QRB_Hex);
     QStringList walked;
     for (int i = 0; i < 7; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      walked << QApplication::focusWidget()->objectName();
+      QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+      walked << form.focusWidget()->objectName();
     }
     QCOMPARE(walked, QStringList({"Btn_Open", "RQuelle", "Btn_Save", "LZiel", "ZName", "QRB_Hex",
                                   "Btn_Open"}));
     QStringList back;
     for (int i = 0; i < 3; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-      back << QApplication::focusWidget()->objectName();
+      QTest::keyClick(form.focusWidget(), Qt::Key_Backtab);
+      back << form.focusWidget()->objectName();
     }
     QCOMPARE(back, QStringList({"QRB_Hex", "ZName", "LZiel"}));
 
     form.QRB_Hex->setFocus();
     QTest::keyClick(form.QRB_Hex, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), form.QRB_Header);
+    QCOMPARE(form.focusWidget(), form.QRB_Header);
     QVERIFY(form.QRB_Header->isChecked());
     QVERIFY(form.ZRB_Hex->isChecked());  // the click handler ran
     QVERIFY(!form.ZName->isEnabled());
@@ -179,7 +179,7 @@ class TForm1Test : public QObject {
       const qsizetype before = form.showings.size();
       QTest::keyClick(form.Btn_Open, static_cast<Qt::Key>(key));
       QCOMPARE(form.showings.size(), before + 1);
-      QCOMPARE(QApplication::focusWidget(), form.Btn_Open);
+      QCOMPARE(form.focusWidget(), form.Btn_Open);
     }
   }
 

@@ -140,14 +140,15 @@ class TOKBottomDlgTest : public QObject {
     QFETCH(int, result);
     TOKBottomDlg dialog;
     QStringList walked;
+    // The dialog's own focus child: under load the window may not be active yet.
     brontel::testing::whenModal([&](QWidget*) {
-      walked << QApplication::focusWidget()->objectName();
+      walked << dialog.focusWidget()->objectName();
       for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walked << QApplication::focusWidget()->objectName();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        walked << dialog.focusWidget()->objectName();
       }
-      for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      for (int i = 0; i < tabs; ++i) QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
     });
     QCOMPARE(dialog.exec(), result);
     QCOMPARE(walked, QStringList({"OKBtn", "CancelBtn", "ListBox1", "OKBtn"}));
