@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
+#include <optional>
 
 #include "WindowDescription.h"
 
@@ -12,18 +13,24 @@ namespace {
 QString text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+// The first of the design's families that this system has, at the design's height.
+std::optional<QFont> installed(const FontDescription& design) {
+  const QStringList families = QFontDatabase::families();
+  for (std::string_view family : design.families) {
+    if (!families.contains(text(family))) continue;
+    QFont font(text(family));
+    font.setPixelSize(design.pixels);
+    return font;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 QFont WindowFonts::form() {
   static const QFont chosen = [] {
     const FontDescription& design = WindowDescription::font(ControlFont::Form);
-    const QStringList families = QFontDatabase::families();
-    for (std::string_view family : design.families) {
-      if (!families.contains(text(family))) continue;
-      QFont font(text(family));
-      font.setPixelSize(design.pixels);
-      return font;
-    }
+    if (const auto font = installed(design)) return *font;
     // The widest caption, in the room its radio button leaves beside the indicator.
     const ControlDescription& widest = WindowDescription::mainWindow().control("QRB_Hex");
     const QString caption = QString::fromStdString(widest.caption);
@@ -39,13 +46,7 @@ QFont WindowFonts::form() {
 
 QFont WindowFonts::preview() {
   const FontDescription& design = WindowDescription::font(ControlFont::Preview);
-  const QStringList families = QFontDatabase::families();
-  for (std::string_view family : design.families) {
-    if (!families.contains(text(family))) continue;
-    QFont font(text(family));
-    font.setPixelSize(design.pixels);
-    return font;
-  }
+  if (const auto font = installed(design)) return *font;
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setPixelSize(design.pixels);
   return font;
