@@ -162,12 +162,6 @@ std::string linkEnd(const std::string& path) {
   throw FileError::cannotCreate(path, os::reasonFor(ELOOP));
 }
 
-bool isStandardOutput(const struct stat& file) {
-  struct stat out {};
-  return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == file.st_dev &&
-         out.st_ino == file.st_ino;
-}
-
 // Makes a finished rename survive a power loss; the new content itself is already on the disk.
 void syncFolder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -183,7 +177,7 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   const bool exists = ::stat(target.c_str(), &info) == 0;
   struct stat linkInfo {};
   const bool isLink = ::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode);
-  if (exists && isLink && isStandardOutput(info)) {
+  if (exists && isLink && OutputFile::isStandardOutput(target)) {
     // /dev/stdout and its kin: add to what standard output already holds, as the shell does.
     file_.reset(new OutputFile(STDOUT_FILENO, false, target));
     return;
