@@ -163,15 +163,6 @@ Command parse(const std::vector<std::string>& args) {
 
 namespace fs = std::filesystem;
 
-// Names are UTF-8 on every system; Windows would read a plain string in its ANSI code page.
-fs::path fsPath(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-std::string utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 // What the "Source-File" line shows and the kind comes from.
 std::string shownName(const Command& command, const std::string& input) {
   if (command.sourceName) return *command.sourceName;
@@ -180,8 +171,9 @@ std::string shownName(const Command& command, const std::string& input) {
 
 // The header path beside a C file: "logo.c" gives "logo.h".
 std::string headerBeside(const std::string& cFile) {
-  fs::path path = fsPath(cFile);
-  return path.has_extension() ? utf8Of(path.replace_extension(".h")) : cFile + ".h";
+  fs::path path = PathRules::toFilesystem(cFile);
+  return path.has_extension() ? PathRules::fromFilesystem(path.replace_extension(".h"))
+                              : cFile + ".h";
 }
 
 bool sameOutput(std::string a, std::string b) {
@@ -199,16 +191,17 @@ bool sameOutput(std::string a, std::string b) {
 // Whether both name one existing file, through any links, as cp compares them.
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return fs::equivalent(fsPath(a), fsPath(b), error) && !error;
+  return fs::equivalent(PathRules::toFilesystem(a), PathRules::toFilesystem(b), error) && !error;
 }
 
 // An existing output that is no regular file, or is standard output through a link.
 bool isNoRegularFile(const std::string& path) {
   std::error_code error;
-  const auto status = fs::status(fsPath(path), error);
+  const auto status = fs::status(PathRules::toFilesystem(path), error);
   if (!fs::exists(status)) return false;
-  return !fs::is_regular_file(status) || (fs::is_symlink(fs::symlink_status(fsPath(path), error)) &&
-                                          OutputFile::isStandardOutput(path));
+  return !fs::is_regular_file(status) ||
+         (fs::is_symlink(fs::symlink_status(PathRules::toFilesystem(path), error)) &&
+          OutputFile::isStandardOutput(path));
 }
 
 // The names a job's C text and header declare.
@@ -264,11 +257,12 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   if (input == kStandardInputArg)
     throw UsageError(Messages::usage(Use::FormNeedsFileNotStandardInput, {formName}));
   std::error_code error;
-  const auto status = fs::status(fsPath(input), error);
+  const auto status = fs::status(PathRules::toFilesystem(input), error);
   if (fs::exists(status) && !fs::is_regular_file(status))
     throw UsageError(Messages::usage(Use::FormNeedsRegularFile, {formName, input}));
   std::string path = command.assetPath.value_or("");
-  if (!command.assetPath && fs::exists(status)) path = utf8Of(fs::canonical(fsPath(input), error));
+  if (!command.assetPath && fs::exists(status))
+    path = PathRules::fromFilesystem(fs::canonical(PathRules::toFilesystem(input), error));
   if (form == TableForm::Embed && !CSyntax::fitsHeaderName(path))
     throw UsageError(Messages::usage(Use::EmbedCannotName, {path}));
   return path;
@@ -334,8 +328,8 @@ std::vector<Job> plan(const Command& command) {
   if (command.assetPath && command.inputs.size() > 1)
     throw UsageError(Messages::usage(Use::AssetPathWithSeveralInputs));
   std::error_code error;
-  if (!fs::is_directory(fsPath(*command.directory), error)) {
-    const bool exists = fs::exists(fsPath(*command.directory), error);
+  if (!fs::is_directory(PathRules::toFilesystem(*command.directory), error)) {
+    const bool exists = fs::exists(PathRules::toFilesystem(*command.directory), error);
     throw FileError::cannotCreate(*command.directory,
                                   std::generic_category().message(exists ? ENOTDIR : ENOENT));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,16 @@ class PathRules {
   static PathRules windows() { return PathRules("\\:/"); }
   static PathRules posix() { return PathRules("/"); }
   static PathRules native();
+
+  // Names are UTF-8 everywhere in Brontel; Windows would read a plain string in its ANSI code
+  // page, so std::filesystem gets and gives them as UTF-8 explicitly.
+  static std::filesystem::path toFilesystem(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+  }
+  static std::string fromFilesystem(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+  }
 
   // The folder part, its last separator included; empty for a bare name.
   std::string_view folder(std::string_view path) const;

@@ -10,6 +10,7 @@
 #include "ConversionPass.h"
 #include "FileError.h"
 #include "Messages.h"
+#include "PathRules.h"
 #include "SaveResults.h"
 
 namespace brontel {
@@ -86,10 +87,6 @@ class KeptFocus {
   FormView& view_;
   std::string focused_;
 };
-
-std::filesystem::path nativePath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 }  // namespace
 
@@ -180,7 +177,7 @@ Rect FormLogic::placeOnScreen(Rect window, Rect workArea) {
 std::optional<std::string> FormLogic::droppableFile(const std::vector<DroppedItem>& items) {
   if (items.size() != 1 || !items.front().local || items.front().path.empty()) return {};
   std::error_code error;
-  if (std::filesystem::is_directory(nativePath(items.front().path), error)) return {};
+  if (std::filesystem::is_directory(PathRules::toFilesystem(items.front().path), error)) return {};
   return items.front().path;
 }
 
