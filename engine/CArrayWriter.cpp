@@ -69,8 +69,9 @@ class StringLines {
         line_.resize(1);
         count_ = 0;
       }
-      constexpr char digits[] = "0123456789ABCDEF";
-      const char escape[] = {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
+      // The two digits of the byte's "0xAB," entry.
+      const auto& entry = detail::kByteEntries[byte];
+      const char escape[] = {'\\', 'x', entry[2], entry[3]};
       line_.append(escape, sizeof escape);
       ++count_;
     }
