@@ -8,8 +8,6 @@ namespace brontel {
 
 namespace {
 
-constexpr auto join = joinText;
-
 // What stands before the path, between the path and the reason, per language; in the order of
 // Messages::File. The windows keep the design's quoting, the CLI quotes every name alike.
 struct FileTexts {
@@ -34,7 +32,7 @@ std::string Messages::fileFailed(File what, std::string_view path, std::string_v
                                  Language language) {
   const FileTexts& texts =
       (language == Language::German ? kGerman : kEnglish)[static_cast<std::size_t>(what)];
-  return join({texts.before, path, texts.after, reason});
+  return joinText({texts.before, path, texts.after, reason});
 }
 
 std::string Messages::nothingToSave() {
@@ -42,11 +40,11 @@ std::string Messages::nothingToSave() {
 }
 
 std::string Messages::invalidArrayName(std::string_view name) {
-  return join({"Der Name \"", name,
-               "\" ist kein gültiger C-Bezeichner: erlaubt sind Buchstaben, Ziffern und _, "
-               "keine Ziffer am Anfang, kein C-Schlüsselwort und kein Name, den der C-Text "
-               "selbst braucht (uint8_t und die anderen Namen aus <stdint.h>, QK_Picture, "
-               "QK_WAV, QK_MP3, QK_Unknown, main)."});
+  return joinText({"Der Name \"", name,
+                   "\" ist kein gültiger C-Bezeichner: erlaubt sind Buchstaben, Ziffern und _, "
+                   "keine Ziffer am Anfang, kein C-Schlüsselwort und kein Name, den der C-Text "
+                   "selbst braucht (uint8_t und die anderen Namen aus <stdint.h>, QK_Picture, "
+                   "QK_WAV, QK_MP3, QK_Unknown, main)."});
 }
 
 std::string Messages::outOfMemory(Language language) {
