@@ -77,14 +77,18 @@ int run(const std::string& command) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// Skips, or fails in CI, where a compiler is missing.
+#define NEEDS(command)                                           \
+  if (!present(command)) {                                       \
+    if (std::getenv("CI")) FAIL() << (command) << " is missing"; \
+    GTEST_SKIP() << (command) << " is missing";                  \
+  }
+
 class TableFormCompile : public ::testing::TestWithParam<Compiler> {};
 
 TEST_P(TableFormCompile, EveryFormHoldsTheAssetsBytes) {
   const Compiler& compiler = GetParam();
-  if (!present(compiler.command)) {
-    if (std::getenv("CI")) FAIL() << compiler.command << " is missing";
-    GTEST_SKIP() << compiler.command << " is missing";
-  }
+  NEEDS(compiler.command);
   TempDir dir;
   dir.write("main.c", kMain);
   for (const std::size_t size : {0, 1, 15, 16, 17, 4095, 4096, 65537}) {
@@ -113,13 +117,6 @@ TEST_P(TableFormCompile, EveryFormHoldsTheAssetsBytes) {
     }
   }
 }
-
-// Skips, or fails in CI, where a compiler is missing.
-#define NEEDS(command)                                           \
-  if (!present(command)) {                                       \
-    if (std::getenv("CI")) FAIL() << (command) << " is missing"; \
-    GTEST_SKIP() << (command) << " is missing";                  \
-  }
 
 TEST(TableForm, AnyFileNameWorks) {
   NEEDS("gcc");
