@@ -18,14 +18,16 @@ cd "$(dirname "$0")/.."
 mode=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
   libxkbcommon-dev fonts-liberation2 help2man dpkg-dev file)
+# The compilers that the generated C is built and timed with.
+arm=(gcc-arm-none-eabi libnewlib-arm-none-eabi)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   deb) packages+=(lintian appstream desktop-file-utils man-db debootstrap) ;;
-  firmware) packages=(cmake ninja-build g++ make gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
+  firmware) packages=(cmake ninja-build g++ make "${arm[@]}") ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 xvfb xdotool) ;;
   format) packages=(clang-format) ;;
-  bench) packages+=(xxd time clang-19 gcc-arm-none-eabi libnewlib-arm-none-eabi) ;;
-  test|asan) packages+=(clang clang-19 gcc-arm-none-eabi libnewlib-arm-none-eabi xvfb xdotool) ;;
+  bench) packages+=(xxd time clang-19 "${arm[@]}") ;;
+  test|asan) packages+=(clang clang-19 "${arm[@]}" xvfb xdotool) ;;
   run|install) ;;
   *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|bench|format" >&2; exit 2 ;;
 esac
