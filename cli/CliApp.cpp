@@ -23,6 +23,7 @@
 #include "ProgressValue.h"
 #include "SaveResults.h"
 #include "TableForm.h"
+#include "os/FileIdentity.h"
 #include "os/InputFile.h"
 #include "os/OutputFile.h"
 #include "os/ReplacingFile.h"
@@ -86,6 +87,9 @@ std::string tableFormList() {
   return list;
 }
 
+// The option as the user gave it: "--output=x" gives "--output".
+std::string_view optionName(std::string_view arg) { return arg.substr(0, arg.find('=')); }
+
 Command parse(const std::vector<std::string>& args) {
   Command command;
   command.name = args.front();
@@ -114,20 +118,27 @@ Command parse(const std::vector<std::string>& args) {
     };
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
-    } else if (option("--output", "-o")) {
-      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsFileName));
-      command.output = value;
+    } else if (!naming && option("--output", "-o")) {
+      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsFileName, {optionName(arg)}));
+      // "-" is standard output, as it is standard input for INPUT.
+      if (value == kStandardInputArg) {
+        command.output.reset();
+      } else {
+        command.output = value;
+      }
     } else if ((toC || naming) && option("--name")) {
       command.arrayName = value;
     } else if (toC && option("--source-name")) {
-      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsSourceName));
+      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsSourceName, {optionName(arg)}));
       command.sourceName = value;
     } else if (toC && option("--dir", "-d")) {
-      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsFolder));
+      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsFolder, {optionName(arg)}));
       command.directory = value;
     } else if (toC && option("--section")) {
       if (!CSyntax::isSectionName(value))
         throw UsageError(Messages::usage(Use::InvalidSection, {value}));
+      if (CSyntax::holdsNoBytes(value))
+        throw UsageError(Messages::usage(Use::SectionHoldsNoBytes, {value}));
       command.style.section = value;
     } else if (toC && option("--align")) {
       command.style.align = parseAlignment(value);
@@ -140,7 +151,7 @@ Command parse(const std::vector<std::string>& args) {
       if (!form) throw UsageError(Messages::usage(Use::InvalidTableForm, {value, tableFormList()}));
       command.style.form = *form;
     } else if (toC && option("--asset-path")) {
-      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsAssetPath));
+      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsAssetPath, {optionName(arg)}));
       command.assetPath = value;
     } else if ((toC || naming) && !optionsEnded && arg == "--header") {
       command.header = true;
@@ -153,6 +164,8 @@ Command parse(const std::vector<std::string>& args) {
     }
   }
   if (command.inputs.empty()) throw UsageError(Messages::usage(Use::MissingInput));
+  if (naming && command.inputs.front() == kStandardInputArg)
+    throw UsageError(Messages::usage(Use::NameNeedsFile));
   if (command.assetPath && !readsAssetFile(command.style.form))
     throw UsageError(Messages::usage(Use::AssetPathNeedsForm));
   if (!command.directory && command.inputs.size() > 1)
@@ -239,9 +252,33 @@ void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inp
   }
 }
 
+// Standard output that is one of the inputs would grow it without end or overwrite it as it is
+// read, as cat refuses to.
+void checkStandardOutput(const std::vector<std::string>& inputs) {
+  const auto out = FileIdentity::ofStandardOutput();
+  if (!out) return;
+  for (const std::string& input : inputs) {
+    const bool standardInput = input == kStandardInputArg;
+    const auto in = standardInput ? FileIdentity::ofStandardInput() : FileIdentity::ofPath(input);
+    if (in == out)
+      throw UsageError(
+          Messages::usage(Use::StandardOutputIsInput,
+                          {standardInput ? std::string(Messages::kStandardInput) : input}));
+  }
+}
+
+// A header named like a standard or library header would replace that one for every file of
+// the target. `fix` says how to choose another name.
+void checkHeaderName(const std::string& header, std::string_view fix) {
+  const std::string_view shadowed = CSyntax::shadowedHeader(PathRules::native().fileName(header));
+  if (!shadowed.empty())
+    throw UsageError(Messages::usage(Use::HeaderShadows, {header, shadowed, fix}));
+}
+
 // A header needs a folder beside a regular C file, and a name of its own.
-void checkHeader(const Job& job) {
+void checkHeader(const Job& job, std::string_view fix) {
   if (!job.header) return;
+  checkHeaderName(*job.header, fix);
   if (isNoRegularFile(*job.output))
     throw UsageError(Messages::usage(Use::HeaderNeedsRegularFile, {*job.output}));
   if (sameOutput(*job.header, *job.output) || sameFile(*job.header, *job.output))
@@ -263,7 +300,7 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   std::string path = command.assetPath.value_or("");
   if (!command.assetPath && fs::exists(status))
     path = PathRules::fromFilesystem(fs::canonical(PathRules::toFilesystem(input), error));
-  if (form == TableForm::Embed && !CSyntax::fitsHeaderName(path))
+  if (form == TableForm::Embed && !CSyntax::fitsEmbedName(path))
     throw UsageError(Messages::usage(Use::EmbedCannotName, {path}));
   return path;
 }
@@ -297,6 +334,10 @@ int printArrayName(const Command& command, std::ostream& out) {
   } else {
     name = nameFromFile(command.inputs.front(), command.header, option);
   }
+  // brontel_add_asset names the header after the array.
+  if (command.header)
+    checkHeaderName(name + ".h", command.forCMake ? "give brontel_add_asset another NAME"
+                                                  : "give another --name");
   return print(out, name + "\n");
 }
 
@@ -315,9 +356,13 @@ std::vector<Job> plan(const Command& command) {
             {},
             assetPathOf(command, command.inputs.front())};
     if (command.header) job.header = headerBeside(*command.output);
-    checkHeader(job);
+    checkHeader(job, "choose another output name with -o");
     jobs.push_back(std::move(job));
-    if (command.output) checkJobs(jobs, command.inputs);
+    if (command.output) {
+      checkJobs(jobs, command.inputs);
+    } else {
+      checkStandardOutput(command.inputs);
+    }
     return jobs;
   }
   if (command.output) throw UsageError(Messages::usage(Use::OutputAndFolder));
@@ -345,7 +390,7 @@ std::vector<Job> plan(const Command& command) {
     const std::string name = command.arrayName.value_or(nameFromFile(shown, command.header));
     Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input)};
     if (command.header) job.header = folder + stem + ".h";
-    checkHeader(job);
+    checkHeader(job, "rename the file, or convert it alone with -o");
     jobs.push_back(std::move(job));
   }
   checkJobs(jobs, command.inputs);
@@ -435,7 +480,11 @@ void toCAll(const Command& command, const std::vector<Job>& jobs) {
 
 void toBin(const Command& command) {
   const std::string& input = command.inputs.front();
-  if (command.output) checkJobs({Job{input, {}, {}, command.output, {}, {}}}, command.inputs);
+  if (command.output) {
+    checkJobs({Job{input, {}, {}, command.output, {}, {}}}, command.inputs);
+  } else {
+    checkStandardOutput(command.inputs);
+  }
   InputFile source = openInput(input);
   NoLines preview, listing;
   ProgressValue progress;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "FileKind.h"
+
 namespace brontel {
 
 namespace {
@@ -130,6 +132,26 @@ constexpr std::string_view kCppKeywords[] = {
     "xor_eq",
 };
 
+constexpr std::string_view kStandardHeaders[] = {
+    "assert.h",    "complex.h",  "ctype.h",   "errno.h",     "fenv.h",   "float.h",
+    "inttypes.h",  "iso646.h",   "limits.h",  "locale.h",    "math.h",   "setjmp.h",
+    "signal.h",    "stdalign.h", "stdarg.h",  "stdatomic.h", "stdbit.h", "stdbool.h",
+    "stdckdint.h", "stddef.h",   "stdint.h",  "stdio.h",     "stdlib.h", "stdnoreturn.h",
+    "string.h",    "tgmath.h",   "threads.h", "time.h",      "uchar.h",  "wchar.h",
+    "wctype.h",
+};
+
+constexpr std::string_view kNoByteSections[] = {".bss",  ".sbss",  ".lbss",
+                                                ".tbss", ".tdata", ".noinit"};
+constexpr std::string_view kNoByteLinkOnce[] = {".gnu.linkonce.b.", ".gnu.linkonce.sb.",
+                                                ".gnu.linkonce.tb."};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 template <typename List>
 bool listed(const List& list, std::string_view name) {
   return std::find(std::begin(list), std::end(list), name) != std::end(list);
@@ -156,6 +178,16 @@ bool CSyntax::isSectionName(std::string_view name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return isWordChar(c) || c == '.'; });
 }
 
+bool CSyntax::holdsNoBytes(std::string_view section) {
+  for (std::string_view name : kNoByteSections) {
+    if (section == name ||
+        (section.starts_with(name) && section.size() > name.size() && section[name.size()] == '.'))
+      return true;
+  }
+  return std::any_of(std::begin(kNoByteLinkOnce), std::end(kNoByteLinkOnce),
+                     [&](std::string_view prefix) { return section.starts_with(prefix); });
+}
+
 bool CSyntax::isAlignment(std::uint64_t value) {
   return value != 0 && value <= (std::uint64_t{1} << 28) && (value & (value - 1)) == 0;
 }
@@ -172,6 +204,21 @@ bool CSyntax::fitsHeaderName(std::string_view text) {
     const auto byte = static_cast<unsigned char>(c);
     return c == '"' || byte < 0x20 || byte == 0x7F;
   });
+}
+
+bool CSyntax::fitsEmbedName(std::string_view text) {
+  return fitsHeaderName(text) && !text.ends_with('\\');
+}
+
+std::string_view CSyntax::shadowedHeader(std::string_view fileName) {
+  for (std::string_view header : kStandardHeaders) {
+    if (sameIgnoringCase(fileName, header)) return header;
+  }
+  for (FileKind kind : {FileKind::Picture, FileKind::Wav, FileKind::Mp3, FileKind::Unknown}) {
+    const std::string_view header = textsOf(kind).includeFile;
+    if (!header.empty() && sameIgnoringCase(fileName, header)) return header;
+  }
+  return {};
 }
 
 std::string CSyntax::assemblerString(std::string_view text) {

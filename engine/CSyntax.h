@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,22 @@ class CSyntax {
   // A plain section name such as ".ExtFlash" or "ExtFlashSection": letters, digits, "_" and ".",
   // not starting with a digit.
   static bool isSectionName(std::string_view name);
+  // A section that ELF assemblers and the usual linker scripts keep without bytes, thread-local or
+  // never loaded: .bss, .sbss, .lbss, .tbss, .tdata and .noinit with their ".NAME." children, and
+  // .gnu.linkonce.b., .sb. and .tb. sections. A table there would read as zeros.
+  static bool holdsNoBytes(std::string_view section);
   // An alignment for __attribute__((aligned(N))): a power of two up to 2^28.
   static bool isAlignment(std::uint64_t value);
   // Text that can stand between the quotes of #include or #embed: no quote, no control character
   // and no trigraph such as "?" "?=".
   static bool fitsHeaderName(std::string_view text);
+  // Text that #embed can name: a header name that does not end in a backslash, which would
+  // escape the closing quote.
+  static bool fitsEmbedName(std::string_view text);
+  // The standard C header (C23, which C++23 includes as well) or the kinds' library header that
+  // a header of this file name would shadow on the include path, compared without regard to
+  // case; empty where it shadows none.
+  static std::string_view shadowedHeader(std::string_view fileName);
   // The text of a C string literal whose value, given to the assembler as a quoted string, is
   // `text`: every byte but letters, digits and / . _ - + : ~ as an octal escape.
   static std::string assemblerString(std::string_view text);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "TextJoin.h"
+#include "Utf8.h"
 
 namespace brontel {
 
@@ -32,7 +33,27 @@ std::string Messages::fileFailed(File what, std::string_view path, std::string_v
                                  Language language) {
   const FileTexts& texts =
       (language == Language::German ? kGerman : kEnglish)[static_cast<std::size_t>(what)];
-  return joinText({texts.before, path, texts.after, reason});
+  return joinText({texts.before, shown(path), texts.after, reason});
+}
+
+std::string Messages::shown(std::string_view value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(value.size());
+  for (std::size_t at = 0; at < value.size();) {
+    const std::size_t length = utf8SequenceLength(value, at);
+    const auto byte = static_cast<unsigned char>(value[at]);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      text += "\\x";
+      text += kDigits[byte >> 4];
+      text += kDigits[byte & 15];
+      ++at;
+      continue;
+    }
+    text.append(value.substr(at, length));
+    at += length;
+  }
+  return text;
 }
 
 std::string Messages::nothingToSave() {
@@ -40,7 +61,7 @@ std::string Messages::nothingToSave() {
 }
 
 std::string Messages::invalidArrayName(std::string_view name) {
-  return joinText({"Der Name \"", name,
+  return joinText({"Der Name \"", shown(name),
                    "\" ist kein gültiger C-Bezeichner: erlaubt sind Buchstaben, Ziffern und _, "
                    "keine Ziffer am Anfang, kein C-Schlüsselwort und kein Name, den der C-Text "
                    "selbst braucht (uint8_t und die anderen Namen aus <stdint.h>, QK_Picture, "
@@ -59,10 +80,10 @@ constexpr std::string_view kUsage[] = {
     "unknown command '%1'",
     "unknown option '%1'",
     "option '%1' needs a value",
-    "option '-o' needs a file name",
-    "option '--source-name' needs a name",
-    "option '-d' needs a folder",
-    "option '--asset-path' needs a path",
+    "option '%1' needs a file name",
+    "option '%1' needs a name",
+    "option '%1' needs a folder",
+    "option '%1' needs a path",
     "missing INPUT",
     "unexpected argument '%1'",
     "several inputs need -d DIR",
@@ -70,24 +91,31 @@ constexpr std::string_view kUsage[] = {
     "is no C keyword and none of the names the C text uses (uint8_t and the other <stdint.h> "
     "names, QK_Picture, QK_WAV, QK_MP3, QK_Unknown, main), nor a C++ keyword with %3",
     "invalid --section '%1': use letters, digits, _ and . only, not starting with a digit",
+    "invalid --section '%1': sections named .bss, .sbss, .lbss, .tbss, .tdata or .noinit (or "
+    "their .NAME. children) or .gnu.linkonce.b., .sb. or .tb. hold no bytes, are thread-local "
+    "or are never loaded, so the table would read as zeros",
     "--align needs a power of two from 1 to 268435456, not '%1'",
     "invalid --include-prefix: it must not hold quotes, control characters or trigraphs",
     "invalid --table-form '%1': use %2",
     "--asset-path needs --table-form incbin or embed",
     "%1 needs INPUT as a file on disk, not standard input",
     "%1 needs INPUT as a file on disk: '%2' is no regular file",
-    "#embed cannot name '%1', which holds a quote, a control character or a trigraph: use "
-    "--table-form incbin",
+    "#embed cannot name '%1', which holds a quote, a control character or a trigraph, or ends "
+    "in a backslash: use --table-form incbin",
     "'%1' gives no usable array name ('%2'); rename the file or %3",
     "--header needs -o FILE or -d DIR",
     "--header needs -o FILE to be a regular file, beside which the header goes, not '%1'",
     "--header would write '%1' over the C file itself; give -o a name that does not end in .h",
+    "the header '%1' would shadow <%2> on the include path; %3",
     "-o and -d cannot be used together",
     "--name cannot be used with several inputs: each is named after its file",
     "--source-name cannot be used with several inputs",
     "--asset-path cannot be used with several inputs",
     "standard input needs --source-name NAME to be named with -d",
+    "name needs INPUT as a file name: standard input has no name to make an array name of",
     "'%1' and '%2' are the same file: the output would replace its input",
+    "standard output is the input '%1' itself: the output would grow or overwrite its input; "
+    "write to another file with -o",
     "inputs '%1' and '%2' would both write %3",
     "inputs '%1' and '%2' would both declare %3; rename one of the files",
     "Try '%1 --help' for more information.",
@@ -105,7 +133,7 @@ std::string Messages::usage(Usage which, std::initializer_list<std::string_view>
                                  ? static_cast<std::size_t>(pattern[i + 1] - '1')
                                  : values.size();
     if (slot < values.size()) {
-      text += values.begin()[slot];
+      text += shown(values.begin()[slot]);
       ++i;
     } else {
       text += pattern[i];

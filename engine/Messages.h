@@ -28,6 +28,10 @@ class Messages {
   static std::string cannotWrite(std::string_view path, std::string_view reason) {
     return fileFailed(File::Write, path, reason);
   }
+  // A name or value as a message shows it: each control character and each byte that is not
+  // part of valid UTF-8 as \xHH, so that no name can move the cursor or forge a line.
+  static std::string shown(std::string_view value);
+
   static std::string nothingToSave();
   static std::string invalidArrayName(std::string_view name);
   static std::string outOfMemory(Language language = Language::German);
@@ -47,6 +51,7 @@ class Messages {
     SeveralInputsNeedFolder,
     InvalidName,
     InvalidSection,
+    SectionHoldsNoBytes,
     InvalidAlignment,
     InvalidIncludePrefix,
     InvalidTableForm,
@@ -58,12 +63,15 @@ class Messages {
     HeaderNeedsOutput,
     HeaderNeedsRegularFile,
     HeaderOverCFile,
+    HeaderShadows,
     OutputAndFolder,
     NameWithSeveralInputs,
     SourceNameWithSeveralInputs,
     AssetPathWithSeveralInputs,
     StandardInputNeedsSourceName,
+    NameNeedsFile,
     SameFile,
+    StandardOutputIsInput,
     BothWrite,
     BothDeclare,
     TryHelp,

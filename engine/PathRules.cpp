@@ -1,5 +1,7 @@
 #include "PathRules.h"
 
+#include "Utf8.h"
+
 namespace brontel {
 
 PathRules PathRules::native() {
@@ -34,11 +36,20 @@ std::string PathRules::stem(std::string_view path) const {
 
 std::string PathRules::displayName(std::string_view path) const {
   std::string name(fileName(path));
-  for (char& c : name) {
+  for (std::size_t at = 0; at < name.size();) {
+    char& c = name[at];
+    // Compilers may refuse a comment that is no valid UTF-8 (clang's -Winvalid-utf8).
+    const std::size_t length = utf8SequenceLength(name, at);
+    if (length != 1) {
+      if (length == 0) c = '?';
+      at += length == 0 ? 1 : length;
+      continue;
+    }
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     // A line break here would end the comment and put the rest of the name into the C code.
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) c = '?';
+    ++at;
   }
   // So would a last backslash, which joins the next line to the comment.
   if (name.ends_with('\\')) name.back() = '?';

@@ -30,15 +30,16 @@ class PathRules {
   std::string_view folder(std::string_view path) const;
   // From the last "." after the last separator, dot included, case as typed; empty without one.
   std::string sourceExtension(std::string_view path) const;
-  // The file-name part, with only "A" to "Z" lower-cased, and each control character and a last
-  // backslash as "?".
+  // The file-name part, with only "A" to "Z" lower-cased, and as "?" each control character, each
+  // byte that is not part of valid UTF-8, and a last backslash.
   std::string displayName(std::string_view path) const;
   // The file-name part up to its last ".", case as typed; a leading "." starts no extension.
   std::string stem(std::string_view path) const;
 
- private:
+  // The file-name part, as it is.
   std::string_view fileName(std::string_view path) const;
 
+ private:
   std::string separators_;
 };
 

@@ -159,7 +159,7 @@ TEST(Cli, UsageErrorsAreFoundBeforeAnythingIsWritten) {
   };
   for (const Case& c : {
            Case{"to-c '" + a + "' -o ''", "option '-o' needs a file name"},
-           Case{"to-c '" + a + "' --output=", "option '-o' needs a file name"},
+           Case{"to-c '" + a + "' --output=", "option '--output' needs a file name"},
            Case{"to-c '" + a + "' --name '' " + out, "invalid --name ''"},
            Case{"to-c '" + a + "' --name 1x " + out, "invalid --name '1x'"},
            Case{"to-c '" + a + "' --name 'a b' " + out, "invalid --name 'a b'"},

@@ -211,7 +211,7 @@ TEST(TableForm, UsageErrors) {
                 "--asset-path cannot be used with several inputs"},
            Case{"to-c " + asset + " --table-form embed --asset-path 'a\"b'",
                 "#embed cannot name 'a\"b', which holds a quote, a control character or a "
-                "trigraph: use "
+                "trigraph, or ends in a backslash: use "
                 "--table-form incbin"},
        }) {
     SCOPED_TRACE(c.args);

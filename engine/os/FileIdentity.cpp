@@ -1,0 +1,63 @@
+#include "os/FileIdentity.h"
+
+#ifdef _WIN32
+#  include "os/SystemReason.h"
+#else
+#  include <fcntl.h>
+#  include <sys/stat.h>
+#  include <unistd.h>
+#endif
+
+namespace brontel {
+
+#ifdef _WIN32
+std::optional<FileIdentity> FileIdentity::ofHandle(void* handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
+      ::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return std::nullopt;
+  return FileIdentity(info.dwVolumeSerialNumber,
+                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
+}
+
+std::optional<FileIdentity> FileIdentity::ofPath(const std::string& path) {
+  // Opened for no access at all: the identity can be read while others write the file.
+  HANDLE handle = ::CreateFileW(os::widePath(path).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const auto identity = ofHandle(handle);
+  ::CloseHandle(handle);
+  return identity;
+}
+
+std::optional<FileIdentity> FileIdentity::ofStandardInput() {
+  return ofHandle(::GetStdHandle(STD_INPUT_HANDLE));
+}
+
+std::optional<FileIdentity> FileIdentity::ofStandardOutput() {
+  return ofHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+#else
+std::optional<FileIdentity> FileIdentity::ofDescriptor(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity(static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino));
+}
+
+std::optional<FileIdentity> FileIdentity::ofPath(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity(static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino));
+}
+
+std::optional<FileIdentity> FileIdentity::ofStandardInput() { return ofDescriptor(STDIN_FILENO); }
+
+std::optional<FileIdentity> FileIdentity::ofStandardOutput() { return ofDescriptor(STDOUT_FILENO); }
+#endif
+
+}  // namespace brontel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace brontel {
+
+// Which regular file a path or a standard stream stands for: the device and inode, on Windows
+// the volume and file ID. Two equal identities are one file however each was reached.
+class FileIdentity {
+ public:
+  // None where the path names no existing regular file.
+  static std::optional<FileIdentity> ofPath(const std::string& path);
+  // None where the stream is no regular file: a terminal, a pipe, a device or closed.
+  static std::optional<FileIdentity> ofStandardInput();
+  static std::optional<FileIdentity> ofStandardOutput();
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+
+ private:
+  FileIdentity(std::uint64_t device, std::uint64_t file) : device_(device), file_(file) {}
+#ifdef _WIN32
+  static std::optional<FileIdentity> ofHandle(void* handle);
+#else
+  static std::optional<FileIdentity> ofDescriptor(int fd);
+#endif
+  std::uint64_t device_;
+  std::uint64_t file_;
+};
+
+}  // namespace brontel
