@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AssetDigest.h"
 #include "ByteRowWriter.h"
 #include "CSyntax.h"
 #include "Contact.h"
@@ -90,10 +91,15 @@ class StringLines {
 // MSVC refuses longer string literals, terminating NUL included.
 constexpr std::uint64_t kMsvcStringLimit = 65535;
 
-std::uint64_t sweepOnly(SourceReader& source) {
-  while (!source.next().empty()) {
-  }
+// Reads the whole source for its size and digest.
+std::uint64_t sweepOnly(SourceReader& source, AssetDigest& digest) {
+  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) digest.add(chunk);
   return source.position();
+}
+
+// The same words in the assembler's and the compiler's stop.
+std::string sizeChanged(std::string_view table) {
+  return joinText({table, ": the asset's size changed since it was converted; convert it again"});
 }
 
 void appendStringTable(SourceReader& source, std::string_view table, const std::string& attribute,
@@ -119,12 +125,13 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
   }
 }
 
-void appendIncbinTable(std::string_view table, std::uint64_t size, const CArrayStyle& style,
-                       LineSink& listing) {
+void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_view digest,
+                       const CArrayStyle& style, LineSink& listing) {
   const std::string section = style.section.empty() ? joinText({".rodata.", table}) : style.section;
   listing.append(joinText({"extern const uint8_t ", table, "[];"}));
   listing.append("#if defined(__GNUC__) && defined(__ELF__)");
   listing.append("__asm__(");
+  listing.append(joinText({"  \"  /* asset XXH3-64 ", digest, " */\\n\""}));
   listing.append(joinText({"  \"  .pushsection ", section, ",\\\"a\\\",%progbits\\n\""}));
   listing.append(joinText({"  \"  .global ", table, "\\n\""}));
   listing.append(joinText({"  \"  .type ", table, ", %object\\n\""}));
@@ -133,8 +140,18 @@ void appendIncbinTable(std::string_view table, std::uint64_t size, const CArrayS
   listing.append(joinText({"  \"", table, ":\\n\""}));
   listing.append(
       joinText({"  \"  .incbin \\\"", CSyntax::assemblerString(style.assetPath), "\\\"\\n\""}));
-  // Exactly the counted bytes: an asset that grew since the conversion fails to assemble.
-  listing.append(joinText({"  \"  .org ", table, " + ", std::to_string(size), "\\n\""}));
+  // Exactly the counted bytes. An asset that grew or shrank since the conversion stops the
+  // assembler with words that say so; Clang before 19 cannot evaluate ". - table" in inline
+  // assembly, and there .org alone stops a grown one.
+  const std::string count = std::to_string(size);
+  if (size > 0) {
+    listing.append("#if !defined(__clang__) || __clang_major__ >= 19");
+    listing.append(joinText({"  \"  .if . - ", table, " - ", count, "\\n\""}));
+    listing.append(joinText({"  \"  .error \\\"", sizeChanged(table), "\\\"\\n\""}));
+    listing.append("  \"  .endif\\n\"");
+    listing.append("#endif");
+  }
+  listing.append(joinText({"  \"  .org ", table, " + ", count, "\\n\""}));
   listing.append(joinText({"  \"  .size ", table, ", . - ", table, "\\n\""}));
   listing.append("  \"  .popsection\");");
   listing.append("#else");
@@ -144,15 +161,15 @@ void appendIncbinTable(std::string_view table, std::uint64_t size, const CArrayS
   listing.append("#endif");
 }
 
-void appendEmbedTable(std::string_view table, std::uint64_t size, const std::string& attribute,
-                      const CArrayStyle& style, LineSink& listing) {
+void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_view digest,
+                      const std::string& attribute, const CArrayStyle& style, LineSink& listing) {
   // if_empty(0): an empty brace list is no valid C before C23, nor C++.
   const std::string count = std::to_string(size == 0 ? 1 : size);
   const std::string check =
-      joinText({"(sizeof ", table, " == ", count, ", \"", table,
-                ": the asset's size changed since it was converted; convert it again\");"});
+      joinText({"(sizeof ", table, " == ", count, ", \"", sizeChanged(table), "\");"});
   listing.append(joinText({"extern const uint8_t ", table, "[];"}));
   listing.append("#if defined(__has_embed)");
+  listing.append(joinText({"// asset XXH3-64 ", digest}));
   listing.append(joinText({"const uint8_t ", table, "[]", attribute, " = {"}));
   listing.append(joinText({"#embed \"", style.assetPath, "\" if_empty(0)"}));
   listing.append("};");
@@ -200,14 +217,18 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
       appendStringTable(source, table, attribute, listing);
       size = source.position();
       break;
-    case TableForm::Incbin:
-      size = sweepOnly(source);
-      appendIncbinTable(table, size, style, listing);
+    case TableForm::Incbin: {
+      AssetDigest digest;
+      size = sweepOnly(source, digest);
+      appendIncbinTable(table, size, digest.hex(), style, listing);
       break;
-    case TableForm::Embed:
-      size = sweepOnly(source);
-      appendEmbedTable(table, size, attribute, style, listing);
+    }
+    case TableForm::Embed: {
+      AssetDigest digest;
+      size = sweepOnly(source, digest);
+      appendEmbedTable(table, size, digest.hex(), attribute, style, listing);
       break;
+    }
   }
 
   listing.append("");

@@ -17,14 +17,16 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-  libxkbcommon-dev fonts-liberation2 help2man dpkg-dev file)
+  libxkbcommon-dev libxxhash-dev fonts-liberation2 help2man dpkg-dev file)
 # The compilers that the generated C is built and timed with.
 arm=(gcc-arm-none-eabi libnewlib-arm-none-eabi)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   deb) packages+=(lintian appstream desktop-file-utils man-db debootstrap) ;;
-  firmware) packages=(cmake ninja-build g++ make "${arm[@]}") ;;
-  windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 xvfb xdotool) ;;
+  firmware) packages=(cmake ninja-build g++ make libxxhash-dev "${arm[@]}" ccache clang-19
+    qemu-system-arm) ;;
+  windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine64
+    xvfb xdotool) ;;
   format) packages=(clang-format) ;;
   bench) packages+=(xxd time clang-19 "${arm[@]}") ;;
   test|asan) packages+=(clang clang-19 "${arm[@]}" xvfb xdotool) ;;

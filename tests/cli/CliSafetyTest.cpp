@@ -77,11 +77,13 @@ TEST(CliSafety, RefusedBeforeAnythingIsWritten) {
                 "another output name with -o"},
            Case{"a header named Time.h", "$CLI to-c loop.wav --header -o Time.c", 2,
                 "the header 'Time.h' would shadow <time.h>"},
-           Case{"a header named as the library's", "$CLI to-c loop.wav --header -o stm32_qk_graphic.c",
-                2, "the header 'stm32_qk_graphic.h' would shadow <stm32_qk_graphic.h>"},
-           Case{"a batch header named stdio.h", "mkdir -p out && $CLI to-c stdio.bmp --header -d out",
-                2, "the header 'out/stdio.h' would shadow <stdio.h> on the include path; rename "
-                   "the file, or convert it alone with -o"},
+           Case{"a header named as the library's",
+                "$CLI to-c loop.wav --header -o stm32_qk_graphic.c", 2,
+                "the header 'stm32_qk_graphic.h' would shadow <stm32_qk_graphic.h>"},
+           Case{"a batch header named stdio.h",
+                "mkdir -p out && $CLI to-c stdio.bmp --header -d out", 2,
+                "the header 'out/stdio.h' would shadow <stdio.h> on the include path; rename "
+                "the file, or convert it alone with -o"},
            Case{"a CMake NAME that shadows", "$CLI name stdint.bmp --header --cmake", 2,
                 "the header 'stdint.h' would shadow <stdint.h> on the include path; give "
                 "brontel_add_asset another NAME"},

@@ -188,6 +188,54 @@ TEST(TableForm, CompilersThatCannotTakeAFormStopWithAnError) {
   }
 }
 
+// A cache keyed on the C text must see every change of the asset, also one that keeps its size,
+// while the same bytes at another place give the same text.
+TEST(TableForm, TheTextChangesWithTheAssetsBytes) {
+  TempDir dir;
+  for (const std::string form : {"incbin", "embed"}) {
+    SCOPED_TRACE(form);
+    auto convert = [&](const std::string& name, const std::string& bytes) {
+      const std::string asset = dir.write(name, bytes);
+      const CliRun run = cli(dir, "to-c " + shellWord(asset) + " --table-form " + form +
+                                      " --asset-path asset.bin --source-name a.bin");
+      EXPECT_EQ(run.status, 0) << run.err;
+      return run.out;
+    };
+    const std::string first = convert("a.bin", std::string(4096, 'a'));
+    std::string changed(4096, 'a');
+    changed[4000] = 'b';
+    EXPECT_NE(convert("a.bin", changed), first);
+    EXPECT_EQ(convert("b.bin", std::string(4096, 'a')), first);
+  }
+}
+
+// An asset that grew or shrank since its conversion stops the assembler with words that say
+// what to do, where .org would have said "attempt to move .org backwards" or padded with zeros.
+TEST(TableForm, AnIncbinAssetOfAnotherSizeStopsTheCompile) {
+  TempDir dir;
+  const std::string asset = dir.write("asset.bmp", testing::randomBytes(1000));
+  ASSERT_EQ(cli(dir, "to-c " + shellWord(asset) + " --include-prefix '' --table-form incbin -o " +
+                         shellWord(dir.file("asset.c")))
+                .status,
+            0);
+  for (const std::size_t size : {1001, 999}) {
+    dir.write("asset.bmp", testing::randomBytes(size));
+    for (const std::string compiler :
+         {"gcc", "clang-19", "arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb"}) {
+      SCOPED_TRACE(compiler + ", " + std::to_string(size) + " bytes");
+      NEEDS(compiler);
+      const std::string log = dir.file("log");
+      EXPECT_NE(run(compiler + kLibrary + " -c " + shellWord(dir.file("asset.c")) + " -o " +
+                    shellWord(dir.file("a.o")) + " 2>" + shellWord(log)),
+                0);
+      EXPECT_NE(readFile(log).find("File1_Table: the asset's size changed since it was "
+                                   "converted; convert it again"),
+                std::string::npos)
+          << readFile(log);
+    }
+  }
+}
+
 TEST(TableForm, UsageErrors) {
   TempDir dir;
   const std::string asset = shellWord(dir.write("a.bin", "x"));

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Times to-c --table-form incbin and embed of a 1 GiB asset in the page cache beside a plain
+# cat of it: both forms read every byte for the size and the digest, and write about 1 KB.
+#   bench/compare-digest.sh [path/to/brontel-cli]
+set -euo pipefail
+cli=${1:-build/bench/cli/brontel-cli}
+runs=${RUNS:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+head -c 1073741824 /dev/urandom >"$work/asset.bin"
+cat "$work/asset.bin" >/dev/null
+
+# The best wall time in milliseconds of running $1 through sh.
+best() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local start end t
+    start=$(date +%s%N)
+    sh -c "$1"
+    end=$(date +%s%N)
+    t=$(((end - start) / 1000000))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  echo "$best"
+}
+
+cat_ms=$(best "cat '$work/asset.bin' >/dev/null")
+incbin_ms=$(best "'$cli' to-c '$work/asset.bin' --table-form incbin >/dev/null")
+embed_ms=$(best "'$cli' to-c '$work/asset.bin' --table-form embed >/dev/null")
+printf '%-44s %6s ms\n' "cat asset > /dev/null (1 GiB)" "$cat_ms" \
+  "brontel-cli to-c --table-form incbin" "$incbin_ms" \
+  "brontel-cli to-c --table-form embed" "$embed_ms"
+echo "aim: 300 ms per GiB for incbin and embed"
