@@ -54,6 +54,27 @@ std::string tableAttribute(const CArrayStyle& style) {
   return parts.empty() ? std::string() : joinText({" __attribute__((", parts, "))"});
 }
 
+// The table's declaration before its definition: a const object of C++ has internal linkage
+// unless declared extern first. Where a header declares the pair, C++ gives both C linkage,
+// as the header does, so that every ABI finds the same names.
+void appendTableDeclaration(std::string_view table, std::string_view descriptor,
+                            const FileKindTexts& texts, const CArrayStyle& style,
+                            LineSink& listing) {
+  const std::string declaration = joinText({"extern const uint8_t ", table, "[];"});
+  if (!style.externTable) {
+    listing.append(declaration);
+    return;
+  }
+  listing.append("#ifdef __cplusplus");
+  listing.append("extern \"C\" {");
+  listing.append("#endif");
+  listing.append(declaration);
+  listing.append(joinText({"extern ", texts.typeName, " ", descriptor, ";"}));
+  listing.append("#ifdef __cplusplus");
+  listing.append("}");
+  listing.append("#endif");
+}
+
 // The "\xAB" escapes of up to kStringBytes bytes a line. The last line is held back until the
 // end so that it can carry the ";".
 class StringLines {
@@ -108,7 +129,6 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
   listing.append("#pragma GCC diagnostic push");
   listing.append("#pragma GCC diagnostic ignored \"-Woverlength-strings\"");
   listing.append("#endif");
-  listing.append(joinText({"extern const uint8_t ", table, "[];"}));
   listing.append(joinText({"const uint8_t ", table, "[]", attribute, " ="}));
   StringLines lines(listing);
   for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
@@ -128,7 +148,6 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
 void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_view digest,
                        const CArrayStyle& style, LineSink& listing) {
   const std::string section = style.section.empty() ? joinText({".rodata.", table}) : style.section;
-  listing.append(joinText({"extern const uint8_t ", table, "[];"}));
   listing.append("#if defined(__GNUC__) && defined(__ELF__)");
   listing.append("__asm__(");
   listing.append(joinText({"  \"  /* asset XXH3-64 ", digest, " */\\n\""}));
@@ -167,7 +186,6 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_vi
   const std::string count = std::to_string(size == 0 ? 1 : size);
   const std::string check =
       joinText({"(sizeof ", table, " == ", count, ", \"", sizeChanged(table), "\");"});
-  listing.append(joinText({"extern const uint8_t ", table, "[];"}));
   listing.append("#if defined(__has_embed)");
   listing.append(joinText({"// asset XXH3-64 ", digest}));
   listing.append(joinText({"const uint8_t ", table, "[]", attribute, " = {"}));
@@ -201,10 +219,11 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   const std::string attribute = tableAttribute(style);
   pacer.start(expected);
   std::uint64_t size = 0;
+  // The fixed format declares nothing first; the other forms always do.
+  if (style.form != TableForm::List || style.externTable)
+    appendTableDeclaration(table, arrayName, texts, style, listing);
   switch (style.form) {
     case TableForm::List: {
-      // A const object of C++ has internal linkage unless declared extern first.
-      if (style.externTable) listing.append(joinText({"extern const uint8_t ", table, "[];"}));
       listing.append(joinText({"const uint8_t ", table, "[]", attribute, " = {"}));
       ByteRowWriter rowWriter(listing);
       for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);
@@ -260,8 +279,14 @@ void WriteCHeader(std::string_view extension, std::string_view displayName,
   appendFileDataBlock(header, displayName);
   header.append(joinText(
       {"#define ", arrayName, "_SIZE ", std::to_string(byteCount), "  // Anzahl der Bytes"}));
+  header.append("#ifdef __cplusplus");
+  header.append("extern \"C\" {");
+  header.append("#endif");
   header.append(joinText({"extern const uint8_t ", arrayName, "_Table[];"}));
   header.append(joinText({"extern ", texts.typeName, " ", arrayName, ";"}));
+  header.append("#ifdef __cplusplus");
+  header.append("}");
+  header.append("#endif");
   header.append("");
   header.append(joinText({"#endif  // ", guard}));
 }

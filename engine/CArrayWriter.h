@@ -23,7 +23,9 @@ struct CArrayStyle {
   std::uint64_t align = 0;             // 0: no aligned attribute
   TableForm form = TableForm::List;
   std::string assetPath;     // Incbin and Embed: the asset as the compiler is to find it
-  bool externTable = false;  // List: declares the table extern first, so C++ links it too
+  // A header declares the pair: the C text declares the table and the descriptor first, with C
+  // linkage under C++ as in the header, so that C and C++ on every ABI link them alike.
+  bool externTable = false;
 };
 
 // Appends the whole C text for the source to the listing: header, include block, the array of

@@ -29,7 +29,7 @@ case "$mode" in
     xvfb xdotool) ;;
   format) packages=(clang-format) ;;
   bench) packages+=(xxd time clang-19 "${arm[@]}") ;;
-  test|asan) packages+=(clang clang-19 "${arm[@]}" xvfb xdotool) ;;
+  test|asan) packages+=(clang clang-19 lld-19 g++-mingw-w64-x86-64-posix "${arm[@]}" xvfb xdotool) ;;
   run|install) ;;
   *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|bench|format" >&2; exit 2 ;;
 esac

@@ -188,6 +188,79 @@ TEST(TableForm, CompilersThatCannotTakeAFormStopWithAnError) {
   }
 }
 
+// Returns 0 where the descriptor and the header agree; links without any C library.
+constexpr const char* kEntry = R"(#include "asset.h"
+#ifdef __cplusplus
+extern "C"
+#endif
+int entry(void);
+int entry(void) { return asset.size == asset_SIZE && asset.table == asset_Table ? 0 : 1; }
+)";
+
+struct Abi {
+  const char* name;
+  const char* c;      // compiles one file as C
+  const char* cxx;    // compiles one file as C++
+  const char* link;   // links the objects, "-o PROGRAM" follows
+  const char* forms;  // the forms it takes, each in spaces
+  bool runs;          // the program runs here and prints the bytes (kMain), else kEntry is linked
+};
+
+// The C file and its header link in every combination: C with C, C++ with the C file built as
+// C, and both built as C++, on the Itanium ABI, for MinGW and on the MSVC ABI.
+TEST(TableForm, TheHeaderPairLinksInCAndCppOnEveryAbi) {
+  const Abi abis[] = {
+      {"itanium", "gcc -std=c17", "g++ -x c++", "g++", " list string incbin ", true},
+      {"mingw", "x86_64-w64-mingw32-gcc -std=c17", "x86_64-w64-mingw32-g++ -x c++",
+       "x86_64-w64-mingw32-g++ -nostartfiles -Wl,-eentry", " list string ", false},
+      {"msvc", "clang-19 --target=x86_64-pc-windows-msvc -ffreestanding -std=c17",
+       "clang-19 --target=x86_64-pc-windows-msvc -ffreestanding -x c++",
+       "lld-link-19 /nodefaultlib /entry:entry /subsystem:console /out:", " list string embed ",
+       false},
+  };
+  TempDir dir;
+  dir.write("main.c", kMain);
+  dir.write("entry.c", kEntry);
+  const std::string bytes = testing::randomBytes(3000, 5);
+  const std::string asset = dir.write("asset.bmp", bytes);
+  for (const Abi& abi : abis) {
+    for (const char* tool : {abi.c, abi.cxx, abi.link}) NEEDS(std::string(tool));
+    for (const std::string form : {"list", "string", "incbin", "embed"}) {
+      if (std::string(abi.forms).find(" " + form + " ") == std::string::npos) continue;
+      ASSERT_EQ(cli(dir, "to-c " + shellWord(asset) + " --name asset --header " +
+                             "--include-prefix '' --table-form " + form + " -o " +
+                             shellWord(dir.file("asset.c")))
+                    .status,
+                0);
+      for (const bool mainCpp : {false, true}) {
+        for (const bool assetCpp : {false, true}) {
+          if (assetCpp && !mainCpp) continue;
+          SCOPED_TRACE(std::string(abi.name) + ", " + form + (mainCpp ? ", main C++" : "") +
+                       (assetCpp ? ", asset C++" : ""));
+          auto compile = [&](bool cpp, const std::string& source, const std::string& object) {
+            // #embed is C23's; C++ takes what clang-19 offers there as an extension.
+            std::string flags;
+            if (form == "embed") flags = cpp ? " -std=c++23 -Wno-c23-extensions" : " -std=c23";
+            return run(std::string(cpp ? abi.cxx : abi.c) + flags + kWarnings + kLibrary + " -I" +
+                       shellWord(dir.path().string()) + " -c " + shellWord(dir.file(source)) +
+                       " -o " + shellWord(dir.file(object)));
+          };
+          ASSERT_EQ(compile(assetCpp, "asset.c", "a.o"), 0);
+          ASSERT_EQ(compile(mainCpp, abi.runs ? "main.c" : "entry.c", "m.o"), 0);
+          const std::string program = dir.file("program");
+          const std::string link = std::string(abi.link);
+          ASSERT_EQ(run(link + (link.back() == ':' ? "" : " -o ") + shellWord(program) + " " +
+                        shellWord(dir.file("a.o")) + " " + shellWord(dir.file("m.o"))),
+                    0);
+          if (!abi.runs) continue;
+          ASSERT_EQ(run(shellWord(program) + " >" + shellWord(dir.file("out"))), 0);
+          EXPECT_EQ(readFile(dir.file("out")), bytes);
+        }
+      }
+    }
+  }
+}
+
 // A cache keyed on the C text must see every change of the asset, also one that keeps its size,
 // while the same bytes at another place give the same text.
 TEST(TableForm, TheTextChangesWithTheAssetsBytes) {
