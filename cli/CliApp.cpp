@@ -13,6 +13,7 @@
 #include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
 #include "CSyntax.h"
+#include "CTextScanner.h"
 #include "CTextWriter.h"
 #include "Contact.h"
 #include "ConversionPass.h"
@@ -478,7 +479,7 @@ void toCAll(const Command& command, const std::vector<Job>& jobs) {
   }
 }
 
-void toBin(const Command& command) {
+void toBin(const Command& command, std::ostream& err) {
   const std::string& input = command.inputs.front();
   if (command.output) {
     checkJobs({Job{input, {}, {}, command.output, {}, {}}}, command.inputs);
@@ -491,10 +492,15 @@ void toBin(const Command& command) {
   // The bytes go out as they are found: memory stays the same for any input size.
   auto scanInto = [&](ByteSink& out) {
     BufferedByteSink buffered(out);
-    ByteLiteralScanner scanner(buffered);
+    CTextScanner scanner(buffered, source.name());
     ConversionPass(source.name(), source, SourceReader::kUntilEnd, scanner, "",
                    {preview, listing, progress});
     buffered.flush();
+    if (scanner.startsWithUtf16Mark()) {
+      err << kProgram << ": " << Messages::utf16Text(source.name()) << '\n';
+    } else if (scanner.bytesFound() == 0) {
+      err << kProgram << ": " << Messages::noByteFound(source.name()) << '\n';
+    }
   };
   if (command.output) {
     ReplacingFile target(*command.output);
@@ -560,7 +566,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     if (command.name == "to-c") {
       toCAll(command, plan(command));
     } else {
-      toBin(command);
+      toBin(command, err);
     }
     return kOk;
   } catch (const UsageError& error) {

@@ -22,7 +22,7 @@ struct CArrayStyle {
   std::string section;                 // empty: no section attribute
   std::uint64_t align = 0;             // 0: no aligned attribute
   TableForm form = TableForm::List;
-  std::string assetPath;     // Incbin and Embed: the asset as the compiler is to find it
+  std::string assetPath;  // Incbin and Embed: the asset as the compiler is to find it
   // A header declares the pair: the C text declares the table and the descriptor first, with C
   // linkage under C++ as in the header, so that C and C++ on every ABI link them alike.
   bool externTable = false;

@@ -60,6 +60,26 @@ std::string Messages::nothingToSave() {
   return "Keine Bytes zum Speichern: zuerst ein C-File konvertieren.";
 }
 
+std::string Messages::tableInAsset(std::string_view form, std::string_view asset) {
+  return joinText({"its table (--table-form ", form,
+                   ") holds no bytes of its own: the compiler reads "
+                   "them from '",
+                   shown(asset),
+                   "'; to-bin reads no file that a text names, so "
+                   "take that file itself"});
+}
+
+std::string Messages::noByteFound(std::string_view text) {
+  return joinText({"notice: no byte literal (0x and two hex digits) found in '", shown(text),
+                   "': the output is empty"});
+}
+
+std::string Messages::utf16Text(std::string_view text) {
+  return joinText({"notice: '", shown(text),
+                   "' starts with a UTF-16 byte-order mark, but to-bin reads 8-bit text (ASCII, "
+                   "UTF-8 or a code page): save it as UTF-8 and convert it again"});
+}
+
 std::string Messages::invalidArrayName(std::string_view name) {
   return joinText({"Der Name \"", shown(name),
                    "\" ist kein gültiger C-Bezeichner: erlaubt sind Buchstaben, Ziffern und _, "

@@ -33,6 +33,11 @@ class Messages {
   static std::string shown(std::string_view value);
 
   static std::string nothingToSave();
+  // The CLI's to-bin: why a text of the incbin or embed form gives no bytes, as a file error's
+  // reason, and its notices.
+  static std::string tableInAsset(std::string_view form, std::string_view asset);
+  static std::string noByteFound(std::string_view text);
+  static std::string utf16Text(std::string_view text);
   static std::string invalidArrayName(std::string_view name);
   static std::string outOfMemory(Language language = Language::German);
 

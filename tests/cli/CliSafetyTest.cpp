@@ -143,5 +143,83 @@ TEST(CliSafety, SourceLineShowsNoInvalidUtf8) {
             std::string::npos);
 }
 
+// to-bin of a string table gives what to-bin of the list form gives; the literal in the file
+// name counts in both, and the table's bytes stand where the table stands.
+TEST(CliSafety, ToBinOfTheStringFormGivesTheListFormsBytes) {
+  TempDir dir;
+  for (const std::size_t size : {0, 1, 64, 65, 3000}) {
+    dir.write("pic0x1f.bmp", testing::randomBytes(size, static_cast<std::uint32_t>(size)));
+    for (const std::string header : {"", " --header"}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes" + header);
+      const Shell run =
+          shell(dir, "$CLI to-c pic0x1f.bmp" + header + " -o t-list.c && $CLI to-c pic0x1f.bmp" +
+                         header + " --table-form string -o t-string.c && $CLI to-bin " +
+                         "t-list.c -o list.bin && $CLI to-bin t-string.c -o string.bin");
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(readFile(dir.file("string.bin")), readFile(dir.file("list.bin")));
+      std::string expected = "\x1F";  // from the Source-File line
+      expected += readFile(dir.file("pic0x1f.bmp"));
+      EXPECT_EQ(readFile(dir.file("string.bin")), expected);
+    }
+  }
+}
+
+TEST(CliSafety, ToBinSaysWhatATextHoldsInsteadOfBytes) {
+  TempDir dir;
+  dir.write("secret.bin", "do not copy me");
+  for (const Case& c : {
+           Case{"an incbin table",
+                "$CLI to-c secret.bin --table-form incbin -o t.c && $CLI to-bin t.c -o out.bin", 1,
+                "cannot read 't.c': its table (--table-form incbin) holds no bytes of its own: the "
+                "compiler reads them from '"},
+           Case{"an embed table",
+                "$CLI to-c secret.bin --table-form embed -o t.c && $CLI to-bin t.c -o out.bin", 1,
+                "cannot read 't.c': its table (--table-form embed) holds no bytes of its own: the "
+                "compiler reads them from '"},
+           Case{"a crafted incbin line",
+                "printf '  \"  .incbin \\\\\"secret.bin\\\\\"\\\\n\"\\n' > t.c && $CLI to-bin t.c "
+                "-o out.bin",
+                1,
+                "cannot read 't.c': its table (--table-form incbin) holds no bytes of its own: "
+                "the compiler reads them from 'secret.bin'; to-bin reads no file that a text "
+                "names, so take that file itself"},
+           Case{"no byte at all", "printf 'int x;' > t.c && $CLI to-bin t.c -o out.bin", 0,
+                "notice: no byte literal (0x and two hex digits) found in 't.c': the output is "
+                "empty"},
+           Case{"UTF-16 text",
+                "printf '\\377\\3760\\000x\\0004\\0001\\000' > t.c && $CLI to-bin t.c -o out.bin",
+                0,
+                "notice: 't.c' starts with a UTF-16 byte-order mark, but to-bin reads 8-bit text"},
+       }) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir.file("out.bin"));
+    const Shell run = shell(dir, c.line);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err.substr(0, 13 + c.err.size()), "brontel-cli: " + c.err);
+    EXPECT_EQ(std::filesystem::exists(dir.file("out.bin")), c.status == 0);
+    if (c.status == 0) {
+      EXPECT_EQ(readFile(dir.file("out.bin")), "");
+    }
+  }
+}
+
+// Only Brontel's exact layout is a string table; other text is scanned as the window scans it,
+// also across lines longer than any line of ours.
+TEST(CliSafety, ToBinScansOtherTextAsBefore) {
+  TempDir dir;
+  // The line break is no digit, and the last literal is cut off.
+  std::string text = "0x4\n";
+  for (int i = 0; i < 30000; ++i) text += "0x41,";
+  text += "0x4";
+  dir.write("long.c", text);
+  dir.write("near.c",
+            "#if defined(__GNUC__)\n#pragma GCC diagnostic push\n#endif\n"
+            "const uint8_t a_Table[] =\n\"\\x41\";\n0x42\n");
+  const Shell run = shell(dir, "$CLI to-bin long.c -o long.bin && $CLI to-bin near.c -o near.bin");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(readFile(dir.file("long.bin")) == std::string(30000, 'A'));
+  EXPECT_EQ(readFile(dir.file("near.bin")), "B");
+}
+
 }  // namespace
 }  // namespace brontel
