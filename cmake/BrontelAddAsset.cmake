@@ -7,8 +7,9 @@
 # into a C identifier (snd-1.wav gives snd_1), as brontel-cli's name command says. The C file is
 # <NAME>.c; with HEADER, <NAME>.h is written too and its folder added to the target's include
 # path. A missing asset or an unusable name stops the configure.
-# TABLE_FORM picks how the table is defined (default list, the fixed format); fastest picks embed,
-# incbin or string, whichever the target's C compiler takes without a warning.
+# TABLE_FORM picks how the table is defined (default list, the fixed format); fastest picks
+# incbin, embed, string or list, the first that the target's compiler takes without a warning.
+# Without C enabled (project(app CXX)) the C file is compiled as C++.
 function(brontel_add_asset target file)
   cmake_parse_arguments(PARSE_ARGV 2 arg "HEADER" "NAME;SECTION;ALIGN;INCLUDE_PREFIX;TABLE_FORM"
                         "")
@@ -36,10 +37,12 @@ function(brontel_add_asset target file)
   if(cli_imported)
     # The CLI knows the naming rule; ask it now, so that a bad name stops the configure.
     get_target_property(cli Brontel::brontel-cli LOCATION)
-    execute_process(COMMAND ${cli} name ${file} ${query} RESULT_VARIABLE failed
+    # The absolute path after "--": no asset name can be read as an option.
+    execute_process(COMMAND ${cli} name ${query} -- ${asset} RESULT_VARIABLE failed
                     OUTPUT_VARIABLE name ERROR_VARIABLE why OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(failed)
       string(REGEX REPLACE "^brontel-cli: ([^\n]*).*" "\\1" why "${why}")
+      string(REPLACE "${asset}" "${file}" why "${why}")
       message(FATAL_ERROR "brontel_add_asset(${target} ${file}): ${why}")
     endif()
   else()
@@ -49,7 +52,7 @@ function(brontel_add_asset target file)
       cmake_path(GET asset STEM LAST_ONLY name)
       string(MAKE_C_IDENTIFIER "${name}" name)
     endif()
-    set(check_name COMMAND Brontel::brontel-cli name ${asset} ${query})
+    set(check_name COMMAND Brontel::brontel-cli name ${query} -- ${asset})
   endif()
 
   # One folder per asset, and files named after its array, so that equal file names in two
@@ -72,7 +75,14 @@ function(brontel_add_asset target file)
     endif()
     math(EXPR i "${i} + 1")
   endwhile()
-  if(arg_HEADER)
+  # Without C the generated file is compiled as C++, where the table needs the extern
+  # declaration that a header brings to link at all.
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  set(as_cxx OFF)
+  if(NOT "C" IN_LIST languages)
+    set(as_cxx ON)
+  endif()
+  if(arg_HEADER OR as_cxx)
     list(APPEND options --header)
     list(APPEND outputs ${folder}/${name}.h)
   endif()
@@ -102,6 +112,10 @@ function(brontel_add_asset target file)
   target_sources(${target} PRIVATE ${folder}/${name}.c)
   get_target_property(target_folder ${target} SOURCE_DIR)
   set_source_files_properties(${outputs} DIRECTORY ${target_folder} PROPERTIES GENERATED TRUE)
+  if(as_cxx)
+    set_source_files_properties(${folder}/${name}.c DIRECTORY ${target_folder}
+                                PROPERTIES LANGUAGE CXX)
+  endif()
   if(form MATCHES "^(incbin|embed)$")
     # The compiler reads the asset itself, and no depfile names it.
     set_property(SOURCE ${folder}/${name}.c DIRECTORY ${target_folder} APPEND
@@ -112,42 +126,52 @@ function(brontel_add_asset target file)
   endif()
 endfunction()
 
-# Sets <out> to embed where a test compile with the target's C standard and flags takes #embed
-# without a warning, else to incbin for GCC, Clang and Arm Compiler 6 on ELF, else to string.
+# Sets <out> to the form that compiles fastest with the target's compiler, in the order measured:
+# incbin for GCC, Clang and Arm Compiler 6 on ELF, else embed where a test compile with the
+# target's standard and flags takes #embed without a warning, else string, else (MSVC, whose
+# strings end at 64 KiB, and an asset may grow past that after the choice) list. Without C
+# enabled it asks the C++ compiler.
 function(_brontel_fastest_table_form target out)
-  get_target_property(standard ${target} C_STANDARD)
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  set(lang C)
+  if(NOT "C" IN_LIST languages)
+    set(lang CXX)
+  endif()
+  get_target_property(standard ${target} ${lang}_STANDARD)
   get_target_property(options ${target} COMPILE_OPTIONS)
   set(flags "")
   if(options AND NOT options MATCHES "\\$<")
     list(JOIN options " " flags)
   endif()
-  string(MD5 key "${CMAKE_C_COMPILER};${CMAKE_C_FLAGS};${standard};${flags}")
+  string(MD5 key "${CMAKE_${lang}_COMPILER};${CMAKE_${lang}_FLAGS};${standard};${flags}")
   if(NOT DEFINED BRONTEL_TABLE_FORM_${key})
-    include(CheckCSourceCompiles)
+    include(CheckSourceCompiles)
     set(CMAKE_REQUIRED_FLAGS "${flags}")
     set(CMAKE_REQUIRED_QUIET ON)
     set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
     if(standard)
-      set(CMAKE_C_STANDARD ${standard})
+      set(CMAKE_${lang}_STANDARD ${standard})
     endif()
     set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/brontel-embed-probe.bin)
     file(WRITE ${probe} "B")
-    check_c_source_compiles("
-static const unsigned char probe[] = {
-#embed \"${probe}\"
-};
-int brontel_probe(void) { return probe[0]; }
-" brontel_embed_${key} FAIL_REGEX "[Ww]arning")
-    check_c_source_compiles("
+    check_source_compiles(${lang} "
 #if !defined(__GNUC__) || !defined(__ELF__)
 #error no incbin
 #endif
 int brontel_probe(void) { return 0; }
 " brontel_elf_${key})
-    if(brontel_embed_${key})
-      set(form embed)
-    elseif(brontel_elf_${key} AND CMAKE_C_COMPILER_ID MATCHES "^(GNU|Clang|ARMClang)$")
+    check_source_compiles(${lang} "
+static const unsigned char probe[] = {
+#embed \"${probe}\"
+};
+int brontel_probe(void) { return probe[0]; }
+" brontel_embed_${key} FAIL_REGEX "[Ww]arning")
+    if(brontel_elf_${key} AND CMAKE_${lang}_COMPILER_ID MATCHES "^(GNU|Clang|ARMClang)$")
       set(form incbin)
+    elseif(brontel_embed_${key})
+      set(form embed)
+    elseif(CMAKE_${lang}_COMPILER_ID STREQUAL "MSVC")
+      set(form list)
     else()
       set(form string)
     endif()

@@ -53,6 +53,35 @@ cmake --build "$work/build" >/dev/null
 cmp <("$work/build/app") <(expected)
 echo "layouts: equal names, odd characters and a subfolder build and follow a change"
 
+# A C++-only project, and asset names that begin with "-".
+cxx=$work/cxx
+mkdir -p "$cxx"
+head -c 300 /dev/urandom >"$cxx/-logo.bmp"
+head -c 40 /dev/urandom >"$cxx/-h.bmp"
+cat >"$cxx/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(cxxonly CXX)
+find_package(Brontel REQUIRED)
+add_executable(app main.cpp)
+target_include_directories(app PRIVATE $here/examples/firmware/lib)
+brontel_add_asset(app -logo.bmp NAME logo HEADER INCLUDE_PREFIX "" TABLE_FORM fastest)
+brontel_add_asset(app -h.bmp INCLUDE_PREFIX "")
+CMAKE
+cat >"$cxx/main.cpp" <<'CXX'
+#include <cstdio>
+#include "logo.h"
+extern "C" QK_Picture _h;  // the list form without HEADER, declared by hand
+int main() {
+  std::fwrite(logo.table, 1, logo.size, stdout);
+  std::fwrite(_h.table, 1, _h.size, stdout);
+  return 0;
+}
+CXX
+cmake -S "$cxx" -B "$work/cxx-build" -G Ninja -DBrontel_DIR="$package" >/dev/null
+cmake --build "$work/cxx-build" >/dev/null
+cmp <("$work/cxx-build/app") <(cat "$cxx/-logo.bmp" "$cxx/-h.bmp")
+echo "C++ only: list and fastest link, and names that begin with - are no options"
+
 # Each line: what extra.cmake says, and what the configure error must say.
 : >"$src/int.bmp"
 fails=0
@@ -71,5 +100,6 @@ brontel_add_asset(app a/pic.bmp NAME class HEADER)|invalid NAME 'class'
 brontel_add_asset(app int.bmp)|'int.bmp' gives no usable array name ('int'); rename the file or give NAME
 brontel_add_asset(app "a;b.bmp")|holds a ';'
 brontel_add_asset(app a/pic.bmp NAME p TABLE_FORM quick)|TABLE_FORM must be list, string, incbin, embed or fastest
+brontel_add_asset(app a/pic.bmp NAME stdint HEADER)|the header 'stdint.h' would shadow <stdint.h> on the include path; give brontel_add_asset another NAME
 CASES
 exit $fails
