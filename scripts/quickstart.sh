@@ -9,7 +9,8 @@
 #   install  build the .deb and install it with apt
 #   windows  cross-compile the window, the CLI and the tests with MinGW-w64, run the tests in wine,
 #          drive the window there under Xvfb, and pack the ZIP for Windows
-#   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel
+#   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel,
+#          and check that a same-size change of an asset gets through ccache
 #   bench    build the benchmarks and install what bench/*.sh need (xxd, GNU time, the compilers)
 #   format   fail when a C++ file differs from clang-format's layout
 set -euo pipefail
@@ -140,6 +141,7 @@ case "$mode" in
     trap 'rm -rf "$stage"' EXIT
     cmake --install build/cli --prefix "$stage" >/dev/null
     bash tests/firmware/check-examples.sh "$stage"
+    bash tests/firmware/check-cache.sh "$stage"
     ;;
   bench)
     cmake --preset bench "${werror[@]}" >/dev/null
