@@ -276,9 +276,12 @@ void checkHeaderName(const std::string& header, std::string_view fix) {
     throw UsageError(Messages::usage(Use::HeaderShadows, {header, shadowed, fix}));
 }
 
-// A header needs a folder beside a regular C file, and a name of its own.
+// A header needs a folder beside a regular C file, and a name of its own. Both names must fit
+// their folder before either file is written.
 void checkHeader(const Job& job, std::string_view fix) {
   if (!job.header) return;
+  ReplacingFile::checkName(*job.output);
+  ReplacingFile::checkName(*job.header);
   checkHeaderName(*job.header, fix);
   if (isNoRegularFile(*job.output))
     throw UsageError(Messages::usage(Use::HeaderNeedsRegularFile, {*job.output}));

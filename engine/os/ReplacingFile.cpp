@@ -256,4 +256,20 @@ ReplacingFile::~ReplacingFile() {
 
 void ReplacingFile::write(const char* data, std::size_t size) { file_->write(data, size); }
 
+void ReplacingFile::checkName(const std::string& target) {
+  const PathRules rules = PathRules::native();
+  const std::string_view name = rules.fileName(target);
+#ifdef _WIN32
+  // 255 UTF-16 units on NTFS, FAT and exFAT alike.
+  if (os::widePath(std::string(name)).size() > 255)
+    throw FileError::cannotCreate(target, os::windowsReason(ERROR_FILENAME_EXCED_RANGE));
+#else
+  const std::string_view dir = rules.folder(target);
+  const std::string folder = dir.empty() ? std::string(1, '.') : std::string(dir);
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (limit > 0 && name.size() > static_cast<std::size_t>(limit))
+    throw FileError::cannotCreate(target, os::reasonFor(ENAMETOOLONG));
+#endif
+}
+
 }  // namespace brontel

@@ -91,6 +91,9 @@ TEST(CliSafety, RefusedBeforeAnythingIsWritten) {
                 "$CLI to-c loop.wav --table-form embed --asset-path 'dir\\'", 2,
                 "#embed cannot name 'dir\\', which holds a quote, a control character or a "
                 "trigraph, or ends in a backslash: use --table-form incbin"},
+           Case{"a header name that does not fit its folder",
+                "$CLI to-c loop.wav --header -o " + std::string(254, 'y'), 1,
+                "cannot create '" + std::string(254, 'y') + ".h': File name too long"},
            Case{"name with -o", "$CLI name loop.wav -o y", 2, "unknown option '-o'"},
            Case{"name of standard input", "$CLI name -", 2,
                 "name needs INPUT as a file name: standard input has no name"},
@@ -118,7 +121,8 @@ TEST(CliSafety, RefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(run.err.find_first_of("\a\x1B"), std::string::npos);
     EXPECT_EQ(readFile(dir.file("loop.wav")), wav);
     EXPECT_EQ(readFile(dir.file("text.c")), text);
-    for (const char* made : {"stdint.c", "stdint.h", "Time.c", "out/stdio.c", "y"})
+    for (const std::string made :
+         {"stdint.c", "stdint.h", "Time.c", "out/stdio.c", "y", std::string(254, 'y')})
       EXPECT_FALSE(std::filesystem::exists(dir.file(made))) << made;
   }
 }
