@@ -121,8 +121,10 @@ TEST(CliSafety, RefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(run.err.find_first_of("\a\x1B"), std::string::npos);
     EXPECT_EQ(readFile(dir.file("loop.wav")), wav);
     EXPECT_EQ(readFile(dir.file("text.c")), text);
-    for (const std::string made :
-         {"stdint.c", "stdint.h", "Time.c", "out/stdio.c", "y", std::string(254, 'y')})
+    const std::string made254(254, 'y');
+    for (const std::string& made :
+         {std::string("stdint.c"), std::string("stdint.h"), std::string("Time.c"),
+          std::string("out/stdio.c"), std::string("y"), made254})
       EXPECT_FALSE(std::filesystem::exists(dir.file(made))) << made;
   }
 }
