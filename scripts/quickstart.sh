@@ -10,7 +10,8 @@
 #   windows  cross-compile the window, the CLI and the tests with MinGW-w64, run the tests in wine,
 #          drive the window there under Xvfb, and pack the ZIP for Windows
 #   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel,
-#          and check that a same-size change of an asset gets through ccache
+#          check that a same-size change of an asset gets through ccache, and run a firmware
+#          for every form on QEMU's Cortex-M4
 #   bench    build the benchmarks and install what bench/*.sh need (xxd, GNU time, the compilers)
 #   format   fail when a C++ file differs from clang-format's layout
 set -euo pipefail
@@ -142,6 +143,7 @@ case "$mode" in
     cmake --install build/cli --prefix "$stage" >/dev/null
     bash tests/firmware/check-examples.sh "$stage"
     bash tests/firmware/check-cache.sh "$stage"
+    bash tests/firmware/check-qemu.sh "$stage"
     ;;
   bench)
     cmake --preset bench "${werror[@]}" >/dev/null
