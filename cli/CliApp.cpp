@@ -283,7 +283,7 @@ void checkHeader(const Job& job, std::string_view fix) {
   ReplacingFile::checkName(*job.output);
   ReplacingFile::checkName(*job.header);
   checkHeaderName(*job.header, fix);
-  if (isNoRegularFile(*job.output))
+  if (isNoRegularFile(*job.output) || PathRules::native().namesDevice(*job.output))
     throw UsageError(Messages::usage(Use::HeaderNeedsRegularFile, {*job.output}));
   if (sameOutput(*job.header, *job.output) || sameFile(*job.header, *job.output))
     throw UsageError(Messages::usage(Use::HeaderOverCFile, {*job.header}));
@@ -393,6 +393,9 @@ std::vector<Job> plan(const Command& command) {
     const std::string stem = rules.stem(shown);
     const std::string name = command.arrayName.value_or(nameFromFile(shown, command.header));
     Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input)};
+    // The device would take the C text and report success.
+    if (rules.namesDevice(*job.output))
+      throw UsageError(Messages::usage(Use::OutputIsDevice, {input, *job.output}));
     if (command.header) job.header = folder + stem + ".h";
     checkHeader(job, "rename the file, or convert it alone with -o");
     jobs.push_back(std::move(job));

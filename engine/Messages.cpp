@@ -127,6 +127,8 @@ constexpr std::string_view kUsage[] = {
     "--header needs -o FILE to be a regular file, beside which the header goes, not '%1'",
     "--header would write '%1' over the C file itself; give -o a name that does not end in .h",
     "the header '%1' would shadow <%2> on the include path; %3",
+    "input '%1' would write '%2', which Windows takes for a device, not a file; rename the "
+    "file or convert it alone with -o",
     "-o and -d cannot be used together",
     "--name cannot be used with several inputs: each is named after its file",
     "--source-name cannot be used with several inputs",

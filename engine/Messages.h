@@ -69,6 +69,7 @@ class Messages {
     HeaderNeedsRegularFile,
     HeaderOverCFile,
     HeaderShadows,
+    OutputIsDevice,
     OutputAndFolder,
     NameWithSeveralInputs,
     SourceNameWithSeveralInputs,

@@ -28,6 +28,18 @@ std::string PathRules::sourceExtension(std::string_view path) const {
   return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
+bool PathRules::namesDevice(std::string_view path) const {
+  if (!devices_) return false;
+  std::string_view name = fileName(path);
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string upper(name);
+  for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (upper == "NUL" || upper == "CON" || upper == "PRN" || upper == "AUX") return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '1' && upper[3] <= '9';
+}
+
 std::string PathRules::stem(std::string_view path) const {
   const std::string_view name = fileName(path);
   const std::size_t dot = name.rfind('.');

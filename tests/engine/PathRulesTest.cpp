@@ -34,8 +34,24 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"TrailingDot", R"(C:\a\name.)", ".", "name."},
         PathCase{"NonAsciiKept", "C:\\x\\\xC3\x84pfel.MP3", ".MP3", "\xC3\x84pfel.mp3"},
         PathCase{"ControlCharacters", "C:\\a\nint injected = 42;\r\n\t\x7F.bmp", ".bmp",
-                 "a?int injected = 42;????.bmp"}),
+                 "a?int injected = 42;????.bmp"},
+        // Each byte that is not part of valid UTF-8 shows as "?": a stray continuation byte, a
+        // cut-off sequence, an overlong form and a surrogate; valid sequences stay.
+        PathCase{"InvalidUtf8",
+                 "C:\\x\\a\x80"
+                 "b\xC3\xA4\xE2\x82.\xC0\xAF\xED\xA0\x80.bin",
+                 ".bin", "a?b\xC3\xA4??.?????.bin"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(WindowsPathRules, DeviceNamesAreNoFiles) {
+  const PathRules windows = PathRules::windows();
+  for (const char* device :
+       {"NUL", "nul.c", R"(C:\out\Con.h)", "aux.tar.gz", "COM1", "lpt9.c", "NUL .c", "prn"})
+    EXPECT_TRUE(windows.namesDevice(device)) << device;
+  for (const char* file : {"null.c", "COM0.c", "COM10", "LPT.c", R"(C:\nul\logo.c)", "a.nul"})
+    EXPECT_FALSE(windows.namesDevice(file)) << file;
+  EXPECT_FALSE(PathRules::posix().namesDevice("nul.c"));
+}
 
 TEST(PosixPathRules, OnlySlashEndsTheFolder) {
   const PathRules rules = PathRules::posix();

@@ -23,10 +23,17 @@ cli to-bin "$(win "$work/出力.c")" -o "$(win "$work/zurück.bmp")"
 check "to-bin gives the bytes back" cmp -s "$work/zurück.bmp" "$work/Bild_äöü.bmp"
 
 quiet() { "$@" >/dev/null; }
+status() { set +e; cli "$@" >/dev/null 2>&1; echo $?; set -e; }
 for device in NUL nul.txt; do
   check "-o $device is written in place" quiet cli to-c "$(win "$work/Bild_äöü.bmp")" -o "$device"
 done
 check "no file named after a device" test ! -e "$work/nul.txt"
+check "-o NUL --header is refused" test "$(status to-c "$(win "$work/Bild_äöü.bmp")" -o NUL --header)" -eq 2
+mkdir "$work/batch"
+cp "$work/Bild_äöü.bmp" "$work/nul.bmp"
+check "a batch that would write nul.c is refused" \
+  test "$(status to-c "$(win "$work/nul.bmp")" -d "$(win "$work/batch")")" -eq 2
+check "and writes nothing" test -z "$(ls -A "$work/batch")"
 
 head -c 2000000 /dev/urandom >"$work/big.bin"
 pids=()
@@ -41,7 +48,6 @@ cli to-bin "$(win "$work/same.c")" -o "$(win "$work/same.bin")"
 check "and leave one complete file" cmp -s "$work/same.bin" "$work/big.bin"
 check "and no temporary file" test "$(ls -A "$work" | grep -c '^\.brontel-')" -eq 0
 
-status() { set +e; cli "$@" >/dev/null 2>&1; echo $?; set -e; }
 check "a usage error exits with 2" test "$(status to-c)" -eq 2
 check "a missing input exits with 1" test "$(status to-c "$(win "$work/fehlt.bmp")")" -eq 1
 check "an output that is its input exits with 2" \
