@@ -127,7 +127,7 @@ function(brontel_add_asset target file)
 endfunction()
 
 # Sets <out> to the form that compiles fastest with the target's compiler, in the order measured:
-# incbin for GCC, Clang and Arm Compiler 6 on ELF, else embed where a test compile with the
+# incbin for GCC, Clang and Arm Compiler 6 on ELF, COFF (Windows) or Mach-O, else embed where a test compile with the
 # target's standard and flags takes #embed without a warning, else string, else (MSVC, whose
 # strings end at 64 KiB, and an asset may grow past that after the choice) list. Without C
 # enabled it asks the C++ compiler.
@@ -155,7 +155,7 @@ function(_brontel_fastest_table_form target out)
     set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/brontel-embed-probe.bin)
     file(WRITE ${probe} "B")
     check_source_compiles(${lang} "
-#if !defined(__GNUC__) || !defined(__ELF__)
+#if !defined(__ELF__) && !defined(_WIN32) && !(defined(__clang__) && defined(__APPLE__))
 #error no incbin
 #endif
 int brontel_probe(void) { return 0; }
@@ -166,7 +166,7 @@ static const unsigned char probe[] = {
 };
 int brontel_probe(void) { return probe[0]; }
 " brontel_embed_${key} FAIL_REGEX "[Ww]arning")
-    if(brontel_elf_${key} AND CMAKE_${lang}_COMPILER_ID MATCHES "^(GNU|Clang|ARMClang)$")
+    if(brontel_elf_${key} AND CMAKE_${lang}_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang|ARMClang)$")
       set(form incbin)
     elseif(brontel_embed_${key})
       set(form embed)

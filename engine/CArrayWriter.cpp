@@ -145,38 +145,102 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
   }
 }
 
-void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_view digest,
-                       const CArrayStyle& style, LineSink& listing) {
-  const std::string section = style.section.empty() ? joinText({".rodata.", table}) : style.section;
-  listing.append("#if defined(__GNUC__) && defined(__ELF__)");
+// The object formats an incbin table is assembled for: what selects each, its section and the
+// lines around the table.
+struct IncbinTarget {
+  std::string_view condition;       // the #if or #elif that selects it
+  std::string_view defaultSection;  // before the table's name: ".rodata." or "" for Mach-O
+  std::string_view sectionFlags;
+  std::string_view sizeCheck;  // the assemblers that can evaluate ". - table" in inline assembly
+  bool elf;
+  bool pushesSection;  // else the section ends with ".text", which both compilers expect
+};
+
+constexpr IncbinTarget kElf = {
+    "defined(__GNUC__) && defined(__ELF__)",        ".rodata.", ",\\\"a\\\",%progbits",
+    "!defined(__clang__) || __clang_major__ >= 19", true,       true};
+constexpr IncbinTarget kCoff = {"(defined(__GNUC__) || defined(__clang__)) && defined(_WIN32)",
+                                ".rdata$",
+                                ",\\\"dr\\\"",
+                                "!defined(__clang__)",
+                                false,
+                                false};
+constexpr IncbinTarget kMachO = {"defined(__clang__) && defined(__APPLE__) && defined(__MACH__)",
+                                 "",
+                                 "",
+                                 "__clang_major__ >= 19",
+                                 false,
+                                 true};
+
+// The __asm__ statement that defines `symbol`, the table's name as the assembler sees it.
+void appendIncbinAsm(const IncbinTarget& target, std::string_view table, std::string_view symbol,
+                     std::uint64_t size, std::string_view digest, std::string_view section,
+                     const CArrayStyle& style, LineSink& listing) {
+  const std::string count = std::to_string(size);
   listing.append("__asm__(");
   listing.append(joinText({"  \"  /* asset XXH3-64 ", digest, " */\\n\""}));
-  listing.append(joinText({"  \"  .pushsection ", section, ",\\\"a\\\",%progbits\\n\""}));
-  listing.append(joinText({"  \"  .global ", table, "\\n\""}));
-  listing.append(joinText({"  \"  .type ", table, ", %object\\n\""}));
+  listing.append(joinText({"  \"  ", target.pushesSection ? ".pushsection " : ".section ", section,
+                           target.sectionFlags, "\\n\""}));
+  listing.append(joinText({"  \"  .globl ", symbol, "\\n\""}));
+  if (target.elf) listing.append(joinText({"  \"  .type ", symbol, ", %object\\n\""}));
   if (style.align != 0)
     listing.append(joinText({"  \"  .balign ", std::to_string(style.align), "\\n\""}));
-  listing.append(joinText({"  \"", table, ":\\n\""}));
+  listing.append(joinText({"  \"", symbol, ":\\n\""}));
   listing.append(
       joinText({"  \"  .incbin \\\"", CSyntax::assemblerString(style.assetPath), "\\\"\\n\""}));
   // Exactly the counted bytes. An asset that grew or shrank since the conversion stops the
-  // assembler with words that say so; Clang before 19 cannot evaluate ". - table" in inline
-  // assembly, and there .org alone stops a grown one.
-  const std::string count = std::to_string(size);
+  // assembler with words that say so where it can evaluate ". - table" in inline assembly;
+  // elsewhere .org alone stops a grown one.
   if (size > 0) {
-    listing.append("#if !defined(__clang__) || __clang_major__ >= 19");
-    listing.append(joinText({"  \"  .if . - ", table, " - ", count, "\\n\""}));
+    listing.append(joinText({"#if ", target.sizeCheck}));
+    listing.append(joinText({"  \"  .if . - ", symbol, " - ", count, "\\n\""}));
     listing.append(joinText({"  \"  .error \\\"", sizeChanged(table), "\\\"\\n\""}));
     listing.append("  \"  .endif\\n\"");
     listing.append("#endif");
   }
-  listing.append(joinText({"  \"  .org ", table, " + ", count, "\\n\""}));
-  listing.append(joinText({"  \"  .size ", table, ", . - ", table, "\\n\""}));
-  listing.append("  \"  .popsection\");");
+  listing.append(joinText({"  \"  .org ", symbol, " + ", count, "\\n\""}));
+  if (target.elf) listing.append(joinText({"  \"  .size ", symbol, ", . - ", symbol, "\\n\""}));
+  listing.append(target.pushesSection ? "  \"  .popsection\");" : "  \"  .text\");");
+}
+
+void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_view digest,
+                       const CArrayStyle& style, LineSink& listing) {
+  // A Mach-O section is "segment,section"; ELF and COFF sections are plain names.
+  const bool machOSection = CSyntax::isMachOSection(style.section);
+  auto stop = [&](std::string_view why) {
+    listing.append(joinText({"#error \"", table, ": ", why, "\""}));
+  };
+  for (const IncbinTarget* target : {&kElf, &kCoff}) {
+    listing.append(joinText({target == &kElf ? "#if " : "#elif ", target->condition}));
+    if (machOSection) {
+      stop("--section SEGMENT,SECTION is for Mach-O; give ELF and COFF targets a section name");
+      continue;
+    }
+    const std::string section =
+        style.section.empty() ? joinText({target->defaultSection, table}) : style.section;
+    if (target == &kCoff) {
+      // i686 Windows puts "_" before every C name.
+      listing.append("#if defined(__i386__) || defined(_M_IX86)");
+      appendIncbinAsm(*target, table, joinText({"_", table}), size, digest, section, style,
+                      listing);
+      listing.append("#else");
+      appendIncbinAsm(*target, table, table, size, digest, section, style, listing);
+      listing.append("#endif");
+    } else {
+      appendIncbinAsm(*target, table, table, size, digest, section, style, listing);
+    }
+  }
+  listing.append(joinText({"#elif ", kMachO.condition}));
+  if (!style.section.empty() && !machOSection) {
+    stop("Mach-O needs --section SEGMENT,SECTION such as __TEXT,__const");
+  } else {
+    const std::string section = style.section.empty() ? "__TEXT,__const" : style.section;
+    appendIncbinAsm(kMachO, table, joinText({"_", table}), size, digest, section, style, listing);
+  }
   listing.append("#else");
-  listing.append(joinText({"#error \"", table,
-                           ": --table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF "
-                           "target; convert with --table-form string or list\""}));
+  stop(
+      "--table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF, COFF or Mach-O "
+      "target; convert with --table-form string or list");
   listing.append("#endif");
 }
 

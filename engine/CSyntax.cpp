@@ -146,6 +146,9 @@ constexpr std::string_view kNoByteSections[] = {".bss",  ".sbss",  ".lbss",
 constexpr std::string_view kNoByteLinkOnce[] = {".gnu.linkonce.b.", ".gnu.linkonce.sb.",
                                                 ".gnu.linkonce.tb."};
 
+constexpr std::string_view kNoByteMachO[] = {"__bss", "__common", "__thread_bss", "__thread_data",
+                                             "__thread_vars"};
+
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -173,12 +176,31 @@ std::string CSyntax::identifierFromStem(std::string_view stem) {
   return name;
 }
 
-bool CSyntax::isSectionName(std::string_view name) {
+namespace {
+bool isPlainSection(std::string_view name) {
   if (name.empty() || isDigit(name.front())) return false;
   return std::all_of(name.begin(), name.end(), [](char c) { return isWordChar(c) || c == '.'; });
 }
+}  // namespace
+
+bool CSyntax::isSectionName(std::string_view name) {
+  return isPlainSection(name) || isMachOSection(name);
+}
+
+bool CSyntax::isMachOSection(std::string_view name) {
+  const std::size_t comma = name.find(',');
+  if (comma == std::string_view::npos) return false;
+  const std::string_view segment = name.substr(0, comma), section = name.substr(comma + 1);
+  return isPlainSection(segment) && isPlainSection(section) && segment.size() <= 16 &&
+         section.size() <= 16;
+}
 
 bool CSyntax::holdsNoBytes(std::string_view section) {
+  if (isMachOSection(section)) {
+    const std::string_view name = section.substr(section.find(',') + 1);
+    return std::any_of(std::begin(kNoByteMachO), std::end(kNoByteMachO),
+                       [&](std::string_view machO) { return name == machO; });
+  }
   for (std::string_view name : kNoByteSections) {
     if (section == name ||
         (section.starts_with(name) && section.size() > name.size() && section[name.size()] == '.'))

@@ -16,12 +16,16 @@ class CSyntax {
   // A file stem made into an identifier: every character outside [A-Za-z0-9_] becomes "_", and a
   // leading digit gets a "_" in front. "snd-1" gives "snd_1", "2logo" gives "_2logo".
   static std::string identifierFromStem(std::string_view stem);
-  // A plain section name such as ".ExtFlash" or "ExtFlashSection": letters, digits, "_" and ".",
-  // not starting with a digit.
+  // A plain section name such as ".ExtFlash" or "ExtFlashSection" (ELF, COFF): letters,
+  // digits, "_" and ".", not starting with a digit; or a Mach-O "segment,section" pair of two
+  // such names of at most 16 characters each.
   static bool isSectionName(std::string_view name);
+  static bool isMachOSection(std::string_view name);
   // A section that ELF assemblers and the usual linker scripts keep without bytes, thread-local or
   // never loaded: .bss, .sbss, .lbss, .tbss, .tdata and .noinit with their ".NAME." children, and
-  // .gnu.linkonce.b., .sb. and .tb. sections. A table there would read as zeros.
+  // .gnu.linkonce.b., .sb. and .tb. sections; on Mach-O the zero-fill and thread-local sections
+  // __bss, __common, __thread_bss, __thread_data and __thread_vars. A table there would read
+  // as zeros.
   static bool holdsNoBytes(std::string_view section);
   // An alignment for __attribute__((aligned(N))): a power of two up to 2^28.
   static bool isAlignment(std::uint64_t value);

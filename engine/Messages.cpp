@@ -198,13 +198,14 @@ Options:
                    the kind (default: the file's name, or stdin for standard input)
   --header         to-c: also write a header beside the C file (logo.c gives logo.h) that
                    declares NAME_Table, NAME and the byte count NAME_SIZE
-  --section NAME   to-c: place the table in the linker section NAME, such as .ExtFlash
+  --section NAME   to-c: place the table in the linker section NAME, such as .ExtFlash (ELF,
+                   COFF), or SEGMENT,SECTION on Mach-O, such as __DATA,__assets
   --align N        to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)
   --table-form FORM
                    to-c: how the table is defined, for compile time: list (the default, rows
                    of "0xAB," entries), string (string literals: GCC, Clang; MSVC only up to
                    64 KiB), incbin (the assembler reads INPUT: GCC, Clang or Arm Compiler 6 on
-                   ELF targets) or embed (C23 #embed of INPUT)
+                   ELF, COFF or Mach-O targets) or embed (C23 #embed of INPUT)
   --asset-path PATH
                    to-c: with incbin or embed, the path the compiler reads INPUT from
                    (default: INPUT's absolute, canonical path)

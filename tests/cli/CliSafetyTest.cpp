@@ -72,6 +72,11 @@ TEST(CliSafety, RefusedBeforeAnythingIsWritten) {
                 "invalid --section '.tdata'"},
            Case{"a linkonce bss", "$CLI to-c loop.wav --section .gnu.linkonce.sb.x", 2,
                 "invalid --section '.gnu.linkonce.sb.x'"},
+           Case{"a Mach-O zero-fill section", "$CLI to-c loop.wav --section __DATA,__bss", 2,
+                "invalid --section '__DATA,__bss'"},
+           Case{"a Mach-O thread-local section",
+                "$CLI to-c loop.wav --table-form incbin --section __DATA,__thread_data", 2,
+                "invalid --section '__DATA,__thread_data'"},
            Case{"a header named stdint.h", "$CLI to-c loop.wav --header -o stdint.c", 2,
                 "the header 'stdint.h' would shadow <stdint.h> on the include path; choose "
                 "another output name with -o"},

@@ -169,7 +169,8 @@ TEST(TableForm, CompilersThatCannotTakeAFormStopWithAnError) {
   for (const Case& c : {
            Case{"embed", "gcc -std=c17", "--table-form embed needs a compiler with C23 #embed"},
            Case{"incbin", "gcc -U__ELF__",
-                "--table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF target"},
+                "--table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF, COFF or Mach-O "
+                "target"},
            Case{"incbin", "gcc -U__GNUC__", "--table-form incbin needs GCC"},
            Case{"string", "gcc -D_MSC_VER=1930", "MSVC takes no string of this size"},
        }) {
@@ -212,11 +213,11 @@ TEST(TableForm, TheHeaderPairLinksInCAndCppOnEveryAbi) {
   const Abi abis[] = {
       {"itanium", "gcc -std=c17", "g++ -x c++", "g++", " list string incbin ", true},
       {"mingw", "x86_64-w64-mingw32-gcc -std=c17", "x86_64-w64-mingw32-g++ -x c++",
-       "x86_64-w64-mingw32-g++ -nostartfiles -Wl,-eentry", " list string ", false},
+       "x86_64-w64-mingw32-g++ -nostartfiles -Wl,-eentry", " list string incbin ", false},
       {"msvc", "clang-19 --target=x86_64-pc-windows-msvc -ffreestanding -std=c17",
        "clang-19 --target=x86_64-pc-windows-msvc -ffreestanding -x c++",
-       "lld-link-19 /nodefaultlib /entry:entry /subsystem:console /out:", " list string embed ",
-       false},
+       "lld-link-19 /nodefaultlib /entry:entry /subsystem:console /out:",
+       " list string incbin embed ", false},
   };
   TempDir dir;
   dir.write("main.c", kMain);
@@ -258,6 +259,57 @@ TEST(TableForm, TheHeaderPairLinksInCAndCppOnEveryAbi) {
         }
       }
     }
+  }
+}
+
+// Mach-O, which only LLVM's integrated assembler targets: the object's section holds exactly the
+// asset's bytes, in __TEXT,__const or the segment and section given. A plain section name
+// stops the compile there, as a Mach-O pair does on ELF.
+TEST(TableForm, IncbinOnMachOHoldsTheAssetsBytes) {
+  NEEDS("clang-19");
+  NEEDS("llvm-objcopy");
+  TempDir dir;
+  const std::string bytes = testing::randomBytes(777, 3);
+  const std::string asset = dir.write("asset.bmp", bytes);
+  struct Case {
+    const char* section;  // --section, or empty
+    const char* held;     // where the bytes are
+  };
+  for (const Case& c : {Case{"", "__TEXT,__const"}, Case{"__DATA,__asset", "__DATA,__asset"}}) {
+    const std::string option = *c.section ? std::string(" --section ") + c.section : "";
+    ASSERT_EQ(cli(dir, "to-c " + shellWord(asset) + " --include-prefix '' --table-form incbin" +
+                           option + " -o " + shellWord(dir.file("asset.c")))
+                  .status,
+              0);
+    for (const std::string target : {"arm64-apple-macos", "x86_64-apple-macos"}) {
+      SCOPED_TRACE(target + option);
+      ASSERT_EQ(run("clang-19 --target=" + target + " -ffreestanding" + kWarnings + kLibrary +
+                    " -c " + shellWord(dir.file("asset.c")) + " -o " + shellWord(dir.file("a.o"))),
+                0);
+      ASSERT_EQ(run("llvm-objcopy --dump-section " + std::string(c.held) + "=" +
+                    shellWord(dir.file("held")) + " " + shellWord(dir.file("a.o"))),
+                0);
+      EXPECT_EQ(readFile(dir.file("held")), bytes);
+    }
+  }
+  struct Stop {
+    const char* section;
+    const char* compiler;
+    const char* message;
+  };
+  for (const Stop& c : {Stop{".ExtFlash", "clang-19 --target=arm64-apple-macos -ffreestanding",
+                             "Mach-O needs --section SEGMENT,SECTION"},
+                        Stop{"__TEXT,__x", "gcc", "--section SEGMENT,SECTION is for Mach-O"}}) {
+    SCOPED_TRACE(c.section);
+    ASSERT_EQ(cli(dir, "to-c " + shellWord(asset) + " --include-prefix '' --table-form incbin" +
+                           " --section " + c.section + " -o " + shellWord(dir.file("asset.c")))
+                  .status,
+              0);
+    const std::string log = dir.file("log");
+    EXPECT_NE(run(std::string(c.compiler) + kLibrary + " -fsyntax-only " +
+                  shellWord(dir.file("asset.c")) + " 2>" + shellWord(log)),
+              0);
+    EXPECT_NE(readFile(log).find(c.message), std::string::npos) << readFile(log);
   }
 }
 

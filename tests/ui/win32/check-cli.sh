@@ -35,6 +35,26 @@ check "a batch that would write nul.c is refused" \
   test "$(status to-c "$(win "$work/nul.bmp")" -d "$(win "$work/batch")")" -eq 2
 check "and writes nothing" test -z "$(ls -A "$work/batch")"
 
+# incbin on COFF: a MinGW program reads the asset's bytes back from its table. The assembler
+# runs on Linux here, so the table names the asset relative to its include path.
+lib=$(cd "$(dirname "$0")/../../.." && pwd)/examples/firmware/lib
+head -c 5000 /dev/urandom >"$work/asset.bmp"
+cli to-c "$(win "$work/asset.bmp")" --name asset --header --include-prefix "" --table-form incbin \
+  --align 16 --asset-path asset.bmp -o "$(win "$work/asset.c")"
+cat >"$work/main.c" <<'C'
+#include <stdio.h>
+#include "asset.h"
+/* Standard output would be text mode on Windows: the bytes go to a binary file. */
+int main(int argc, char** argv) {
+  FILE* out = argc > 1 ? fopen(argv[1], "wb") : NULL;
+  return out && fwrite(asset.table, 1, asset.size, out) == asset.size && fclose(out) == 0 ? 0 : 1;
+}
+C
+x86_64-w64-mingw32-gcc-posix -Wall -Wextra -pedantic -Werror -I"$lib" -I"$work" -Wa,-I"$work" \
+  -static "$work/main.c" "$work/asset.c" -o "$work/asset.exe"
+/usr/lib/wine/wine64 "$work/asset.exe" "$(win "$work/asset.out")"
+check "incbin on COFF: the program reads the asset's bytes" cmp -s "$work/asset.out" "$work/asset.bmp"
+
 head -c 2000000 /dev/urandom >"$work/big.bin"
 pids=()
 for i in $(seq 10); do
