@@ -125,7 +125,7 @@ std::string sizeChanged(std::string_view table) {
 
 void appendStringTable(SourceReader& source, std::string_view table, const std::string& attribute,
                        LineSink& listing) {
-  listing.append("#if defined(__GNUC__)");
+  listing.append("#if defined(__GNUC__) || defined(__clang__)");
   listing.append("#pragma GCC diagnostic push");
   listing.append("#pragma GCC diagnostic ignored \"-Woverlength-strings\"");
   listing.append("#endif");
@@ -133,7 +133,7 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
   StringLines lines(listing);
   for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
   lines.finish();
-  listing.append("#if defined(__GNUC__)");
+  listing.append("#if defined(__GNUC__) || defined(__clang__)");
   listing.append("#pragma GCC diagnostic pop");
   listing.append("#endif");
   if (source.position() + 1 > kMsvcStringLimit) {

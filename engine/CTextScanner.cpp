@@ -14,7 +14,7 @@ namespace {
 
 // The lines before a string table's head, exactly as the writer puts them.
 constexpr std::array<std::string_view, 4> kStringPrologue = {
-    "#if defined(__GNUC__)",
+    "#if defined(__GNUC__) || defined(__clang__)",
     "#pragma GCC diagnostic push",
     "#pragma GCC diagnostic ignored \"-Woverlength-strings\"",
     "#endif",

@@ -60,6 +60,16 @@ const Compiler kCompilers[] = {
     {"arm_clang19_c23",
      "clang-19 --target=arm-none-eabi -mcpu=cortex-m4 -mthumb -ffreestanding -std=c23", "",
      " embed "},
+    // Compiled only: the objects of other platforms, linked and run by their own tests.
+    {"mingw_c17", "x86_64-w64-mingw32-gcc -std=c17", "", " list string incbin "},
+    {"msvc_abi_clang19_c23", "clang-19 --target=x86_64-pc-windows-msvc -ffreestanding -std=c23", "",
+     " list string incbin embed "},
+    {"i686_msvc_abi_clang19_c17", "clang-19 --target=i686-pc-windows-msvc -ffreestanding -std=c17",
+     "", " list string incbin "},
+    {"macho_arm64_clang19_c23", "clang-19 --target=arm64-apple-macos -ffreestanding -std=c23", "",
+     " list string incbin embed "},
+    {"macho_x86_64_clang19_c17", "clang-19 --target=x86_64-apple-macos -ffreestanding -std=c17", "",
+     " list string incbin "},
 };
 
 bool takes(const Compiler& compiler, const std::string& form) {
