@@ -30,9 +30,12 @@ TEST(CSyntax, StemsBecomeIdentifiers) {
 }
 
 TEST(CSyntax, SectionsAlignmentsAndIncludePrefixes) {
-  for (const char* good : {".ExtFlash", "ExtFlashSection", ".text.assets", "_x"})
+  // Plain names for ELF and COFF; a Mach-O segment and section of up to 16 characters each.
+  for (const char* good : {".ExtFlash", "ExtFlashSection", ".text.assets", "_x", "__DATA,__assets",
+                           "__TEXT,abcdefghijklmnop"})
     EXPECT_TRUE(CSyntax::isSectionName(good)) << good;
-  for (const char* bad : {"", "1abc", "a\"b", "a b", ".x,y", "x\")))\nint y;"})
+  for (const char* bad : {"", "1abc", "a\"b", "a b", ",x", "__DATA,", "a,b,c",
+                          "__TEXT,abcdefghijklmnopq", "x\")))\nint y;"})
     EXPECT_FALSE(CSyntax::isSectionName(bad)) << bad;
   for (std::uint64_t good : {1u, 2u, 4u, 32u, 1024u, 1u << 28})
     EXPECT_TRUE(CSyntax::isAlignment(good));
