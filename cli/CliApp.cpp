@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -190,17 +191,15 @@ std::string headerBeside(const std::string& cFile) {
                               : cFile + ".h";
 }
 
-bool sameOutput(std::string a, std::string b) {
+// How an output name is compared with the others: these file systems usually ignore case.
+std::string outputKey(std::string path) {
 #if defined(_WIN32) || defined(__APPLE__)
-  // These file systems usually ignore case.
-  auto lower = [](std::string& s) {
-    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  };
-  lower(a);
-  lower(b);
+  for (char& c : path) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 #endif
-  return a == b;
+  return path;
 }
+
+bool sameOutput(const std::string& a, const std::string& b) { return outputKey(a) == outputKey(b); }
 
 // Whether both name one existing file, through any links, as cp compares them.
 bool sameFile(const std::string& a, const std::string& b) {
@@ -229,26 +228,32 @@ std::vector<std::string> symbolsOf(const Job& job) {
 }
 
 // Refuses a plan that would replace an input, or whose jobs would clash when linked together.
+// Each file is looked at once, so a batch of thousands is checked in linear time.
 void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inputs) {
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const Job& job = jobs[i];
+  std::map<FileIdentity, const std::string*> inputFiles;
+  for (const std::string& input : inputs) {
+    if (input == kStandardInputArg) continue;
+    if (const auto identity = FileIdentity::ofPath(input)) inputFiles.emplace(*identity, &input);
+  }
+  std::map<std::string, const Job*> outputs;
+  std::map<std::string, const Job*> symbols;
+  for (const Job& job : jobs) {
     for (const auto& output : {job.output, job.header}) {
       if (!output) continue;
-      for (const std::string& input : inputs) {
-        if (input != kStandardInputArg && sameFile(*output, input))
-          throw UsageError(Messages::usage(Use::SameFile, {*output, input}));
-      }
+      const auto identity = FileIdentity::ofPath(*output);
+      const auto input = identity ? inputFiles.find(*identity) : inputFiles.end();
+      if (input != inputFiles.end())
+        throw UsageError(Messages::usage(Use::SameFile, {*output, *input->second}));
     }
-    for (std::size_t j = 0; j < i; ++j) {
-      const Job& earlier = jobs[j];
-      if (sameOutput(*earlier.output, *job.output))
-        throw UsageError(Messages::usage(Use::BothWrite, {earlier.input, job.input, *job.output}));
-      for (const std::string& mine : symbolsOf(job)) {
-        for (const std::string& theirs : symbolsOf(earlier)) {
-          if (mine == theirs)
-            throw UsageError(Messages::usage(Use::BothDeclare, {earlier.input, job.input, mine}));
-        }
-      }
+    const auto [earlier, fresh] = outputs.emplace(outputKey(*job.output), &job);
+    if (!fresh)
+      throw UsageError(
+          Messages::usage(Use::BothWrite, {earlier->second->input, job.input, *job.output}));
+    for (const std::string& symbol : symbolsOf(job)) {
+      const auto [declared, first] = symbols.emplace(symbol, &job);
+      if (!first)
+        throw UsageError(
+            Messages::usage(Use::BothDeclare, {declared->second->input, job.input, symbol}));
     }
   }
 }

@@ -14,8 +14,7 @@ namespace brontel {
 std::optional<FileIdentity> FileIdentity::ofHandle(void* handle) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
-      ::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      ::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info))
     return std::nullopt;
   return FileIdentity(info.dwVolumeSerialNumber,
                       (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
@@ -50,7 +49,7 @@ std::optional<FileIdentity> FileIdentity::ofDescriptor(int fd) {
 
 std::optional<FileIdentity> FileIdentity::ofPath(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   return FileIdentity(static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino));
 }
