@@ -22,6 +22,12 @@
 
 namespace {
 
+// A control of the window, found by the design's name.
+template <typename Widget>
+Widget* control(const QWidget& window, const char* name) {
+  return window.findChild<Widget*>(QString::fromLatin1(name));
+}
+
 class BenchForm : public brontel::qt::TForm1 {
  public:
   QString path;
@@ -59,9 +65,10 @@ void writeRandom(const QString& path, qint64 size) {
 double pressOpen(BenchForm& form) {
   QElapsedTimer timer;
   timer.start();
-  QTest::mouseClick(form.Btn_Open, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(form, "Btn_Open"), Qt::LeftButton);
   const double seconds = timer.nsecsElapsed() / 1e9;
-  if (!form.LZiel->isVisible()) std::fprintf(stderr, "listing not shown\n");
+  if (!control<brontel::qt::ListingView>(form, "LZiel")->isVisible())
+    std::fprintf(stderr, "listing not shown\n");
   return seconds;
 }
 
@@ -101,9 +108,9 @@ int main(int argc, char** argv) {
     double withoutBar = 1e9;
     for (int run = 0; run < 3; ++run) {
       withBar = std::min(withBar, pressOpen(form));
-      form.PB1->hide();
+      control<QProgressBar>(form, "PB1")->hide();
       withoutBar = std::min(withoutBar, pressOpen(form));
-      form.PB1->show();
+      control<QProgressBar>(form, "PB1")->show();
     }
 
     // Saving the listing as C, best of three, beside writing as many bytes with head -c.
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 3; ++run) {
       QElapsedTimer timer;
       timer.start();
-      QTest::mouseClick(form.Btn_Save, Qt::LeftButton);
+      QTest::mouseClick(control<QPushButton>(form, "Btn_Save"), Qt::LeftButton);
       save = std::min(save, timer.nsecsElapsed() / 1e9);
     }
     const qint64 saved = QFileInfo(form.path).size();

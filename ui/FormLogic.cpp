@@ -97,14 +97,39 @@ void FormLogic::FormCreate() {
   view_.focusControl(startFocus());
 }
 
+void FormLogic::activate(std::string_view control) {
+  switch (WindowDescription::mainWindow().control(control).action) {
+    case ControlAction::BinarySource:
+      return QRB_HexClick();
+    case ControlAction::CSource:
+      return QRB_HeaderClick();
+    case ControlAction::OpenAndConvert:
+      return Btn_OpenClick();
+    case ControlAction::Save:
+      return Btn_SaveClick();
+    case ControlAction::Help:
+      return BtnHelpClick();
+    case ControlAction::None:
+      return;
+  }
+}
+
 void FormLogic::QRB_HexClick() {
   binarySource_ = true;
-  view_.showSourceKind(true);
+  showSourceKind();
 }
 
 void FormLogic::QRB_HeaderClick() {
   binarySource_ = false;
-  view_.showSourceKind(false);
+  showSourceKind();
+}
+
+void FormLogic::showSourceKind() {
+  view_.setChecked("QRB_Hex", binarySource_);
+  view_.setChecked("QRB_Header", !binarySource_);
+  view_.setChecked("ZRB_Header", binarySource_);
+  view_.setChecked("ZRB_Hex", !binarySource_);
+  view_.setEnabled("ZName", binarySource_);
 }
 
 void FormLogic::Btn_OpenClick() {
@@ -186,13 +211,13 @@ void FormLogic::convertFile(const std::string& path) {
 }
 
 void FormLogic::checkName() {
-  const std::string name = view_.nameText();
+  const std::string name = view_.text("ZName");
   if (!CSyntax::isArrayName(name)) throw std::invalid_argument(Messages::invalidArrayName(name));
 }
 
 void FormLogic::convert(const std::string& path) {
   if (binarySource_) checkName();
-  const std::string name = view_.nameText();
+  const std::string name = view_.text("ZName");
   Busy busy(view_);
   ListingLines listing(listing_, view_);
   CArrayWriter writer;

@@ -26,6 +26,10 @@ class FormLogic {
  public:
   explicit FormLogic(FormView& view);
 
+  // A front-end reports every activation of a control here, by the design's name: the control's
+  // description says which of the handlers below runs.
+  void activate(std::string_view control);
+
   void FormCreate();
   void QRB_HexClick();
   void QRB_HeaderClick();
@@ -71,6 +75,8 @@ class FormLogic {
   std::string choose(FileDialogKind kind, FileDialogRequest& memory,
                      std::vector<FileFilter> filters, const std::string& defaultExtension);
   void convert(const std::string& path);
+  // The target kind follows the source kind, and only a binary source takes a Name.
+  void showSourceKind();
   // Throws the error box's text for a Name that is no usable array name.
   void checkName();
 

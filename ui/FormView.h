@@ -47,11 +47,11 @@ class FormView {
   // Called after every change of the listing's lines while it is visible, and after a pass.
   virtual void listingChanged() = 0;
 
-  // The text of ZName, in UTF-8.
-  virtual std::string nameText() = 0;
-  // Checks the radio buttons of `binarySource` (QRB_Hex and ZRB_Header, or QRB_Header and
-  // ZRB_Hex) and enables ZName for a binary source.
-  virtual void showSourceKind(bool binarySource) = 0;
+  // The state of a control, named as the design names it; the logic decides, the view sets.
+  virtual void setChecked(std::string_view control, bool checked) = 0;
+  virtual void setEnabled(std::string_view control, bool enabled) = 0;
+  // The text of an edit control, in UTF-8.
+  virtual std::string text(std::string_view control) = 0;
 
   // Shows a file dialog; nothing when the user cancels.
   virtual std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,

@@ -112,10 +112,15 @@ WindowDescription makeMainWindow() {
   add(window, "GroupBox2", K::GroupBox, "Target-File", {272, 16, 305, 329});
   // The design's tab order: the source kind, Open and Convert, the preview, Save, the listing,
   // Name. The target kind follows the source kind and takes no focus.
-  add(window, "QRB_Hex", K::RadioButton, binaryKind, {16, 48, 209, 17}, "GroupBox1", 0).checked =
-      true;
-  add(window, "QRB_Header", K::RadioButton, cKind, {16, 72, 113, 17}, "GroupBox1", 1);
-  add(window, "Btn_Open", K::PushButton, "Open and\nConvert", {16, 288, 89, 33}, "GroupBox1", 2);
+  using A = ControlAction;
+  ControlDescription& sourceBinary =
+      add(window, "QRB_Hex", K::RadioButton, binaryKind, {16, 48, 209, 17}, "GroupBox1", 0);
+  sourceBinary.checked = true;
+  sourceBinary.action = A::BinarySource;
+  add(window, "QRB_Header", K::RadioButton, cKind, {16, 72, 113, 17}, "GroupBox1", 1).action =
+      A::CSource;
+  add(window, "Btn_Open", K::PushButton, "Open and\nConvert", {16, 288, 89, 33}, "GroupBox1", 2)
+      .action = A::OpenAndConvert;
   add(window, "RQuelle", K::Preview, "", {16, 120, 217, 161}, "GroupBox1", 3).font =
       ControlFont::Preview;
   add(window, "ZRB_Hex", K::RadioButton, binaryKind, {16, 48, 201, 17}, "GroupBox2").enabled =
@@ -124,14 +129,15 @@ WindowDescription makeMainWindow() {
       add(window, "ZRB_Header", K::RadioButton, cKind, {16, 72, 113, 17}, "GroupBox2");
   targetC.checked = true;
   targetC.enabled = false;
-  add(window, "Btn_Save", K::PushButton, "Save", {16, 288, 75, 33}, "GroupBox2", 4);
+  add(window, "Btn_Save", K::PushButton, "Save", {16, 288, 75, 33}, "GroupBox2", 4).action =
+      A::Save;
   add(window, "LZiel", K::Listing, "", {16, 120, 273, 161}, "GroupBox2", 5);
   add(window, "ZName", K::Edit, WindowDescription::initialName(), {112, 96, 177, 21}, "GroupBox2",
       6);
   add(window, "PB1", K::ProgressBar, "", {128, 296, 102, 17}, "GroupBox1");
   add(window, "Label1", K::Label, "Preview (100 Bytes)", {16, 104, 94, 13}, "GroupBox1");
   add(window, "Label2", K::Label, "Name", {72, 104, 28, 13}, "GroupBox2");
-  add(window, "BtnHelp", K::SpeedButton, "Help", {216, 10, 81, 33}, "GroupBox2");
+  add(window, "BtnHelp", K::SpeedButton, "Help", {216, 10, 81, 33}, "GroupBox2").action = A::Help;
   for (ControlDescription& control : window.controls)
     control.growsToText = control.kind == K::RadioButton || control.kind == K::Label;
   return window;
@@ -171,6 +177,21 @@ const ControlDescription& WindowDescription::control(std::string_view wanted) co
     if (control.name == wanted) return control;
   }
   throw std::out_of_range("no control " + std::string(wanted));
+}
+
+const ControlDescription& WindowDescription::widestCaption() {
+  return mainWindow().control("QRB_Hex");
+}
+
+const ControlDescription& WindowDescription::only(ControlKind kind) const {
+  const ControlDescription* found = nullptr;
+  for (const ControlDescription& control : controls) {
+    if (control.kind != kind) continue;
+    if (found) throw std::logic_error("several controls of one kind in " + std::string(name));
+    found = &control;
+  }
+  if (!found) throw std::out_of_range("no control of that kind in " + std::string(name));
+  return *found;
 }
 
 Rect WindowDescription::placeInWindow(const ControlDescription& of) const {

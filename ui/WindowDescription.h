@@ -40,6 +40,9 @@ struct FontDescription {
 // What a dialog's push button does besides its click: closes the dialog, as OK or as Cancel.
 enum class ButtonRole { None, Accept, Reject };
 
+// Which handler of the window logic a control's activation (a click, Space, Enter) runs.
+enum class ControlAction { None, BinarySource, CSource, OpenAndConvert, Save, Help };
+
 // One control of a window, as designed.
 struct ControlDescription {
   std::string_view name;
@@ -52,6 +55,7 @@ struct ControlDescription {
   bool enabled = true;
   bool isDefault = false;  // the push button that Enter presses where no other has the focus
   ButtonRole role = ButtonRole::None;
+  ControlAction action = ControlAction::None;
   bool growsToText = false;  // a caption that widens where the font is wider than designed
   ControlFont font = ControlFont::Form;
   std::vector<std::string> items;  // List: its lines
@@ -72,6 +76,8 @@ class WindowDescription {
   static const WindowDescription& helpDialog();
 
   const ControlDescription& control(std::string_view name) const;
+  // The one control of `kind`, such as the preview or the listing.
+  const ControlDescription& only(ControlKind kind) const;
   // Where a control lies in the window's client area, its group's place added.
   Rect placeInWindow(const ControlDescription& control) const;
   // The controls that Tab walks, in order.
@@ -82,11 +88,16 @@ class WindowDescription {
   static std::vector<FileFilter> cFilters();
   static std::string binaryExtension();
   static std::string cExtension();
+  // The names of the main window's file dialogs.
+  static constexpr std::string_view kOpenDialog = "OpenDlg", kSaveDialog = "SaveDlg";
   // The array name ZName starts with.
   static std::string initialName();
   // The title of the one error box.
   static std::string errorBoxTitle();
   static const FontDescription& font(ControlFont font);
+  // The caption that needs the most room beside its indicator, which a front-end's fallback font
+  // must fit.
+  static const ControlDescription& widestCaption();
   // The help button's picture, in pixels at 96 DPI.
   static constexpr int kHelpPictureWidth = 61, kHelpPictureHeight = 22;
 };

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "Contact.h"
 #include "FormLogic.h"
@@ -29,8 +30,15 @@ class FakeView : public FormView {
   ProgressSink& progress() override { return bar; }
   void setListingVisible(bool visible) override { listingVisible = visible; }
   void listingChanged() override { ++changesEnded; }
-  std::string nameText() override { return name; }
-  void showSourceKind(bool binary) override { shownBinary = binary; }
+  void setChecked(std::string_view control, bool on) override {
+    checked[std::string(control)] = on;
+  }
+  void setEnabled(std::string_view control, bool on) override {
+    enabled[std::string(control)] = on;
+  }
+  std::string text(std::string_view control) override {
+    return control == "ZName" ? name : std::string();
+  }
   std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
                                                 const FileDialogRequest& request) override {
     showings.push_back({kind, request});
@@ -54,7 +62,8 @@ class FakeView : public FormView {
   bool listingVisible = true;
   int changesEnded = 0;
   std::string name = "File1";
-  std::optional<bool> shownBinary;
+  std::map<std::string, bool> checked;
+  std::map<std::string, bool> enabled;
   std::deque<FileDialogAnswer> answers;  // an empty path cancels
   std::vector<Showing> showings;
   int helpShown = 0;
@@ -76,6 +85,23 @@ class FormLogicTest : public ::testing::Test {
   FormLogic logic{view};
   TempDir dir;
 };
+
+// Each control's description names its handler; controls without one do nothing.
+TEST_F(FormLogicTest, ActivatingAControlRunsTheHandlerItsDescriptionNames) {
+  logic.activate("BtnHelp");
+  EXPECT_EQ(view.helpShown, 1);
+  logic.activate("Btn_Open");
+  ASSERT_EQ(view.showings.size(), 1u);
+  EXPECT_EQ(view.showings[0].kind, FileDialogKind::Open);
+  logic.activate("Btn_Save");
+  ASSERT_EQ(view.showings.size(), 2u);
+  EXPECT_EQ(view.showings[1].kind, FileDialogKind::Save);
+  for (const char* inert : {"Label1", "GroupBox2", "ZRB_Hex", "LZiel", "ZName"})
+    logic.activate(inert);
+  EXPECT_EQ(view.helpShown, 1);
+  EXPECT_EQ(view.showings.size(), 2u);
+  EXPECT_TRUE(view.checked.empty());
+}
 
 TEST_F(FormLogicTest, TextsComeFromTheDescription) {
   const WindowDescription& form = WindowDescription::mainWindow();
@@ -155,16 +181,25 @@ TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
 TEST_F(FormLogicTest, HeldBytesLiveAcrossBinaryPassesAndKindChangesUntilSaved) {
   const std::string c = dir.write("in.c", "{0x41,0x42, 0X4f};");
   const std::string wav = dir.write("sound.wav", twentyBytes());
-  logic.QRB_HeaderClick();
-  EXPECT_EQ(view.shownBinary, false);
+  logic.activate("QRB_Header");
+  // The target follows the source, and a C source takes no Name.
+  EXPECT_EQ(
+      view.checked,
+      (std::map<std::string, bool>{
+          {"QRB_Hex", false}, {"QRB_Header", true}, {"ZRB_Header", false}, {"ZRB_Hex", true}}));
+  EXPECT_EQ(view.enabled, (std::map<std::string, bool>{{"ZName", false}}));
   view.answers = {{c, 0}};
   logic.Btn_OpenClick();
   EXPECT_EQ(view.showings.back().request.filters, WindowDescription::cFilters());
   EXPECT_EQ(view.showings.back().request.defaultExtension, "c");
   EXPECT_EQ(logic.heldBytes().count(), 3u);
 
-  logic.QRB_HexClick();
-  EXPECT_EQ(view.shownBinary, true);
+  logic.activate("QRB_Hex");
+  EXPECT_EQ(
+      view.checked,
+      (std::map<std::string, bool>{
+          {"QRB_Hex", true}, {"QRB_Header", false}, {"ZRB_Header", true}, {"ZRB_Hex", false}}));
+  EXPECT_EQ(view.enabled, (std::map<std::string, bool>{{"ZName", true}}));
   view.answers = {{wav, 0}};
   logic.Btn_OpenClick();
   EXPECT_EQ(logic.listing().size(), 32u);

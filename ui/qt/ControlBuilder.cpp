@@ -22,7 +22,8 @@ QString text(std::string_view utf8) {
 }  // namespace
 
 ControlBuilder::ControlBuilder(const WindowDescription& design, QWidget& window,
-                               const Special& special) {
+                               const Special& special)
+    : design_(design) {
   window.setObjectName(text(design.name));
   window.setWindowTitle(text(design.title));
   window.setFont(WindowFonts::form());

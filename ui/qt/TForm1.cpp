@@ -1,23 +1,19 @@
 #include "TForm1.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
-#include <QToolButton>
 
 #include "ControlBuilder.h"
 #include "ListingView.h"
@@ -53,45 +49,41 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 TForm1::~TForm1() = default;
 
 void TForm1::buildControls() {
-  const ControlBuilder controls(WindowDescription::mainWindow(), *this,
-                                [this](const ControlDescription& control, QWidget* parent) {
-                                  return control.kind == ControlKind::Listing
-                                             ? new ListingView(logic_.listing(), parent)
-                                             : nullptr;
-                                });
-  GroupBox1 = controls.get<QGroupBox>("GroupBox1");
-  QRB_Hex = controls.get<QRadioButton>("QRB_Hex");
-  QRB_Header = controls.get<QRadioButton>("QRB_Header");
-  Btn_Open = controls.get<QPushButton>("Btn_Open");
-  RQuelle = controls.get<QTextEdit>("RQuelle");
-  PB1 = controls.get<QProgressBar>("PB1");
-  Label1 = controls.get<QLabel>("Label1");
-  GroupBox2 = controls.get<QGroupBox>("GroupBox2");
-  ZRB_Hex = controls.get<QRadioButton>("ZRB_Hex");
-  ZRB_Header = controls.get<QRadioButton>("ZRB_Header");
-  Btn_Save = controls.get<QPushButton>("Btn_Save");
-  LZiel = controls.get<ListingView>("LZiel");
-  ZName = controls.get<QLineEdit>("ZName");
-  Label2 = controls.get<QLabel>("Label2");
-  BtnHelp = controls.get<QToolButton>("BtnHelp");
+  const WindowDescription& design = WindowDescription::mainWindow();
+  const ControlBuilder controls(
+      design, *this, [this](const ControlDescription& control, QWidget* parent) {
+        return control.kind == ControlKind::Listing ? new ListingView(logic_.listing(), parent)
+                                                    : nullptr;
+      });
+  listing_ = controls.only<ListingView>(ControlKind::Listing);
+  preview_ = std::make_unique<PreviewEdit>(*controls.only<QTextEdit>(ControlKind::Preview));
+  progress_ = std::make_unique<ProgressBar>(*controls.only<QProgressBar>(ControlKind::ProgressBar));
 
-  preview_ = std::make_unique<PreviewEdit>(*RQuelle);
-  progress_ = std::make_unique<ProgressBar>(*PB1);
+  auto fileDialog = [this](std::string_view name, QFileDialog::AcceptMode mode,
+                           QFileDialog::FileMode files) {
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(fromUtf8(std::string(name)));
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(files);
+    return dialog;
+  };
+  OpenDlg = fileDialog(WindowDescription::kOpenDialog, QFileDialog::AcceptOpen,
+                       QFileDialog::ExistingFile);
+  SaveDlg =
+      fileDialog(WindowDescription::kSaveDialog, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 
-  OpenDlg = new QFileDialog(this);
-  OpenDlg->setObjectName("OpenDlg");
-  OpenDlg->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDlg->setFileMode(QFileDialog::ExistingFile);
-  SaveDlg = new QFileDialog(this);
-  SaveDlg->setObjectName("SaveDlg");
-  SaveDlg->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDlg->setFileMode(QFileDialog::AnyFile);
+  // Every activation goes to the logic, which knows from the description what it does.
+  for (const ControlDescription& control : design.controls) {
+    if (control.action == ControlAction::None) continue;
+    const std::string_view name = control.name;
+    connect(controls.get<QAbstractButton>(name), &QAbstractButton::clicked, this,
+            [this, name] { logic_.activate(name); });
+  }
+}
 
-  connect(QRB_Hex, &QRadioButton::clicked, this, &TForm1::QRB_HexClick);
-  connect(QRB_Header, &QRadioButton::clicked, this, &TForm1::QRB_HeaderClick);
-  connect(Btn_Open, &QPushButton::clicked, this, &TForm1::Btn_OpenClick);
-  connect(Btn_Save, &QPushButton::clicked, this, &TForm1::Btn_SaveClick);
-  connect(BtnHelp, &QToolButton::clicked, this, &TForm1::BtnHelpClick);
+template <typename Widget>
+Widget* TForm1::control(std::string_view name) const {
+  return findChild<Widget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 void TForm1::placeAsDesigned() {
@@ -110,19 +102,17 @@ LineSink& TForm1::preview() { return *preview_; }
 
 ProgressSink& TForm1::progress() { return *progress_; }
 
-void TForm1::setListingVisible(bool visible) { LZiel->setVisible(visible); }
+void TForm1::setListingVisible(bool visible) { listing_->setVisible(visible); }
 
-void TForm1::listingChanged() { LZiel->reload(); }
+void TForm1::listingChanged() { listing_->reload(); }
 
-std::string TForm1::nameText() { return utf8(ZName->text()); }
-
-void TForm1::showSourceKind(bool binarySource) {
-  QRB_Hex->setChecked(binarySource);
-  QRB_Header->setChecked(!binarySource);
-  ZRB_Header->setChecked(binarySource);
-  ZRB_Hex->setChecked(!binarySource);
-  ZName->setEnabled(binarySource);
+void TForm1::setChecked(std::string_view name, bool checked) {
+  control<QAbstractButton>(name)->setChecked(checked);
 }
+
+void TForm1::setEnabled(std::string_view name, bool enabled) { control(name)->setEnabled(enabled); }
+
+std::string TForm1::text(std::string_view name) { return utf8(control<QLineEdit>(name)->text()); }
 
 std::optional<FileDialogAnswer> TForm1::runFileDialog(FileDialogKind kind,
                                                       const FileDialogRequest& request) {
@@ -201,9 +191,7 @@ std::string TForm1::focusedControl() {
 }
 
 void TForm1::focusControl(std::string_view name) {
-  if (auto* control =
-          findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))))
-    control->setFocus(Qt::OtherFocusReason);
+  if (auto* widget = control(name)) widget->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::changeEvent(QEvent* event) {

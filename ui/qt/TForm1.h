@@ -11,14 +11,6 @@
 #include "HeldBytes.h"
 
 class QFileDialog;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTextEdit;
-class QToolButton;
 
 namespace brontel::qt {
 
@@ -36,15 +28,10 @@ class TForm1 : public QWidget, private FormView {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The help dialog that BtnHelp shows; created hidden by the start-up.
+  // The help dialog that the Help button shows; created hidden by the start-up.
   void setHelpDialog(TOKBottomDlg* dialog) { OKBottomDlg = dialog; }
 
   void FormCreate() { logic_.FormCreate(); }
-  void QRB_HexClick() { logic_.QRB_HexClick(); }
-  void QRB_HeaderClick() { logic_.QRB_HeaderClick(); }
-  void Btn_OpenClick() { logic_.Btn_OpenClick(); }
-  void Btn_SaveClick() { logic_.Btn_SaveClick(); }
-  void BtnHelpClick() { logic_.BtnHelpClick(); }
 
   // Converts `path` as a file dropped on the window: a failure shows the error box.
   void convertDropped(const QString& path);
@@ -55,21 +42,6 @@ class TForm1 : public QWidget, private FormView {
   const Listing& listing() const { return logic_.listing(); }
   const ProgressBar& progressBar() const { return *progress_; }
 
-  QGroupBox* GroupBox1;
-  QRadioButton* QRB_Hex;
-  QRadioButton* QRB_Header;
-  QPushButton* Btn_Open;
-  QTextEdit* RQuelle;
-  QProgressBar* PB1;
-  QLabel* Label1;
-  QGroupBox* GroupBox2;
-  QRadioButton* ZRB_Hex;
-  QRadioButton* ZRB_Header;
-  QPushButton* Btn_Save;
-  ListingView* LZiel;
-  QLineEdit* ZName;
-  QLabel* Label2;
-  QToolButton* BtnHelp;
   QFileDialog* OpenDlg;
   QFileDialog* SaveDlg;
 
@@ -91,8 +63,9 @@ class TForm1 : public QWidget, private FormView {
   ProgressSink& progress() override;
   void setListingVisible(bool visible) override;
   void listingChanged() override;
-  std::string nameText() override;
-  void showSourceKind(bool binarySource) override;
+  void setChecked(std::string_view control, bool checked) override;
+  void setEnabled(std::string_view control, bool enabled) override;
+  std::string text(std::string_view control) override;
   std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
                                                 const FileDialogRequest& request) override;
   void showHelp() override;
@@ -101,8 +74,13 @@ class TForm1 : public QWidget, private FormView {
   std::string focusedControl() override;
   void focusControl(std::string_view name) override;
 
+  // The control the design calls `name`.
+  template <typename Widget = QWidget>
+  Widget* control(std::string_view name) const;
+
   FormLogic logic_{*this};
   TOKBottomDlg* OKBottomDlg = nullptr;
+  ListingView* listing_ = nullptr;
   std::unique_ptr<PreviewEdit> preview_;
   std::unique_ptr<ProgressBar> progress_;
 };

@@ -1,8 +1,6 @@
 #include "TOKBottomDlg.h"
 
-#include <QFrame>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
@@ -17,10 +15,6 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(design.place.width, design.place.height);
   const ControlBuilder controls(design, *this);
-  Bevel1 = controls.get<QFrame>("Bevel1");
-  OKBtn = controls.get<QPushButton>("OKBtn");
-  CancelBtn = controls.get<QPushButton>("CancelBtn");
-  ListBox1 = controls.get<QListWidget>("ListBox1");
   for (const ControlDescription& control : design.controls) {
     if (control.role == ButtonRole::None) continue;
     auto* button = controls.get<QPushButton>(control.name);

@@ -2,10 +2,6 @@
 
 #include <QDialog>
 
-class QFrame;
-class QListWidget;
-class QPushButton;
-
 namespace brontel::qt {
 
 // The help dialog: German instructions for both directions.
@@ -14,11 +10,6 @@ class TOKBottomDlg : public QDialog {
 
  public:
   explicit TOKBottomDlg(QWidget* parent = nullptr);
-
-  QFrame* Bevel1;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
-  QListWidget* ListBox1;
 
  protected:
   void showEvent(QShowEvent* event) override;

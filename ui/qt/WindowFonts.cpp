@@ -32,7 +32,7 @@ QFont WindowFonts::form() {
     const FontDescription& design = WindowDescription::font(ControlFont::Form);
     if (const auto font = installed(design)) return *font;
     // The widest caption, in the room its radio button leaves beside the indicator.
-    const ControlDescription& widest = WindowDescription::mainWindow().control("QRB_Hex");
+    const ControlDescription& widest = WindowDescription::widestCaption();
     const QString caption = QString::fromStdString(widest.caption);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     for (int pixels = design.pixels; pixels >= 8; --pixels) {

@@ -115,16 +115,10 @@ HWND ControlBuilder::operator[](std::string_view name) const {
   throw std::out_of_range("no control " + std::string(name));
 }
 
-std::string_view ControlBuilder::nameOf(HWND control) const {
+const ControlDescription* ControlBuilder::descriptionOf(HWND control) const {
   for (const Built& built : built_)
-    if (built.handle == control || ::IsChild(built.handle, control)) return built.control->name;
-  return {};
-}
-
-int ControlBuilder::idOf(std::string_view name) const {
-  for (const Built& built : built_)
-    if (built.control->name == name) return built.id;
-  return 0;
+    if (built.handle == control || ::IsChild(built.handle, control)) return built.control;
+  return nullptr;
 }
 
 void ControlBuilder::place(const WindowFonts& fonts, int dpi) const {

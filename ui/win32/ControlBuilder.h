@@ -23,9 +23,11 @@ class ControlBuilder {
                  const WindowFonts& fonts, int dpi);
 
   HWND operator[](std::string_view name) const;
-  // The design's name of a control of this window; empty for any other.
-  std::string_view nameOf(HWND control) const;
-  int idOf(std::string_view name) const;
+  // The one control of `kind`, such as the preview or the listing.
+  HWND only(ControlKind kind) const { return (*this)[design_.only(kind).name]; }
+  // The description of a control of this window, or of the control a child belongs to;
+  // nullptr for any other window.
+  const ControlDescription* descriptionOf(HWND control) const;
   // Every control at its designed place and font for `dpi`.
   void place(const WindowFonts& fonts, int dpi) const;
 

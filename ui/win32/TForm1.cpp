@@ -84,50 +84,39 @@ TForm1::~TForm1() {
 
 void TForm1::buildControls() {
   const ControlBuilder& c = *controls_;
-  GroupBox1 = c["GroupBox1"];
-  QRB_Hex = c["QRB_Hex"];
-  QRB_Header = c["QRB_Header"];
-  Btn_Open = c["Btn_Open"];
-  RQuelle = c["RQuelle"];
-  PB1 = c["PB1"];
-  Label1 = c["Label1"];
-  GroupBox2 = c["GroupBox2"];
-  ZRB_Hex = c["ZRB_Hex"];
-  ZRB_Header = c["ZRB_Header"];
-  Btn_Save = c["Btn_Save"];
-  LZiel = c["LZiel"];
-  ZName = c["ZName"];
-  Label2 = c["Label2"];
-  BtnHelp = c["BtnHelp"];
-  ::SetWindowSubclass(RQuelle, previewProc, 1, 0);
+  listing_ = c.only(ControlKind::Listing);
+  helpButton_ = c.only(ControlKind::SpeedButton);
+  HWND previewEdit = c.only(ControlKind::Preview);
+  HWND progressBar = c.only(ControlKind::ProgressBar);
+  ::SetWindowSubclass(previewEdit, previewProc, 1, 0);
 
-  ListView_SetExtendedListViewStyle(LZiel, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  ListView_SetExtendedListViewStyle(listing_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
-  ListView_InsertColumn(LZiel, 0, &column);
+  ListView_InsertColumn(listing_, 0, &column);
   rescale();
 
-  ::SendMessageW(PB1, PBM_SETRANGE32, 0, 100);
-  preview_.attach(RQuelle);
-  progress_.attach(PB1);
+  ::SendMessageW(progressBar, PBM_SETRANGE32, 0, 100);
+  preview_.attach(previewEdit);
+  progress_.attach(progressBar);
 }
 
 void TForm1::rescale() {
   auto px = [this](int value) { return ::MulDiv(value, dpi_, 96); };
   // One column as wide as a full byte row.
-  HDC dc = ::GetDC(LZiel);
+  HDC dc = ::GetDC(listing_);
   HGDIOBJ old = ::SelectObject(dc, fonts_->form());
   const std::wstring row(ByteRowWriter::kRowChars, L'0');
   SIZE extent{};
   ::GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(row.size()), &extent);
   ::SelectObject(dc, old);
-  ::ReleaseDC(LZiel, dc);
-  ListView_SetColumnWidth(LZiel, 0, extent.cx + px(8));
+  ::ReleaseDC(listing_, dc);
+  ListView_SetColumnWidth(listing_, 0, extent.cx + px(8));
 
   if (helpPicture_) ::ImageList_Destroy(helpPicture_);
   helpPicture_ = HelpPicture::load(instance_, dpi_);
   BUTTON_IMAGELIST picture{helpPicture_, {0, 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_CENTER};
-  ::SendMessageW(BtnHelp, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&picture));
+  ::SendMessageW(helpButton_, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&picture));
 }
 
 void TForm1::placeAsDesigned() {
@@ -178,7 +167,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID: {
       // Enter presses the focused push button, as in a dialog.
       HWND focused = ::GetFocus();
-      if (focused == Btn_Open || focused == Btn_Save)
+      const ControlDescription* control = controls_ ? controls_->descriptionOf(focused) : nullptr;
+      if (control && control->kind == ControlKind::PushButton)
         return MAKELRESULT(::GetDlgCtrlID(focused), DC_HASDEFID);
       return 0;
     }
@@ -192,7 +182,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->hwndFrom == LZiel) return onListingNotify(header);
+      if (header->hwndFrom == listing_) return onListingNotify(header);
       break;
     }
     case WM_DROPFILES:
@@ -227,12 +217,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TForm1::onCommand(int id, int code) {
   if (code != BN_CLICKED || !controls_) return;
-  const std::string_view name = controls_->nameOf(::GetDlgItem(window_, id));
-  if (name == "QRB_Hex") logic_.QRB_HexClick();
-  if (name == "QRB_Header") logic_.QRB_HeaderClick();
-  if (name == "Btn_Open") logic_.Btn_OpenClick();
-  if (name == "Btn_Save") logic_.Btn_SaveClick();
-  if (name == "BtnHelp") logic_.BtnHelpClick();
+  // The logic knows from the description what the control does.
+  if (const ControlDescription* control = controls_->descriptionOf(::GetDlgItem(window_, id)))
+    logic_.activate(control->name);
 }
 
 void TForm1::onDropFiles(HDROP drop) {
@@ -267,28 +254,29 @@ void TForm1::convertAtStart(const std::vector<std::string>& arguments) {
 
 void TForm1::setListingVisible(bool visible) {
   if (visible) preview_.flush();
-  ::ShowWindow(LZiel, visible ? SW_SHOW : SW_HIDE);
+  ::ShowWindow(listing_, visible ? SW_SHOW : SW_HIDE);
 }
 
 void TForm1::listingChanged() {
   const std::size_t lines = logic_.listing().size();
-  ListView_SetItemCountEx(LZiel, static_cast<int>(lines < INT_MAX ? lines : INT_MAX), 0);
-  if (lines > 0) ListView_EnsureVisible(LZiel, 0, FALSE);
-  ::InvalidateRect(LZiel, nullptr, TRUE);
+  ListView_SetItemCountEx(listing_, static_cast<int>(lines < INT_MAX ? lines : INT_MAX), 0);
+  if (lines > 0) ListView_EnsureVisible(listing_, 0, FALSE);
+  ::InvalidateRect(listing_, nullptr, TRUE);
 }
 
-std::string TForm1::nameText() {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(ZName)), L'\0');
-  ::GetWindowTextW(ZName, text.data(), static_cast<int>(text.size() + 1));
+void TForm1::setChecked(std::string_view control, bool checked) {
+  ::SendMessageW((*controls_)[control], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TForm1::setEnabled(std::string_view control, bool enabled) {
+  ::EnableWindow((*controls_)[control], enabled);
+}
+
+std::string TForm1::text(std::string_view control) {
+  HWND edit = (*controls_)[control];
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit)), L'\0');
+  ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size() + 1));
   return WideText::toUtf8(text);
-}
-
-void TForm1::showSourceKind(bool binarySource) {
-  ::SendMessageW(QRB_Hex, BM_SETCHECK, binarySource ? BST_CHECKED : BST_UNCHECKED, 0);
-  ::SendMessageW(QRB_Header, BM_SETCHECK, binarySource ? BST_UNCHECKED : BST_CHECKED, 0);
-  ::SendMessageW(ZRB_Header, BM_SETCHECK, binarySource ? BST_CHECKED : BST_UNCHECKED, 0);
-  ::SendMessageW(ZRB_Hex, BM_SETCHECK, binarySource ? BST_UNCHECKED : BST_CHECKED, 0);
-  ::EnableWindow(ZName, binarySource);
 }
 
 std::optional<FileDialogAnswer> TForm1::runFileDialog(FileDialogKind kind,
@@ -342,7 +330,8 @@ void TForm1::setBusy(bool busy) {
 }
 
 std::string TForm1::focusedControl() {
-  return controls_ ? std::string(controls_->nameOf(::GetFocus())) : std::string();
+  const ControlDescription* control = controls_ ? controls_->descriptionOf(::GetFocus()) : nullptr;
+  return control ? std::string(control->name) : std::string();
 }
 
 void TForm1::focusControl(std::string_view name) {

@@ -34,7 +34,7 @@ class TForm1 : private FormView {
   HWND handle() const noexcept { return window_; }
   int dpi() const noexcept { return dpi_; }
   const WindowFonts& fonts() const noexcept { return *fonts_; }
-  // The help dialog that BtnHelp shows; created hidden by the start-up.
+  // The help dialog that the Help button shows; created hidden by the start-up.
   void setHelpDialog(TOKBottomDlg* dialog) { OKBottomDlg = dialog; }
   FormLogic& logic() noexcept { return logic_; }
   const ProgressBar& progressBar() const noexcept { return progress_; }
@@ -61,8 +61,9 @@ class TForm1 : private FormView {
   ProgressSink& progress() override { return progress_; }
   void setListingVisible(bool visible) override;
   void listingChanged() override;
-  std::string nameText() override;
-  void showSourceKind(bool binarySource) override;
+  void setChecked(std::string_view control, bool checked) override;
+  void setEnabled(std::string_view control, bool enabled) override;
+  std::string text(std::string_view control) override;
   std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
                                                 const FileDialogRequest& request) override;
   void showHelp() override;
@@ -83,11 +84,9 @@ class TForm1 : private FormView {
   HIMAGELIST helpPicture_ = nullptr;
   HCURSOR cursorBeforeBusy_ = nullptr;
   std::wstring shownLine_;  // the one listing line handed to the list view at a time
-
-  HWND GroupBox1 = nullptr, QRB_Hex = nullptr, QRB_Header = nullptr, Btn_Open = nullptr;
-  HWND RQuelle = nullptr, PB1 = nullptr, Label1 = nullptr;
-  HWND GroupBox2 = nullptr, ZRB_Hex = nullptr, ZRB_Header = nullptr, Btn_Save = nullptr;
-  HWND LZiel = nullptr, ZName = nullptr, Label2 = nullptr, BtnHelp = nullptr;
+  // The controls the window draws into itself, found by their kind.
+  HWND listing_ = nullptr;
+  HWND helpButton_ = nullptr;
 };
 
 }  // namespace brontel::win32

@@ -38,10 +38,6 @@ TOKBottomDlg::TOKBottomDlg(HINSTANCE instance, HWND owner, const WindowFonts& fo
   window_ = ::CreateWindowExW(exStyle, kClass, WideText::from(design.title).c_str(), style, left,
                               top, width, height, owner, nullptr, instance, this);
   controls_ = std::make_unique<ControlBuilder>(design, window_, instance, fonts, dpi);
-  Bevel1 = (*controls_)["Bevel1"];
-  OKBtn = (*controls_)["OKBtn"];
-  CancelBtn = (*controls_)["CancelBtn"];
-  ListBox1 = (*controls_)["ListBox1"];
 }
 
 TOKBottomDlg::~TOKBottomDlg() {
@@ -83,9 +79,10 @@ LRESULT CALLBACK TOKBottomDlg::windowProc(HWND window, UINT message, WPARAM wPar
     case DM_GETDEFID: {
       // Enter presses the focused button, or OK from the list.
       HWND focused = ::GetFocus();
-      const int id = self && (focused == self->OKBtn || focused == self->CancelBtn)
-                         ? ::GetDlgCtrlID(focused)
-                         : IDOK;
+      const ControlDescription* control =
+          self && self->controls_ ? self->controls_->descriptionOf(focused) : nullptr;
+      const int id =
+          control && control->kind == ControlKind::PushButton ? ::GetDlgCtrlID(focused) : IDOK;
       return MAKELRESULT(id, DC_HASDEFID);
     }
     case WM_COMMAND:

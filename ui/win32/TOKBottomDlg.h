@@ -28,10 +28,6 @@ class TOKBottomDlg {
   HWND owner_;
   HWND window_ = nullptr;
   std::unique_ptr<ControlBuilder> controls_;
-  HWND Bevel1 = nullptr;
-  HWND OKBtn = nullptr;
-  HWND CancelBtn = nullptr;
-  HWND ListBox1 = nullptr;
   bool closed_ = false;
 };
 

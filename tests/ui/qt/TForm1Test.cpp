@@ -26,6 +26,7 @@
 
 using brontel::qt::TForm1;
 using brontel::testing::catchMessageBox;
+using brontel::testing::control;
 using brontel::testing::ScriptedForm;
 
 namespace {
@@ -48,7 +49,7 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList previewLines(const TForm1& form) {
-  const QString text = form.RQuelle->toPlainText();
+  const QString text = control<QTextEdit>(form, "RQuelle")->toPlainText();
   return text.isEmpty() ? QStringList() : text.split('\n');
 }
 
@@ -120,24 +121,28 @@ class TForm1Test : public QObject {
     const QRect area = form.screen()->availableGeometry();
     QVERIFY(area.contains(form.frameGeometry()));
     if (area.contains(QRect(417, 304, 580, 349))) QCOMPARE(form.pos(), QPoint(417, 304));
-    QVERIFY(form.QRB_Hex->isChecked());
-    QVERIFY(form.ZRB_Header->isChecked());
-    QVERIFY(!form.ZRB_Hex->isEnabled() && !form.ZRB_Header->isEnabled());
-    QVERIFY(form.ZName->isEnabled());
-    QCOMPARE(form.QRB_Hex->text(), "Hex-File (*.bmp | *.jpg | *.wav | *.mp3)");
-    QCOMPARE(form.Label1->text(), "Preview (100 Bytes)");
-    QCOMPARE(form.Label2->text(), "Name");
-    QCOMPARE(form.PB1->minimum(), 0);
+    QVERIFY(control<QRadioButton>(form, "QRB_Hex")->isChecked());
+    QVERIFY(control<QRadioButton>(form, "ZRB_Header")->isChecked());
+    QVERIFY(!control<QRadioButton>(form, "ZRB_Hex")->isEnabled() &&
+            !control<QRadioButton>(form, "ZRB_Header")->isEnabled());
+    QVERIFY(control<QLineEdit>(form, "ZName")->isEnabled());
+    QCOMPARE(control<QRadioButton>(form, "QRB_Hex")->text(),
+             "Hex-File (*.bmp | *.jpg | *.wav | *.mp3)");
+    QCOMPARE(control<QLabel>(form, "Label1")->text(), "Preview (100 Bytes)");
+    QCOMPARE(control<QLabel>(form, "Label2")->text(), "Name");
+    QCOMPARE(control<QProgressBar>(form, "PB1")->minimum(), 0);
     QVERIFY(!form.heldBytes().present());
-    QCOMPARE(form.BtnHelp->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form.BtnHelp->iconSize(), QSize(61, 22));
+    QCOMPARE(control<QToolButton>(form, "BtnHelp")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control<QToolButton>(form, "BtnHelp")->iconSize(), QSize(61, 22));
     QVERIFY(!form.windowIcon().isNull());
     // Captions are not cut off.
-    for (QWidget* w : {static_cast<QWidget*>(form.QRB_Hex), static_cast<QWidget*>(form.ZRB_Hex),
-                       static_cast<QWidget*>(form.Label1)}) {
+    for (QWidget* w : {static_cast<QWidget*>(control<QRadioButton>(form, "QRB_Hex")),
+                       static_cast<QWidget*>(control<QRadioButton>(form, "ZRB_Hex")),
+                       static_cast<QWidget*>(control<QLabel>(form, "Label1"))}) {
       QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
     }
-    QCOMPARE(form.QRB_Hex->nextInFocusChain(), form.QRB_Header);
+    QCOMPARE(control<QRadioButton>(form, "QRB_Hex")->nextInFocusChain(),
+             control<QRadioButton>(form, "QRB_Header"));
   }
 
   // The keyboard alone: focus on the checked kind, Tab round the design's order, the arrows
@@ -147,7 +152,7 @@ class TForm1Test : public QObject {
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(form.focusWidget(), form.QRB_Hex);
+    QCOMPARE(form.focusWidget(), control<QRadioButton>(form, "QRB_Hex"));
     QStringList walked;
     for (int i = 0; i < 7; ++i) {
       QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
@@ -162,46 +167,46 @@ class TForm1Test : public QObject {
     }
     QCOMPARE(back, QStringList({"QRB_Hex", "ZName", "LZiel"}));
 
-    form.QRB_Hex->setFocus();
-    QTest::keyClick(form.QRB_Hex, Qt::Key_Down);
-    QCOMPARE(form.focusWidget(), form.QRB_Header);
-    QVERIFY(form.QRB_Header->isChecked());
-    QVERIFY(form.ZRB_Hex->isChecked());  // the click handler ran
-    QVERIFY(!form.ZName->isEnabled());
-    QTest::keyClick(form.QRB_Header, Qt::Key_Up);
-    QVERIFY(form.QRB_Hex->isChecked());
-    QVERIFY(form.ZName->isEnabled());
+    control<QRadioButton>(form, "QRB_Hex")->setFocus();
+    QTest::keyClick(control<QRadioButton>(form, "QRB_Hex"), Qt::Key_Down);
+    QCOMPARE(form.focusWidget(), control<QRadioButton>(form, "QRB_Header"));
+    QVERIFY(control<QRadioButton>(form, "QRB_Header")->isChecked());
+    QVERIFY(control<QRadioButton>(form, "ZRB_Hex")->isChecked());  // the click handler ran
+    QVERIFY(!control<QLineEdit>(form, "ZName")->isEnabled());
+    QTest::keyClick(control<QRadioButton>(form, "QRB_Header"), Qt::Key_Up);
+    QVERIFY(control<QRadioButton>(form, "QRB_Hex")->isChecked());
+    QVERIFY(control<QLineEdit>(form, "ZName")->isEnabled());
 
     // Enter and Space press the focused push button; the focus comes back after its dialog.
     for (int key : {Qt::Key_Return, Qt::Key_Space}) {
       form.answers = {QString()};
-      form.Btn_Open->setFocus();
+      control<QPushButton>(form, "Btn_Open")->setFocus();
       const qsizetype before = form.showings.size();
-      QTest::keyClick(form.Btn_Open, static_cast<Qt::Key>(key));
+      QTest::keyClick(control<QPushButton>(form, "Btn_Open"), static_cast<Qt::Key>(key));
       QCOMPARE(form.showings.size(), before + 1);
-      QCOMPARE(form.focusWidget(), form.Btn_Open);
+      QCOMPARE(form.focusWidget(), control<QPushButton>(form, "Btn_Open"));
     }
   }
 
   void sourceKindSwitchesTheTargetAndTheNameField() {
     TForm1 form;
     form.show();
-    form.ZName->setText("Logo");
-    click(form.QRB_Header);
-    QVERIFY(form.ZRB_Hex->isChecked());
-    QVERIFY(!form.ZName->isEnabled());
-    QCOMPARE(form.ZName->text(), "Logo");
-    click(form.QRB_Hex);
-    QVERIFY(form.ZRB_Header->isChecked());
-    QVERIFY(form.ZName->isEnabled());
-    QCOMPARE(form.ZName->text(), "Logo");
+    control<QLineEdit>(form, "ZName")->setText("Logo");
+    click(control<QRadioButton>(form, "QRB_Header"));
+    QVERIFY(control<QRadioButton>(form, "ZRB_Hex")->isChecked());
+    QVERIFY(!control<QLineEdit>(form, "ZName")->isEnabled());
+    QCOMPARE(control<QLineEdit>(form, "ZName")->text(), "Logo");
+    click(control<QRadioButton>(form, "QRB_Hex"));
+    QVERIFY(control<QRadioButton>(form, "ZRB_Header")->isChecked());
+    QVERIFY(control<QLineEdit>(form, "ZName")->isEnabled());
+    QCOMPARE(control<QLineEdit>(form, "ZName")->text(), "Logo");
   }
 
   void openConvertsABinaryFileAndSaveWritesTheCText() {
     ScriptedForm form;
     form.show();
     form.answers = {twentyByteWav(), file("sound.c")};
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(form.showings.size(), 1);
     QCOMPARE(form.showings[0].dialog, "OpenDlg");
     QCOMPARE(form.showings[0].filters, binaryFilters());
@@ -218,11 +223,11 @@ class TForm1Test : public QObject {
     QCOMPARE(listing.size(), 32);
     QCOMPARE(listing[16], "// Source-File : sound.wav");
     QCOMPARE(listing[20], "0xD0,0xDD,0xEA,0xF7,");
-    QVERIFY(form.LZiel->isVisible());
-    QCOMPARE(form.PB1->maximum(), 2);
-    QCOMPARE(form.PB1->value(), 2);
+    QVERIFY(control<brontel::qt::ListingView>(form, "LZiel")->isVisible());
+    QCOMPARE(control<QProgressBar>(form, "PB1")->maximum(), 2);
+    QCOMPARE(control<QProgressBar>(form, "PB1")->value(), 2);
 
-    click(form.Btn_Save);
+    click(control<QPushButton>(form, "Btn_Save"));
     QCOMPARE(form.showings[1].dialog, "SaveDlg");
     QCOMPARE(form.showings[1].filters, QStringList{"C-File (*.c)"});
     QCOMPARE(form.showings[1].defaultSuffix, "c");
@@ -234,22 +239,22 @@ class TForm1Test : public QObject {
     form.show();
     writeAll(file("in.c"), "const uint8_t a[] = {0x41,0x42, 0X4f};");
     form.answers = {file("in.c")};
-    click(form.QRB_Header);
-    click(form.Btn_Open);
+    click(control<QRadioButton>(form, "QRB_Header"));
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(form.showings.last().filters, QStringList{"C-File (*.c)"});
     QCOMPARE(form.showings.last().defaultSuffix, "c");
     QCOMPARE(listingLines(form), QStringList{"0x41,0x42,0x4F,"});
     QCOMPARE(form.heldBytes().count(), 3u);
 
     form.answers = {twentyByteWav()};
-    click(form.QRB_Hex);
-    click(form.Btn_Open);
+    click(control<QRadioButton>(form, "QRB_Hex"));
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(listingLines(form).size(), 32);
     QCOMPARE(form.heldBytes().count(), 3u);  // a binary pass leaves them alone
 
     form.answers = {file("out.bin")};
-    click(form.QRB_Header);
-    click(form.Btn_Save);
+    click(control<QRadioButton>(form, "QRB_Header"));
+    click(control<QPushButton>(form, "Btn_Save"));
     QCOMPARE(form.showings.last().filters, binaryFilters());
     QCOMPARE(form.showings.last().defaultSuffix, "bmp");
     QCOMPARE(readAll(file("out.bin")), QByteArray("ABO"));
@@ -257,7 +262,7 @@ class TForm1Test : public QObject {
 
     form.answers = {file("again.bin")};
     const auto message = catchMessageBox();
-    click(form.Btn_Save);
+    click(control<QPushButton>(form, "Btn_Save"));
     QCOMPARE(*message, QString::fromUtf8(brontel::FileError::nothingToSave().what()));
     QVERIFY(!QFile::exists(file("again.bin")));
   }
@@ -265,7 +270,7 @@ class TForm1Test : public QObject {
   void saveBeforeAnyConversionWritesAnEmptyCFile() {
     ScriptedForm form;
     form.answers = {file("empty.c")};
-    click(form.Btn_Save);
+    click(control<QPushButton>(form, "Btn_Save"));
     QCOMPARE(readAll(file("empty.c")), QByteArray());
   }
 
@@ -273,15 +278,15 @@ class TForm1Test : public QObject {
     ScriptedForm form;
     form.show();
     form.answers = {twentyByteWav()};
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     const QStringList listing = listingLines(form);
-    const QString preview = form.RQuelle->toPlainText();
+    const QString preview = control<QTextEdit>(form, "RQuelle")->toPlainText();
     form.answers = {QString()};
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     form.answers = {QString()};
-    click(form.Btn_Save);
+    click(control<QPushButton>(form, "Btn_Save"));
     QCOMPARE(listingLines(form), listing);
-    QCOMPARE(form.RQuelle->toPlainText(), preview);
+    QCOMPARE(control<QTextEdit>(form, "RQuelle")->toPlainText(), preview);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"sound.wav"});
   }
 
@@ -289,9 +294,9 @@ class TForm1Test : public QObject {
     ScriptedForm form;
     form.answers = {twentyByteWav(), twentyByteWav()};
     form.duringShowing = [](QFileDialog& dialog) { dialog.selectNameFilter("WAV-File (*.wav)"); };
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     form.duringShowing = nullptr;
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(form.showings[1].selectedFilter, "WAV-File (*.wav)");
     QCOMPARE(form.showings[1].selectedFiles, QStringList{file("sound.wav")});
   }
@@ -308,7 +313,7 @@ class TForm1Test : public QObject {
       name->setText("typed");
       QTest::keyClick(name, Qt::Key_Return);
     });
-    click(form.Btn_Save);
+    click(control<QPushButton>(form, "Btn_Save"));
     QVERIFY(QFile::exists(file("typed.c")));
   }
 
@@ -318,7 +323,7 @@ class TForm1Test : public QObject {
     form.show();
     form.OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
     form.OpenDlg->setDirectory(dir_->path());
-    click(form.QRB_Header);
+    click(control<QRadioButton>(form, "QRB_Header"));
     brontel::testing::whenModal([this](QWidget* modal) {
       auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
       QVERIFY(name);
@@ -329,7 +334,7 @@ class TForm1Test : public QObject {
       QVERIFY(QApplication::activePopupWidget());
       QTest::keyClick(name, Qt::Key_Return);
     });
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(form.heldBytes().count(), 2u);
     for (QWidget* widget : QApplication::topLevelWidgets())
       QVERIFY2(!widget->isVisible() || widget == &form,
@@ -338,7 +343,7 @@ class TForm1Test : public QObject {
     writeAll(file("in.c"), "0x43,");  // the next press reaches the window
     form.OpenDlg->selectFile(file("in.c"));
     brontel::testing::whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(form.heldBytes().count(), 1u);
   }
 
@@ -346,10 +351,10 @@ class TForm1Test : public QObject {
     ScriptedForm form;
     form.show();
     form.answers = {twentyByteWav(), file("missing.bmp")};
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     const QStringList listing = listingLines(form);
     const auto message = catchMessageBox();
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(*message, "Datei " + file("missing.bmp") +
                            " kann nicht geöffnet werden. No such file or directory");
     QCOMPARE(listingLines(form), listing);
@@ -362,7 +367,7 @@ class TForm1Test : public QObject {
     const QString target = file("no/such/folder/out.c");
     form.answers = {target};
     const auto message = catchMessageBox();
-    click(form.Btn_Save);
+    click(control<QPushButton>(form, "Btn_Save"));
     QCOMPARE(*message,
              "Datei \"" + target + "\" kann nicht erstellt werden. No such file or directory");
   }
@@ -398,10 +403,10 @@ class TForm1Test : public QObject {
     QFETCH(QString, name);
     ScriptedForm form;
     form.show();
-    form.ZName->setText(name);
+    control<QLineEdit>(form, "ZName")->setText(name);
     form.answers = {twentyByteWav()};
     const auto message = catchMessageBox();
-    click(form.Btn_Open);
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(*message,
              QString::fromStdString(brontel::Messages::invalidArrayName(name.toStdString())));
     QVERIFY(listingLines(form).isEmpty());
@@ -409,8 +414,8 @@ class TForm1Test : public QObject {
     // The C source kind does not use the name.
     writeAll(file("in.c"), "0x41");
     form.answers = {file("in.c")};
-    click(form.QRB_Header);
-    click(form.Btn_Open);
+    click(control<QRadioButton>(form, "QRB_Header"));
+    click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(listingLines(form), QStringList{"0x41,"});
   }
 
@@ -433,7 +438,8 @@ class TForm1Test : public QObject {
     form.show();
     form.answers = {fifo};
     const auto message = catchMessageBox();
-    click(form.Btn_Open);  // would wait for a writer forever if it opened the pipe blocking
+    click(control<QPushButton>(
+        form, "Btn_Open"));  // would wait for a writer forever if it opened the pipe blocking
     QCOMPARE(*message, "Datei " + fifo + " kann nicht geöffnet werden. Not a regular file");
   }
 
@@ -442,9 +448,9 @@ class TForm1Test : public QObject {
     form.show();
     writeAll(file("big.bin"), QByteArray(5000, 'z'));
     form.answers = {file("big.bin")};
-    click(form.Btn_Open);
-    QCOMPARE(form.PB1->maximum(), 7);
-    QCOMPARE(form.PB1->value(), 7);
+    click(control<QPushButton>(form, "Btn_Open"));
+    QCOMPARE(control<QProgressBar>(form, "PB1")->maximum(), 7);
+    QCOMPARE(control<QProgressBar>(form, "PB1")->value(), 7);
     QCOMPARE(form.progressBar().position(), 7);
   }
 };

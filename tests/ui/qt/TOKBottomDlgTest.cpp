@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 #include "UiTestSupport.h"
 
 using brontel::qt::TOKBottomDlg;
+using brontel::testing::control;
 
 class TOKBottomDlgTest : public QObject {
   Q_OBJECT
@@ -84,8 +86,8 @@ class TOKBottomDlgTest : public QObject {
   void holdsTheHelpLinesInOrder() {
     QFETCH(int, line);
     QFETCH(QString, text);
-    QCOMPARE(dialog_.ListBox1->count(), 57);
-    QCOMPARE(dialog_.ListBox1->item(line - 1)->text(), text);
+    QCOMPARE(control<QListWidget>(dialog_, "ListBox1")->count(), 57);
+    QCOMPARE(control<QListWidget>(dialog_, "ListBox1")->item(line - 1)->text(), text);
   }
 
   void isTheDesignedFixedDialog() {
@@ -93,12 +95,13 @@ class TOKBottomDlgTest : public QObject {
     QCOMPARE(dialog.windowTitle(), "Brontel - Help");
     QCOMPARE(dialog.size(), QSize(313, 214));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(dialog.OKBtn->geometry(), QRect(79, 180, 75, 25));
-    QCOMPARE(dialog.CancelBtn->geometry(), QRect(159, 180, 75, 25));
-    QCOMPARE(dialog.CancelBtn->text(), "Abbrechen");
-    QCOMPARE(dialog.ListBox1->geometry(), QRect(16, 16, 281, 145));
-    QVERIFY(dialog.OKBtn->isDefault());
-    QCOMPARE(dialog.ListBox1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(control<QPushButton>(dialog, "OKBtn")->geometry(), QRect(79, 180, 75, 25));
+    QCOMPARE(control<QPushButton>(dialog, "CancelBtn")->geometry(), QRect(159, 180, 75, 25));
+    QCOMPARE(control<QPushButton>(dialog, "CancelBtn")->text(), "Abbrechen");
+    QCOMPARE(control<QListWidget>(dialog, "ListBox1")->geometry(), QRect(16, 16, 281, 145));
+    QVERIFY(control<QPushButton>(dialog, "OKBtn")->isDefault());
+    QCOMPARE(control<QListWidget>(dialog, "ListBox1")->editTriggers(),
+             QAbstractItemView::NoEditTriggers);
   }
 
   void everyWayOutClosesIt_data() {
@@ -115,8 +118,9 @@ class TOKBottomDlgTest : public QObject {
     bool wasShown = false;
     brontel::testing::whenModal([&](QWidget* modal) {
       wasShown = modal == &dialog;
-      if (way == "OK") QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
-      if (way == "Abbrechen") QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+      if (way == "OK") QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+      if (way == "Abbrechen")
+        QTest::mouseClick(control<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
       if (way == "Enter") QTest::keyClick(&dialog, Qt::Key_Return);
       if (way == "Esc") QTest::keyClick(&dialog, Qt::Key_Escape);
       if (way == "close") dialog.close();
@@ -158,17 +162,17 @@ class TOKBottomDlgTest : public QObject {
     TOKBottomDlg dialog;
     int scrolled = -1;
     brontel::testing::whenModal([&](QWidget*) {
-      dialog.ListBox1->setCurrentRow(50);
-      dialog.ListBox1->scrollToBottom();
-      scrolled = dialog.ListBox1->verticalScrollBar()->value();
+      control<QListWidget>(dialog, "ListBox1")->setCurrentRow(50);
+      control<QListWidget>(dialog, "ListBox1")->scrollToBottom();
+      scrolled = control<QListWidget>(dialog, "ListBox1")->verticalScrollBar()->value();
       dialog.accept();
     });
     dialog.exec();
     QVERIFY(scrolled > 0);
     brontel::testing::whenModal([&](QWidget*) { dialog.reject(); });
     dialog.exec();
-    QCOMPARE(dialog.ListBox1->currentRow(), 50);
-    QCOMPARE(dialog.ListBox1->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(control<QListWidget>(dialog, "ListBox1")->currentRow(), 50);
+    QCOMPARE(control<QListWidget>(dialog, "ListBox1")->verticalScrollBar()->value(), scrolled);
   }
 };
 

@@ -42,6 +42,14 @@ class ScriptedForm : public qt::TForm1 {
   }
 };
 
+// A control of a window, found through the toolkit by the design's name.
+template <typename Widget>
+Widget* control(const QWidget& window, const char* name) {
+  Widget* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+  if (!widget) qFatal("no control %s", name);
+  return widget;
+}
+
 // Acts on the next modal window once it is up, while the code under test waits in exec(). A
 // modal window that is still open `timeoutMs` after the act is closed and fails the test, so
 // a test never hangs; without any modal window the watch ends after that time too.
