@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ByteRowWriter.h"
 #include "FormView.h"
 
 namespace brontel {
@@ -34,7 +35,7 @@ enum class ControlFont { Form, Preview };
 struct FontDescription {
   std::vector<std::string_view> families;
   int pixels = 11;
-  bool fixedPitch = false;  // where no family is there, any fixed-pitch font
+  bool fixedPitch = false;  // where no family is there: any fixed-pitch font, else the system's
 };
 
 // What a dialog's push button does besides its click: closes the dialog, as OK or as Cancel.
@@ -98,6 +99,10 @@ class WindowDescription {
   // The caption that needs the most room beside its indicator, which a front-end's fallback font
   // must fit.
   static const ControlDescription& widestCaption();
+  // The height of a line of the listing and the help list, in pixels at 96 DPI.
+  static constexpr int kItemHeight = 13;
+  // The listing is as wide as its widest line, a full byte row.
+  static constexpr std::size_t kListingRowChars = ByteRowWriter::kRowChars;
   // The help button's picture, in pixels at 96 DPI.
   static constexpr int kHelpPictureWidth = 61, kHelpPictureHeight = 22;
 };

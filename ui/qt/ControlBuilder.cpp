@@ -101,7 +101,11 @@ QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent
       auto* list = new QListWidget(parent);
       list->setEditTriggers(QAbstractItemView::NoEditTriggers);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
-      for (const std::string& item : control.items) list->addItem(QString::fromStdString(item));
+      list->setUniformItemSizes(true);
+      for (const std::string& line : control.items) {
+        auto* item = new QListWidgetItem(QString::fromStdString(line), list);
+        item->setSizeHint({0, WindowDescription::kItemHeight});
+      }
       return list;
     }
     case ControlKind::Listing:

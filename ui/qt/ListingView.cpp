@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "WindowDescription.h"
+
 namespace brontel::qt {
 
 ListingView::ListingView(const Listing& listing, QWidget* parent)
     : QAbstractScrollArea(parent),
       listing_(listing),
-      lineWidth_(fontMetrics().horizontalAdvance(QString(80, '0')) + 8) {
+      lineWidth_(fontMetrics().horizontalAdvance(
+                     QString(static_cast<qsizetype>(WindowDescription::kListingRowChars), '0')) +
+                 8) {
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -24,7 +28,9 @@ int ListingView::lineCount() const {
   return static_cast<int>(std::min<std::size_t>(listing_.size(), std::numeric_limits<int>::max()));
 }
 
-int ListingView::visibleLines() const { return std::max(1, viewport()->height() / kLineHeight); }
+int ListingView::visibleLines() const {
+  return std::max(1, viewport()->height() / WindowDescription::kItemHeight);
+}
 
 void ListingView::reload() {
   current_ = -1;
@@ -52,7 +58,8 @@ void ListingView::paintEvent(QPaintEvent*) {
   const int last = std::min(lineCount(), first + visibleLines() + 1);
   const int left = 2 - horizontalScrollBar()->value();
   for (int line = first; line < last; ++line) {
-    const QRect row(0, (line - first) * kLineHeight, viewport()->width(), kLineHeight);
+    const QRect row(0, (line - first) * WindowDescription::kItemHeight, viewport()->width(),
+                    WindowDescription::kItemHeight);
     const bool selected = line == current_;
     if (selected) painter.fillRect(row, palette().highlight());
     painter.setPen(selected ? palette().highlightedText().color() : palette().text().color());
@@ -72,7 +79,8 @@ void ListingView::select(int line) {
 }
 
 void ListingView::mousePressEvent(QMouseEvent* event) {
-  const int line = verticalScrollBar()->value() + event->position().toPoint().y() / kLineHeight;
+  const int line = verticalScrollBar()->value() +
+                   event->position().toPoint().y() / WindowDescription::kItemHeight;
   if (line < lineCount()) select(line);
 }
 

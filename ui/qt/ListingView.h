@@ -15,11 +15,8 @@ class ListingView : public QAbstractScrollArea {
  public:
   ListingView(const Listing& listing, QWidget* parent = nullptr);
 
-  static constexpr int kLineHeight = 13;
-
   // The listing's lines changed: scroll to the top and draw them.
   void reload();
-  int currentLine() const noexcept { return current_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -47,7 +47,8 @@ QFont WindowFonts::form() {
 QFont WindowFonts::preview() {
   const FontDescription& design = WindowDescription::font(ControlFont::Preview);
   if (const auto font = installed(design)) return *font;
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont font = QFontDatabase::systemFont(design.fixedPitch ? QFontDatabase::FixedFont
+                                                           : QFontDatabase::GeneralFont);
   font.setPixelSize(design.pixels);
   return font;
 }

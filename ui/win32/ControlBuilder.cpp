@@ -141,7 +141,7 @@ void ControlBuilder::place(const WindowFonts& fonts, int dpi) const {
       if (needed > width) width = needed;
     }
     if (control.kind == ControlKind::List)
-      ::SendMessageW(built.handle, LB_SETITEMHEIGHT, 0, px(13));
+      ::SendMessageW(built.handle, LB_SETITEMHEIGHT, 0, px(WindowDescription::kItemHeight));
     ::SetWindowPos(built.handle, nullptr, px(place.left), px(place.top), width, px(place.height),
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "ByteRowWriter.h"
 #include "TOKBottomDlg.h"
 #include "WideText.h"
 #include "WindowFonts.h"
@@ -106,7 +105,7 @@ void TForm1::rescale() {
   // One column as wide as a full byte row.
   HDC dc = ::GetDC(listing_);
   HGDIOBJ old = ::SelectObject(dc, fonts_->form());
-  const std::wstring row(ByteRowWriter::kRowChars, L'0');
+  const std::wstring row(WindowDescription::kListingRowChars, L'0');
   SIZE extent{};
   ::GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(row.size()), &extent);
   ::SelectObject(dc, old);

@@ -28,13 +28,15 @@ TOKBottomDlg::TOKBottomDlg(HINSTANCE instance, HWND owner, const WindowFonts& fo
   RECT frame{0, 0, ::MulDiv(design.place.width, dpi, 96), ::MulDiv(design.place.height, dpi, 96)};
   ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  // In the middle of the owner's monitor.
+  // In the middle of the owner's monitor where the design centres it, else at its place.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   ::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  const int left = work.left + (work.right - work.left - width) / 2;
-  const int top = work.top + (work.bottom - work.top - height) / 2;
+  const int left = design.centred ? work.left + (work.right - work.left - width) / 2
+                                  : ::MulDiv(design.place.left, dpi, 96);
+  const int top = design.centred ? work.top + (work.bottom - work.top - height) / 2
+                                 : ::MulDiv(design.place.top, dpi, 96);
   window_ = ::CreateWindowExW(exStyle, kClass, WideText::from(design.title).c_str(), style, left,
                               top, width, height, owner, nullptr, instance, this);
   controls_ = std::make_unique<ControlBuilder>(design, window_, instance, fonts, dpi);

@@ -35,7 +35,7 @@ HFONT create(const wchar_t* family, int height, DWORD pitch = DEFAULT_PITCH | FF
 
 WindowFonts::WindowFonts(int dpi) {
   // The first family of the design's list that is installed, else the dialog font; for the
-  // preview any fixed-pitch font, so that its columns line up.
+  // preview, where the design asks for it, any fixed-pitch font, so that its columns line up.
   auto first = [](const FontDescription& design) -> std::wstring {
     for (std::string_view family : design.families) {
       const std::wstring name = WideText::from(std::string(family));
@@ -56,10 +56,14 @@ WindowFonts::WindowFonts(int dpi) {
     form_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
   }
   const std::wstring previewFamily = first(preview);
-  preview_ =
-      !previewFamily.empty()
-          ? create(previewFamily.c_str(), -::MulDiv(preview.pixels, dpi, 96))
-          : create(L"Courier New", -::MulDiv(preview.pixels, dpi, 96), FIXED_PITCH | FF_MODERN);
+  const int previewHeight = -::MulDiv(preview.pixels, dpi, 96);
+  if (!previewFamily.empty()) {
+    preview_ = create(previewFamily.c_str(), previewHeight);
+  } else if (preview.fixedPitch) {
+    preview_ = create(L"Courier New", previewHeight, FIXED_PITCH | FF_MODERN);
+  } else {
+    preview_ = create(nullptr, previewHeight);
+  }
 }
 
 WindowFonts::~WindowFonts() {

@@ -102,6 +102,9 @@ class TOKBottomDlgTest : public QObject {
     QVERIFY(control<QPushButton>(dialog, "OKBtn")->isDefault());
     QCOMPARE(control<QListWidget>(dialog, "ListBox1")->editTriggers(),
              QAbstractItemView::NoEditTriggers);
+    // Its lines are as high as designed, as the listing's are.
+    QListWidget* list = control<QListWidget>(dialog, "ListBox1");
+    QCOMPARE(list->sizeHintForRow(0), 13);
   }
 
   void everyWayOutClosesIt_data() {
