@@ -16,9 +16,8 @@
 #include "CliRun.h"
 #include "Contact.h"
 #include "ConversionPass.h"
-#include "LineStore.h"
+#include "Listing.h"
 #include "MemorySource.h"
-#include "SaveLineStore.h"
 #include "SaveResults.h"
 #include "TempDir.h"
 #include "TestSinks.h"
@@ -30,14 +29,13 @@ namespace fs = std::filesystem;
 using testing::cli;
 using testing::CliRun;
 using testing::readFile;
-using testing::SaveListing;
 using testing::TempDir;
 
 // What the window saves for the same file and array name.
 std::string savedText(const std::string& path, const std::string& name, TempDir& dir) {
   testing::MemoryLines preview;
   testing::RecordingProgress progress;
-  LineStore listing;
+  Listing listing;
   CArrayWriter writer;
   ConversionPass(path, writer, name, {preview, listing, progress});
   const std::string saved = dir.file(".expected");

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "FileError.h"
-#include "SaveLineStore.h"
+#include "Listing.h"
 #include "SaveResults.h"
 #include "TempDir.h"
 
@@ -18,7 +18,6 @@ namespace brontel {
 namespace {
 
 using testing::readFile;
-using testing::SaveListing;
 using testing::TempDir;
 
 HeldBytes heldOf(const std::string& bytes) {
@@ -30,7 +29,7 @@ HeldBytes heldOf(const std::string& bytes) {
 
 TEST(SaveListing, WritesEveryLineWithCrLfAndNoOtherBytes) {
   TempDir dir;
-  LineStore listing;
+  Listing listing;
   for (const char* line : {"//--", "", "0x00,0xFF,", "\xE4\xF6\xFC"}) listing.append(line);
   const std::string path = dir.file("out.c");
   SaveListing(listing, path);
@@ -42,7 +41,7 @@ TEST(SaveListing, WritesEveryLineWithCrLfAndNoOtherBytes) {
 TEST(SaveListing, EmptyListingGivesAnEmptyFileReplacingTheOldOne) {
   TempDir dir;
   const std::string path = dir.write("out.c", "old longer content");
-  SaveListing(LineStore(), path);
+  SaveListing(Listing(), path);
   EXPECT_EQ(readFile(path), "");
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.c"});
 }
@@ -105,7 +104,7 @@ TEST(SaveResults, UncreatableTargetGivesTheCreateMessageAndKeepsTheBytes) {
           << error.what();
     }
     EXPECT_EQ(held.count(), 3u);
-    EXPECT_THROW(SaveListing(LineStore(), c.path), FileError);
+    EXPECT_THROW(SaveListing(Listing(), c.path), FileError);
   }
 }
 
@@ -115,7 +114,7 @@ TEST(SaveResults, ReplacedFileKeepsItsPermissions) {
   TempDir dir;
   const std::string path = dir.write("asset.c", "old");
   std::filesystem::permissions(path, std::filesystem::perms(0640));
-  LineStore listing;
+  Listing listing;
   listing.append("new");
   SaveListing(listing, path);
   EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
@@ -141,7 +140,7 @@ TEST(SaveResults, FailedWriteKeepsTheOldFileAndLeavesNoStrayFiles) {
           "Datei \"" + path + "\" kann nicht geschrieben werden. File too large";
       status = error.kind() == FileError::Kind::Write && reasonShown && held.present() ? 0 : 11;
     }
-    LineStore listing;
+    Listing listing;
     listing.append(std::string(200 * 1024, 'c'));
     try {
       SaveListing(listing, path);
