@@ -184,13 +184,6 @@ std::string shownName(const Command& command, const std::string& input) {
   return input == kStandardInputArg ? std::string(Messages::kStandardInput) : input;
 }
 
-// The header path beside a C file: "logo.c" gives "logo.h".
-std::string headerBeside(const std::string& cFile) {
-  fs::path path = PathRules::toFilesystem(cFile);
-  return path.has_extension() ? PathRules::fromFilesystem(path.replace_extension(".h"))
-                              : cFile + ".h";
-}
-
 // How an output name is compared with the others: these file systems usually ignore case.
 std::string outputKey(std::string path) {
 #if defined(_WIN32) || defined(__APPLE__)
@@ -219,10 +212,11 @@ bool isNoRegularFile(const std::string& path) {
 
 // The names a job's C text and header declare.
 std::vector<std::string> symbolsOf(const Job& job) {
-  std::vector<std::string> symbols{job.arrayName, job.arrayName + "_Table"};
+  GeneratedNames names(job.arrayName);
+  std::vector<std::string> symbols{std::move(names.descriptor), std::move(names.table)};
   if (job.header) {
-    symbols.push_back(job.arrayName + "_SIZE");
-    symbols.push_back("BRONTEL_" + job.arrayName + "_H");
+    symbols.push_back(std::move(names.size));
+    symbols.push_back(std::move(names.guard));
   }
   return symbols;
 }
@@ -343,10 +337,12 @@ int printArrayName(const Command& command, std::ostream& out) {
   } else {
     name = nameFromFile(command.inputs.front(), command.header, option);
   }
-  // brontel_add_asset names the header after the array.
-  if (command.header)
-    checkHeaderName(name + ".h", command.forCMake ? "give brontel_add_asset another NAME"
-                                                  : "give another --name");
+  // brontel_add_asset writes NAME.c, and the header beside it.
+  if (command.header) {
+    checkHeaderName(HeaderBeside(name + ".c"), command.forCMake
+                                                   ? "give brontel_add_asset another NAME"
+                                                   : "give another --name");
+  }
   return print(out, name + "\n");
 }
 
@@ -364,7 +360,7 @@ std::vector<Job> plan(const Command& command) {
             command.output,
             {},
             assetPathOf(command, command.inputs.front())};
-    if (command.header) job.header = headerBeside(*command.output);
+    if (command.header) job.header = HeaderBeside(*command.output);
     checkHeader(job, "choose another output name with -o");
     jobs.push_back(std::move(job));
     if (command.output) {

@@ -1,11 +1,13 @@
 #include "CArrayWriter.h"
 
+#include <filesystem>
 #include <string>
 
 #include "AssetDigest.h"
 #include "ByteRowWriter.h"
 #include "CSyntax.h"
 #include "Contact.h"
+#include "PathRules.h"
 #include "TextJoin.h"
 
 namespace brontel {
@@ -269,6 +271,18 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_vi
 
 }  // namespace
 
+GeneratedNames::GeneratedNames(std::string_view arrayName)
+    : descriptor(arrayName),
+      table(joinText({arrayName, "_Table"})),
+      size(joinText({arrayName, "_SIZE"})),
+      guard(joinText({"BRONTEL_", arrayName, "_H"})) {}
+
+std::string HeaderBeside(std::string_view cFile) {
+  std::filesystem::path path = PathRules::toFilesystem(cFile);
+  return path.has_extension() ? PathRules::fromFilesystem(path.replace_extension(".h"))
+                              : joinText({cFile, ".h"});
+}
+
 std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
                           std::string_view displayName, std::string_view arrayName,
                           LineSink& listing, ProgressPacer& pacer, const CArrayStyle& style) {
@@ -279,7 +293,8 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   appendIncludeBlock(listing, texts, style);
   appendFileDataBlock(listing, displayName);
 
-  const std::string table = joinText({arrayName, "_Table"});
+  const GeneratedNames names(arrayName);
+  const std::string& table = names.table;
   const std::string attribute = tableAttribute(style);
   pacer.start(expected);
   std::uint64_t size = 0;
@@ -320,7 +335,7 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   listing.append(texts.heading);
   listing.append(kSeparator);
   listing.append(joinText({texts.typeName, " ", arrayName, " = {"}));
-  listing.append(joinText({"  ", arrayName, "_Table, ", texts.tableComment}));
+  listing.append(joinText({"  ", table, ", ", texts.tableComment}));
   listing.append(joinText({"  ", std::to_string(size), ",         // Anzahl der Bytes"}));
   listing.append("};");
   listing.append("");
@@ -331,7 +346,8 @@ void WriteCHeader(std::string_view extension, std::string_view displayName,
                   std::string_view arrayName, std::uint64_t byteCount, LineSink& header,
                   const CArrayStyle& style) {
   const FileKindTexts& texts = textsOf(fileKindOf(extension));
-  const std::string guard = joinText({"BRONTEL_", arrayName, "_H"});
+  const GeneratedNames names(arrayName);
+  const std::string& guard = names.guard;
   appendAuthorBlock(header);
   header.append(joinText({"#ifndef ", guard}));
   header.append(joinText({"#define ", guard}));
@@ -341,12 +357,12 @@ void WriteCHeader(std::string_view extension, std::string_view displayName,
   header.append("");
   appendIncludeBlock(header, texts, style);
   appendFileDataBlock(header, displayName);
-  header.append(joinText(
-      {"#define ", arrayName, "_SIZE ", std::to_string(byteCount), "  // Anzahl der Bytes"}));
+  header.append(
+      joinText({"#define ", names.size, " ", std::to_string(byteCount), "  // Anzahl der Bytes"}));
   header.append("#ifdef __cplusplus");
   header.append("extern \"C\" {");
   header.append("#endif");
-  header.append(joinText({"extern const uint8_t ", arrayName, "_Table[];"}));
+  header.append(joinText({"extern const uint8_t ", names.table, "[];"}));
   header.append(joinText({"extern ", texts.typeName, " ", arrayName, ";"}));
   header.append("#ifdef __cplusplus");
   header.append("}");

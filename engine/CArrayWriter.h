@@ -28,6 +28,17 @@ struct CArrayStyle {
   bool externTable = false;
 };
 
+// The names the C text and its header declare for one array name, made here alone: the
+// descriptor NAME, the table NAME_Table, and with a header the count NAME_SIZE and the include
+// guard BRONTEL_NAME_H.
+struct GeneratedNames {
+  explicit GeneratedNames(std::string_view arrayName);
+  std::string descriptor, table, size, guard;
+};
+
+// The header written beside a C file: "logo.c" gives "logo.h", "logo" gives "logo.h".
+std::string HeaderBeside(std::string_view cFile);
+
 // Appends the whole C text for the source to the listing: header, include block, the array of
 // byte rows and the descriptor structure. Returns the number of bytes read.
 std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
