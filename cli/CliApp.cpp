@@ -310,8 +310,8 @@ std::string assetPathOf(const Command& command, const std::string& input) {
 
 // `option` is how the user gave the name: --name, or brontel_add_asset's NAME.
 std::string invalidName(const std::string& name, std::string_view option = "--name") {
-  return Messages::usage(Use::InvalidName,
-                         {option, name, option == "NAME" ? "HEADER" : "--header"});
+  return Messages::usage(Use::InvalidName, {option, name, option == "NAME" ? "HEADER" : "--header",
+                                            descriptorTypeList()});
 }
 
 // The array name made from a file's stem, as -d and brontel_add_asset name their tables.

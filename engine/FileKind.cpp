@@ -34,4 +34,20 @@ std::span<const KnownExtension> knownExtensions() { return kExtensions; }
 
 const FileKindTexts& textsOf(FileKind kind) { return kTexts[static_cast<std::size_t>(kind)]; }
 
+std::span<const FileKind> allFileKinds() {
+  static constexpr std::array kKinds = {FileKind::Picture, FileKind::Wav, FileKind::Mp3,
+                                        FileKind::Unknown};
+  static_assert(kKinds.size() == kTexts.size());
+  return kKinds;
+}
+
+std::string descriptorTypeList() {
+  std::string list;
+  for (FileKind kind : allFileKinds()) {
+    if (!list.empty()) list += ", ";
+    list += textsOf(kind).typeName;
+  }
+  return list;
+}
+
 }  // namespace brontel

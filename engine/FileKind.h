@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace brontel {
@@ -28,5 +29,9 @@ std::span<const KnownExtension> knownExtensions();
 // Decided by the extension exactly as typed: ".bmp" and ".jpg" are pictures, ".BMP" is not.
 FileKind fileKindOf(std::string_view extension);
 const FileKindTexts& textsOf(FileKind kind);
+// Every kind, in the order of FileKind.
+std::span<const FileKind> allFileKinds();
+// "QK_Picture, QK_WAV, QK_MP3, QK_Unknown": the descriptor types, for messages.
+std::string descriptorTypeList();
 
 }  // namespace brontel

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "FileKind.h"
 #include "TextJoin.h"
 #include "Utf8.h"
 
@@ -84,8 +85,8 @@ std::string Messages::invalidArrayName(std::string_view name) {
   return joinText({"Der Name \"", shown(name),
                    "\" ist kein gültiger C-Bezeichner: erlaubt sind Buchstaben, Ziffern und _, "
                    "keine Ziffer am Anfang, kein C-Schlüsselwort und kein Name, den der C-Text "
-                   "selbst braucht (uint8_t und die anderen Namen aus <stdint.h>, QK_Picture, "
-                   "QK_WAV, QK_MP3, QK_Unknown, main)."});
+                   "selbst braucht (uint8_t und die anderen Namen aus <stdint.h>, ",
+                   descriptorTypeList(), ", main)."});
 }
 
 std::string Messages::outOfMemory(Language language) {
@@ -109,7 +110,7 @@ constexpr std::string_view kUsage[] = {
     "several inputs need -d DIR",
     "invalid %1 '%2': use a C identifier (letters, digits and _, not starting with a digit) that "
     "is no C keyword and none of the names the C text uses (uint8_t and the other <stdint.h> "
-    "names, QK_Picture, QK_WAV, QK_MP3, QK_Unknown, main), nor a C++ keyword with %3",
+    "names, %4, main), nor a C++ keyword with %3",
     "invalid --section '%1': use letters, digits, _ and . only, not starting with a digit",
     "invalid --section '%1': sections named .bss, .sbss, .lbss, .tbss, .tdata or .noinit (or "
     "their .NAME. children) or .gnu.linkonce.b., .sb. or .tb. hold no bytes, are thread-local "

@@ -218,7 +218,8 @@ TEST_F(FormLogicTest, HeldBytesLiveAcrossBinaryPassesAndKindChangesUntilSaved) {
   const std::size_t dialogs = view.showings.size();
   view.answers = {{dir.file("again.bin"), 0}};
   logic.Btn_SaveClick();
-  EXPECT_EQ(view.errors, std::vector<std::string>{Messages::nothingToSave()});
+  EXPECT_EQ(view.errors,
+            std::vector<std::string>{"Keine Bytes zum Speichern: zuerst ein C-File konvertieren."});
   EXPECT_EQ(view.showings.size(), dialogs);
   EXPECT_FALSE(std::filesystem::exists(dir.file("again.bin")));
 }
@@ -262,6 +263,15 @@ TEST_F(FormLogicTest, DialogsRememberTheFileAndTheFilterPositionWhileTheListHasI
   logic.Btn_OpenClick();
   EXPECT_EQ(view.showings[2].request.filterIndex, 0);
   EXPECT_EQ(logic.saveDialog().fileName, "");
+}
+
+// The error box's words, as the window shows them.
+TEST(FormLogicTexts, TheInvalidNameBoxSaysWhatANameMayBe) {
+  EXPECT_EQ(Messages::invalidArrayName("1x"),
+            "Der Name \"1x\" ist kein gültiger C-Bezeichner: erlaubt sind Buchstaben, Ziffern "
+            "und _, keine Ziffer am Anfang, kein C-Schlüsselwort und kein Name, den der C-Text "
+            "selbst braucht (uint8_t und die anderen Namen aus <stdint.h>, QK_Picture, QK_WAV, "
+            "QK_MP3, QK_Unknown, main).");
 }
 
 TEST_F(FormLogicTest, InvalidNameShowsTheErrorBoxAndConvertsNothing) {
