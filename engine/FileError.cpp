@@ -5,8 +5,7 @@ namespace brontel {
 namespace {
 
 std::string germanText(FileError::Kind kind, std::string_view path, std::string_view reason) {
-  if (kind == FileError::Kind::NothingToSave) return Messages::nothingToSave();
-  return Messages::fileFailed(static_cast<Messages::File>(kind), path, reason);
+  return Messages::fileFailed(kind, path, reason);
 }
 
 }  // namespace
@@ -19,7 +18,7 @@ FileError::FileError(Kind kind, std::string_view path, std::string_view reason)
 
 std::string FileError::message(Messages::Language language) const {
   if (kind_ == Kind::NothingToSave || language == Messages::Language::German) return what();
-  return Messages::fileFailed(static_cast<Messages::File>(kind_), path_, reason_, language);
+  return Messages::fileFailed(kind_, path_, reason_, language);
 }
 
 FileError FileError::cannotOpen(std::string_view path, std::string_view reason) {

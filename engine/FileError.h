@@ -12,7 +12,7 @@ namespace brontel {
 // message() words it in any language.
 class FileError : public std::runtime_error {
  public:
-  enum class Kind { Open, Create, Read, Write, NothingToSave };
+  using Kind = FileErrorKind;
 
   Kind kind() const noexcept { return kind_; }
   std::string message(Messages::Language language) const;

@@ -11,7 +11,7 @@ namespace brontel {
 namespace {
 
 // What stands before the path, between the path and the reason, per language; in the order of
-// Messages::File. The windows keep the design's quoting, the CLI quotes every name alike.
+// FileErrorKind. The windows keep the design's quoting, the CLI quotes every name alike.
 struct FileTexts {
   std::string_view before, after;
 };
@@ -30,8 +30,9 @@ constexpr std::array<FileTexts, 4> kEnglish = {{
 
 }  // namespace
 
-std::string Messages::fileFailed(File what, std::string_view path, std::string_view reason,
+std::string Messages::fileFailed(FileErrorKind what, std::string_view path, std::string_view reason,
                                  Language language) {
+  if (what == FileErrorKind::NothingToSave) return nothingToSave();
   const FileTexts& texts =
       (language == Language::German ? kGerman : kEnglish)[static_cast<std::size_t>(what)];
   return joinText({texts.before, shown(path), texts.after, reason});

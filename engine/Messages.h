@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileErrorKind.h"
+
 namespace brontel {
 
 // Every text the engine and the CLI show to a user, in one place: German for the windows, as
@@ -10,24 +12,12 @@ namespace brontel {
 class Messages {
  public:
   enum class Language { German, English };
-  enum class File { Open, Create, Read, Write };
 
-  // "Datei x kann nicht geöffnet werden. <reason>" or "cannot open 'x': <reason>".
-  static std::string fileFailed(File what, std::string_view path, std::string_view reason,
+  // "Datei x kann nicht geöffnet werden. <reason>" or "cannot open 'x': <reason>"; the text of
+  // nothing to save for that kind.
+  static std::string fileFailed(FileErrorKind what, std::string_view path, std::string_view reason,
                                 Language language = Language::German);
 
-  static std::string cannotOpen(std::string_view path, std::string_view reason) {
-    return fileFailed(File::Open, path, reason);
-  }
-  static std::string cannotCreate(std::string_view path, std::string_view reason) {
-    return fileFailed(File::Create, path, reason);
-  }
-  static std::string cannotRead(std::string_view path, std::string_view reason) {
-    return fileFailed(File::Read, path, reason);
-  }
-  static std::string cannotWrite(std::string_view path, std::string_view reason) {
-    return fileFailed(File::Write, path, reason);
-  }
   // A name or value as a message shows it: each control character and each byte that is not
   // part of valid UTF-8 as \xHH, so that no name can move the cursor or forge a line.
   static std::string shown(std::string_view value);

@@ -51,7 +51,7 @@ TEST(InputFile, NamedPipeIsRefusedAtOnceOrReadAsCatReadsIt) {
     InputFile refused(fifo);  // no writer: a blocking open would never return
     FAIL() << "no exception";
   } catch (const FileError& error) {
-    EXPECT_EQ(error.what(), Messages::cannotOpen(fifo, Messages::kNotRegular));
+    EXPECT_EQ(error.what(), Messages::fileFailed(FileErrorKind::Open, fifo, Messages::kNotRegular));
   }
   std::thread writer([&] {
     const int fd = ::open(fifo.c_str(), O_WRONLY);
