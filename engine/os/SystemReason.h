@@ -8,6 +8,8 @@
 #    define WIN32_LEAN_AND_MEAN
 #  endif
 #  include <windows.h>
+
+#  include "os/WideText.h"
 #else
 #  include <cerrno>
 #endif
@@ -22,12 +24,10 @@ inline std::string windowsReason(DWORD code) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   if (length == 0) return std::system_category().message(static_cast<int>(code));
-  int wide = static_cast<int>(length);
-  while (wide > 0 && (text[wide - 1] == L'\r' || text[wide - 1] == L'\n' || text[wide - 1] == L' '))
-    --wide;
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr);
-  std::string reason(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text, wide, reason.data(), size, nullptr, nullptr);
+  std::wstring_view wide(text, length);
+  while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
+    wide.remove_suffix(1);
+  std::string reason = WideText::toUtf8(wide);
   ::LocalFree(text);
   return reason;
 }
@@ -46,14 +46,7 @@ inline std::string reasonFor(int code) { return std::generic_category().message(
 
 #ifdef _WIN32
 // UTF-8 to the wide form that the Windows file calls take.
-inline std::wstring widePath(const std::string& path) {
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                        length);
-  return wide;
-}
+inline std::wstring widePath(const std::string& path) { return WideText::from(path); }
 #endif
 
 }  // namespace brontel::os

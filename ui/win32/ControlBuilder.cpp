@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "WideText.h"
 #include "WindowFonts.h"
+#include "os/WideText.h"
 
 namespace brontel::win32 {
 

@@ -1,6 +1,6 @@
 #include "PreviewEdit.h"
 
-#include "WideText.h"
+#include "os/WideText.h"
 
 namespace brontel::win32 {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TOKBottomDlg.h"
-#include "WideText.h"
 #include "WindowFonts.h"
+#include "os/WideText.h"
 #include "resource.h"
 
 namespace brontel::win32 {

@@ -1,9 +1,9 @@
 #include "TOKBottomDlg.h"
 
 #include "ControlBuilder.h"
-#include "WideText.h"
 #include "WindowDescription.h"
 #include "WindowFonts.h"
+#include "os/WideText.h"
 
 namespace brontel::win32 {
 

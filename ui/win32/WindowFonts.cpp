@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "WideText.h"
 #include "WindowDescription.h"
+#include "os/WideText.h"
 
 namespace brontel::win32 {
 

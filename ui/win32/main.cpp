@@ -10,7 +10,7 @@
 
 #include "TForm1.h"
 #include "TOKBottomDlg.h"
-#include "WideText.h"
+#include "os/WideText.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   INITCOMMONCONTROLSEX controls{sizeof controls,
@@ -27,7 +27,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   int count = 0;
   if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
     std::vector<std::string> after;
-    for (int i = 1; i < count; ++i) after.push_back(brontel::win32::WideText::toUtf8(arguments[i]));
+    for (int i = 1; i < count; ++i) after.push_back(brontel::WideText::toUtf8(arguments[i]));
     ::LocalFree(arguments);
     Form1.convertAtStart(after);
   }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace brontel::win32 {
+namespace brontel {
 
 // UTF-16 at the Windows API, UTF-8 everywhere else.
 class WideText {
@@ -14,4 +14,4 @@ class WideText {
   static void convert(std::string_view utf8, std::wstring& out);
 };
 
-}  // namespace brontel::win32
+}  // namespace brontel

@@ -1,8 +1,8 @@
-#include "WideText.h"
+#include "os/WideText.h"
 
 #include <windows.h>
 
-namespace brontel::win32 {
+namespace brontel {
 
 void WideText::convert(std::string_view utf8, std::wstring& out) {
   const int length =
@@ -26,4 +26,4 @@ std::string WideText::toUtf8(std::wstring_view wide) {
   return utf8;
 }
 
-}  // namespace brontel::win32
+}  // namespace brontel
