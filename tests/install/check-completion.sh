@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks the bash completion of brontel-cli for commands, options and file names.
-#   check-completion.sh COMPLETION_SCRIPT
+# Checks the bash completion of brontel-cli for commands, options and file names, and that it
+# offers every command, option and table form that --help lists.
+#   check-completion.sh COMPLETION_SCRIPT BRONTEL_CLI
 set -euo pipefail
 source "$1"
+help=$("$2" --help)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/assets"
@@ -31,4 +33,29 @@ expect "assets/logo.bmp assets/logo.c" brontel-cli to-c assets/lo
 expect "assets/logo.bmp assets/logo.c" brontel-cli to-bin x -o assets/
 expect "assets" brontel-cli to-c x -d as
 expect "16" brontel-cli to-c x --align 16
-echo "bash completion of brontel-cli works"
+expect "--table-form" brontel-cli to-c x --table
+expect "incbin" brontel-cli to-c x --table-form inc
+expect "--cmake" brontel-cli name x --c
+expect "name" brontel-cli na
+
+# Everything --help names: each command, each option of the command it belongs to (from its
+# "Usage" lines and from the "to-c:" that begins an option's text), and each form.
+for command in $(sed -n 's/^ *\(Usage:\|or:\) *brontel-cli \([a-z-]*\).*/\2/p' <<<"$help"); do
+  grep -qw -- "$command" <<<"$(offers brontel-cli "")" ||
+    { echo "completion lacks the command $command"; exit 1; }
+done
+for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+  [ "$option" = --version ] && continue
+  found=no
+  for command in to-c to-bin name; do
+    grep -qw -- "$option" <<<"$(offers brontel-cli "$command" x "--")" && found=yes
+  done
+  [ $found = yes ] || { echo "completion lacks the option $option"; exit 1; }
+done
+forms=$(sed -n '/--table-form FORM/,/--asset-path/p' <<<"$help")
+for form in list string incbin embed; do
+  grep -qw "$form" <<<"$forms" || { echo "--help lacks the form $form"; exit 1; }
+  grep -qw "$form" <<<"$(offers brontel-cli to-c x --table-form "")" ||
+    { echo "completion lacks the form $form"; exit 1; }
+done
+echo "bash completion of brontel-cli works and offers what --help lists"
