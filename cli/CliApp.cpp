@@ -529,9 +529,6 @@ int print(std::ostream& out, std::string_view text) {
   return CliApp::kOk;
 }
 
-}  // namespace
-
-namespace {
 // "(.bmp/.jpg picture, .wav, .mp3)": the known extensions, grouped by kind.
 std::string kindsList() {
   std::string list;
@@ -546,12 +543,30 @@ std::string kindsList() {
   }
   return std::string("(").append(list).append(")");
 }
+
+// The help's lines of the forms, from the forms' table: "    list     the default: ...".
+std::string formLines() {
+  std::string lines;
+  for (const TableFormName& form : tableFormNames()) {
+    if (!lines.empty()) lines += '\n';
+    std::string name(form.name);
+    name.resize(9, ' ');
+    lines.append(21, ' ').append(name).append(form.help);
+  }
+  return lines;
+}
+
+// `text` with its one `placeholder` replaced by `value`.
+std::string fillIn(std::string text, std::string_view placeholder, std::string_view value) {
+  return text.replace(text.find(placeholder), placeholder.size(), value);
+}
+
 }  // namespace
 
 std::string CliApp::usage() {
-  std::string text(Messages::cliHelp());
-  text.replace(text.find("KINDS"), 5, kindsList());
-  return text.replace(text.find("DEFAULT_NAME"), 12, kDefaultArrayName);
+  std::string text = fillIn(std::string(Messages::cliHelp()), "KINDS", kindsList());
+  text = fillIn(std::move(text), "FORMS", formLines());
+  return fillIn(std::move(text), "DEFAULT_NAME", kDefaultArrayName);
 }
 
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

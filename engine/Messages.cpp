@@ -204,10 +204,8 @@ Options:
                    COFF), or SEGMENT,SECTION on Mach-O, such as __DATA,__assets
   --align N        to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)
   --table-form FORM
-                   to-c: how the table is defined, for compile time: list (the default, rows
-                   of "0xAB," entries), string (string literals: GCC, Clang; MSVC only up to
-                   64 KiB), incbin (the assembler reads INPUT: GCC, Clang or Arm Compiler 6 on
-                   ELF, COFF or Mach-O targets) or embed (C23 #embed of INPUT)
+                   to-c: how the table is defined, for compile time; FORM is one of
+FORMS
   --asset-path PATH
                    to-c: with incbin or embed, the path the compiler reads INPUT from
                    (default: INPUT's absolute, canonical path)

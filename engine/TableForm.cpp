@@ -6,10 +6,12 @@ namespace brontel {
 
 namespace {
 constexpr std::array kNames = {
-    TableFormName{"list", TableForm::List},
-    TableFormName{"string", TableForm::String},
-    TableFormName{"incbin", TableForm::Incbin},
-    TableFormName{"embed", TableForm::Embed},
+    TableFormName{"list", TableForm::List, "the default: rows of \"0xAB,\" entries"},
+    TableFormName{"string", TableForm::String,
+                  "string literals: GCC, Clang; MSVC only up to 64 KiB"},
+    TableFormName{"incbin", TableForm::Incbin,
+                  "the assembler reads INPUT: GCC, Clang, Arm Compiler 6; ELF, COFF, Mach-O"},
+    TableFormName{"embed", TableForm::Embed, "C23 #embed of INPUT"},
 };
 }  // namespace
 

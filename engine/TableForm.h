@@ -17,6 +17,7 @@ enum class TableForm {
 struct TableFormName {
   std::string_view name;
   TableForm form;
+  std::string_view help;  // what --help says of it
 };
 
 // In the order the help lists them.

@@ -82,6 +82,23 @@ cmake --build "$work/cxx-build" >/dev/null
 cmp <("$work/cxx-build/app") <(cat "$cxx/-logo.bmp" "$cxx/-h.bmp")
 echo "C++ only: list and fastest link, and names that begin with - are no options"
 
+# The package's own list of forms, which an in-tree build needs before the CLI exists, is the
+# CLI's.
+cli=$work/stage/bin/brontel-cli
+package_forms=$(sed -n 's/.*NOT form MATCHES "^(\([a-z|]*\))\$").*/\1/p' "$here/cmake/BrontelAddAsset.cmake")
+cli_forms=$({ "$cli" to-c x --table-form ? 2>&1 || true; } | sed -n "s/.*: use \(.*\)$/\1/p" | sed 's/, \| or /|/g')
+[ -n "$package_forms" ] && [ "$package_forms" = "$cli_forms" ] ||
+  { echo "the package's forms '$package_forms' are not the CLI's '$cli_forms'"; exit 1; }
+# The in-tree fallback names a table as the CLI does.
+printf '%s\n' 'string(MAKE_C_IDENTIFIER "${STEM}" n)' 'message("${n}")' >"$work/name.cmake"
+for stem in snd-1 2logo "a b" "Bild #1 äöü" x.y _ok Ünïcode 9; do
+  touch "$work/$stem.bmp"
+  fallback=$(cmake -DSTEM="$stem" -P "$work/name.cmake" 2>&1)
+  asked=$("$cli" name -- "$work/$stem.bmp")
+  [ "$fallback" = "$asked" ] || { echo "'$stem': MAKE_C_IDENTIFIER gives '$fallback', the CLI '$asked'"; exit 1; }
+done
+echo "the package's forms and naming agree with the CLI"
+
 # Each line: what extra.cmake says, and what the configure error must say.
 : >"$src/int.bmp"
 fails=0
