@@ -10,9 +10,6 @@ namespace brontel {
 
 namespace {
 constexpr std::size_t kRow = ByteRowWriter::kEntriesPerRow;
-}  // namespace
-
-namespace {
 // A full row, its line end, and the padding of the last entry's wide store.
 constexpr std::size_t kRowRoom = ByteRowWriter::kRowChars + 2 + 8;
 }  // namespace

@@ -10,7 +10,7 @@ void Listing::clear() {
   bytes_.reset();
   own_.reset();
   byteCount_ = 0;
-  rowsBegun_ = rowsEnded_ = false;
+  rowsBegun_ = false;
 }
 
 void Listing::append(std::string_view line) { (rowsBegun_ ? tail_ : head_).append(line); }

@@ -23,7 +23,7 @@ class Listing : public LineSink, public ByteRowSink {
 
   void addRowBytes(std::span<const std::uint8_t> bytes) override;
   void shareRowBytes(std::shared_ptr<const ByteChunks> bytes) override;
-  void endRows() override { rowsBegun_ = rowsEnded_ = true; }
+  void endRows() override { rowsBegun_ = true; }
 
   std::size_t size() const noexcept { return head_.size() + rowCount() + tail_.size(); }
   bool empty() const noexcept { return size() == 0; }
@@ -54,7 +54,6 @@ class Listing : public LineSink, public ByteRowSink {
   std::shared_ptr<ByteChunks> own_;  // the row bytes when they were copied in
   std::uint64_t byteCount_ = 0;
   bool rowsBegun_ = false;
-  bool rowsEnded_ = false;
   mutable char row_[ByteRowWriter::kRowChars + 8];
 };
 

@@ -11,7 +11,7 @@ namespace brontel::win32 {
 
 namespace {
 
-// The window class and styles of a kind; `first` marks the first control of a tab group.
+// The window class and styles of a kind.
 struct Made {
   const wchar_t* type;
   DWORD style;
