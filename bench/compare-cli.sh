@@ -51,7 +51,20 @@ printf '%-40s %8s ms\n' "xxd -i > /dev/null" "$xxd_ms" \
   "tr -d x > /dev/null" "$tr_ms" \
   "to-c 500 x 10 KB, one call with -d" "$batch_ms" \
   "to-c 500 x 10 KB, 500 calls" "$single_ms"
-echo "to-c speed-up over xxd -i:         $(ratio "$xxd_ms" "$toc_null_ms")x (aim >= 60)"
-echo "to-c -o cost over a plain write:    $(ratio "$toc_file_ms" "$plain_ms")x (aim <= 1.3)"
-echo "to-bin cost over tr -d x:           $(ratio "$tobin_ms" "$tr_ms")x (aim <= 1)"
-echo "one -d call over 500 calls:         $(ratio "$batch_ms" "$single_ms")x (aim <= 0.33)"
+# Prints a figure beside its aim, and says plainly when the aim is missed.
+missed=0
+aim() {
+  local label=$1 value=$2 op=$3 target=$4
+  if awk -v v="$value" -v t="$target" -v op="$op" \
+      'BEGIN { exit !((op == ">=" && v >= t) || (op == "<=" && v <= t)) }'; then
+    printf '%-36s %sx (aim %s %s): met\n' "$label" "$value" "$op" "$target"
+  else
+    printf '%-36s %sx (aim %s %s): MISSED\n' "$label" "$value" "$op" "$target"
+    missed=1
+  fi
+}
+aim "to-c speed-up over xxd -i:" "$(ratio "$xxd_ms" "$toc_null_ms")" ">=" 60
+aim "to-c -o cost over a plain write:" "$(ratio "$toc_file_ms" "$plain_ms")" "<=" 1.3
+aim "to-bin cost over tr -d x:" "$(ratio "$tobin_ms" "$tr_ms")" "<=" 1
+aim "one -d call over 500 calls:" "$(ratio "$batch_ms" "$single_ms")" "<=" 0.33
+exit $missed

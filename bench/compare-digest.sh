@@ -31,4 +31,14 @@ embed_ms=$(best "'$cli' to-c '$work/asset.bin' --table-form embed >/dev/null")
 printf '%-44s %6s ms\n' "cat asset > /dev/null (1 GiB)" "$cat_ms" \
   "brontel-cli to-c --table-form incbin" "$incbin_ms" \
   "brontel-cli to-c --table-form embed" "$embed_ms"
-echo "aim: 300 ms per GiB for incbin and embed"
+missed=0
+for form in incbin embed; do
+  ms=$([ $form = incbin ] && echo "$incbin_ms" || echo "$embed_ms")
+  if [ "$ms" -le 300 ]; then
+    echo "$form: $ms ms per GiB (aim <= 300 ms): met"
+  else
+    echo "$form: $ms ms per GiB (aim <= 300 ms): MISSED"
+    missed=1
+  fi
+done
+exit $missed

@@ -22,32 +22,47 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   libxkbcommon-dev libxxhash-dev fonts-liberation2 help2man dpkg-dev file)
 # The compilers that the generated C is built and timed with.
 arm=(gcc-arm-none-eabi libnewlib-arm-none-eabi)
+# What the tests compile the generated C with, for every platform, and drive the window with.
+test_tools=(clang clang-19 lld-19 llvm g++-mingw-w64-x86-64-posix "${arm[@]}" xvfb xdotool)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   deb) packages+=(lintian appstream desktop-file-utils man-db debootstrap) ;;
   firmware) packages=(cmake ninja-build g++ make libxxhash-dev "${arm[@]}" ccache clang-19
     qemu-system-arm) ;;
-  windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine64
-    xvfb xdotool) ;;
+  windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
+    wine64 unzip xvfb xdotool) ;;
   format) packages=(clang-format) ;;
   bench) packages+=(xxd time clang-19 "${arm[@]}") ;;
-  test|asan) packages+=(clang clang-19 lld-19 g++-mingw-w64-x86-64-posix "${arm[@]}" xvfb xdotool) ;;
+  test|asan) packages+=("${test_tools[@]}") ;;
   run|install) ;;
   *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|bench|format" >&2; exit 2 ;;
 esac
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+# The packages of "$@" that are not installed.
+not_installed() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing < <(not_installed "${packages[@]}")
 # Installing needs root: as another user, sudo. Told before anything is built.
 sudo=()
 if [ "$(id -u)" -ne 0 ] && { ((${#missing[@]})) || [ "$mode" = install ]; }; then
   if ! command -v sudo >/dev/null; then
     echo "This needs to install packages as root, and this system has no sudo." >&2
     if ((${#missing[@]})); then
-      echo "Install them as root, then run this again:" >&2
-      echo "  su -c 'apt-get install ${missing[*]}'" >&2
+      # run and test are asked for together, so that root is asked once.
+      ask=("${missing[@]}")
+      if [ "$mode" = run ] || [ "$mode" = test ]; then
+        mapfile -t ask < <(not_installed "${packages[@]}" "${test_tools[@]}" | sort -u)
+      fi
+      # What they take, as far as the package lists tell without root.
+      size=$(apt-get -s install --no-install-recommends "${ask[@]}" 2>/dev/null |
+        awk '/^Inst /{print $2}' | xargs -r apt-cache show --no-all-versions 2>/dev/null |
+        awk '/^Installed-Size:/{kb+=$2} END{if (kb) printf " (about %d MB)", kb/1024}')
+      echo "Install them as root${size}, then run this again:" >&2
+      echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${ask[*]}'" >&2
     else
       echo "Run it as root (su -), or install sudo and add yourself to the sudo group." >&2
     fi
@@ -96,14 +111,17 @@ case "$mode" in
   deb|install)
     cmake --preset release "${werror[@]}" >/dev/null
     cmake --build --preset release -j "$jobs"
-    (cd build/release && cpack >/dev/null)
+    # CPack tells every step on standard error; shown only when it fails.
+    (cd build/release && cpack >cpack.log 2>&1) || { cat build/release/cpack.log; exit 1; }
     deb=build/release/brontel_${version}_$(dpkg --print-architecture).deb
     if [ "$mode" = install ]; then
       DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "./$deb"
       exit
     fi
-    lintian --fail-on error,warning "$deb"
-    if lintian -I "$deb" | grep hardening-; then echo "$deb: hardening is missing"; exit 1; fi
+    lint=(lintian)
+    [ "$(id -u)" -eq 0 ] && lint+=(--allow-root)
+    "${lint[@]}" --fail-on error,warning "$deb"
+    if "${lint[@]}" -I "$deb" | grep hardening-; then echo "$deb: hardening is missing"; exit 1; fi
     appstreamcli validate --no-net build/release/packaging/*.metainfo.xml
     desktop-file-validate packaging/*.desktop
     for page in build/release/packaging/gz/*.1.gz; do
@@ -132,7 +150,7 @@ case "$mode" in
     done
     bash tests/ui/win32/check-cli.sh build/mingw
     bash tests/ui/win32/check-window.sh build/mingw
-    (cd build/mingw && cpack >/dev/null)
+    (cd build/mingw && cpack >cpack.log 2>&1) || { cat build/mingw/cpack.log; exit 1; }
     echo "packed $(ls build/mingw/brontel-*-windows-x64.zip)"
     ;;
   firmware)
