@@ -60,7 +60,7 @@ if [ "$(id -u)" -ne 0 ] && { ((${#missing[@]})) || [ "$mode" = install ]; }; the
       # What they take, as far as the package lists tell without root.
       size=$(apt-get -s install --no-install-recommends "${ask[@]}" 2>/dev/null |
         awk '/^Inst /{print $2}' | xargs -r apt-cache show --no-all-versions 2>/dev/null |
-        awk '/^Installed-Size:/{kb+=$2} END{if (kb) printf " (about %d MB)", kb/1024}')
+        awk '/^Installed-Size:/{kb+=$2} END{if (kb) printf " (about %.1f MB)", kb/1024}')
       echo "Install them as root${size}, then run this again:" >&2
       echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${ask[*]}'" >&2
     else
