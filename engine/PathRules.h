@@ -9,10 +9,11 @@ namespace brontel {
 // Takes a source path apart: the characters in `separators` end its folder part.
 class PathRules {
  public:
-  explicit PathRules(std::string separators) : separators_(std::move(separators)) {}
+  explicit PathRules(std::string separators, bool devices = false)
+      : separators_(std::move(separators)), devices_(devices) {}
 
-  // "\\", ":" and "/": the separators that Windows accepts.
-  static PathRules windows() { return PathRules("\\:/"); }
+  // "\\", ":" and "/": the separators that Windows accepts; and its device names.
+  static PathRules windows() { return PathRules("\\:/", true); }
   static PathRules posix() { return PathRules("/"); }
   static PathRules native();
 
@@ -45,7 +46,7 @@ class PathRules {
 
  private:
   std::string separators_;
-  bool devices_;
+  bool devices_;  // whether some names are devices, not files
 };
 
 }  // namespace brontel
