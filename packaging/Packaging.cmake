@@ -10,14 +10,14 @@ set(brontel_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/brontel)
 set(brontel_gen ${CMAKE_BINARY_DIR}/packaging)
 
 if(BRONTEL_BUILD_UI AND UNIX)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/${brontel_app_id}.desktop
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/${brontel_app_id}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/${brontel_app_id}.metainfo.xml.in
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${brontel_app_id}.metainfo.xml.in
                  ${brontel_gen}/${brontel_app_id}.metainfo.xml @ONLY)
   install(FILES ${brontel_gen}/${brontel_app_id}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size IN ITEMS 16 32 48 64 128 256)
-    install(FILES ${CMAKE_SOURCE_DIR}/ui/artwork/brontel-${size}.png
+    install(FILES ${PROJECT_SOURCE_DIR}/ui/artwork/brontel-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME brontel.png)
   endforeach()
@@ -25,35 +25,46 @@ endif()
 
 if(UNIX AND NOT CMAKE_CROSSCOMPILING)
   # brontel-cli's page is made from its --help and --version, so the two cannot drift apart.
-  find_program(HELP2MAN help2man REQUIRED)
+  # Without help2man that page is left out; the .deb needs it, and its lintian check says so.
+  find_program(HELP2MAN help2man)
   find_program(GZIP gzip REQUIRED)
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/brontel.1.in ${brontel_gen}/brontel.1 @ONLY)
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${brontel_gen}/changelog @ONLY)
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${brontel_gen}/copyright @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/brontel.1.in ${brontel_gen}/brontel.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${brontel_gen}/changelog @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${brontel_gen}/copyright @ONLY)
   set(brontel_gz ${brontel_gen}/gz)
+  set(brontel_pages ${brontel_gz}/brontel.1.gz ${brontel_gz}/changelog.gz)
+  set(brontel_cli_page "")
+  if(HELP2MAN)
+    list(APPEND brontel_pages ${brontel_gz}/brontel-cli.1.gz)
+    set(brontel_cli_page
+        COMMAND ${HELP2MAN} --no-info --section 1 --source "Brontel ${PROJECT_VERSION}"
+                --name "turn any file into a C byte array for STM32 flash, and back"
+                --output ${brontel_gz}/brontel-cli.1 $<TARGET_FILE:brontel-cli>
+        COMMAND ${GZIP} -9nf ${brontel_gz}/brontel-cli.1)
+  else()
+    message(STATUS "help2man not found: brontel-cli's manual page is left out")
+  endif()
   add_custom_command(
-    OUTPUT ${brontel_gz}/brontel-cli.1.gz ${brontel_gz}/brontel.1.gz ${brontel_gz}/changelog.gz
+    OUTPUT ${brontel_pages}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${brontel_gz}
-    COMMAND ${HELP2MAN} --no-info --section 1 --source "Brontel ${PROJECT_VERSION}"
-            --name "turn any file into a C byte array for STM32 flash, and back"
-            --output ${brontel_gz}/brontel-cli.1 $<TARGET_FILE:brontel-cli>
+    ${brontel_cli_page}
     COMMAND ${CMAKE_COMMAND} -E copy ${brontel_gen}/brontel.1 ${brontel_gen}/changelog
             ${brontel_gz}
-    COMMAND ${GZIP} -9nf ${brontel_gz}/brontel-cli.1 ${brontel_gz}/brontel.1
-            ${brontel_gz}/changelog
+    COMMAND ${GZIP} -9nf ${brontel_gz}/brontel.1 ${brontel_gz}/changelog
     DEPENDS brontel-cli ${brontel_gen}/brontel.1 ${brontel_gen}/changelog
     COMMENT "Writing the manual pages and the changelog"
     VERBATIM)
-  add_custom_target(brontel_docs ALL
-    DEPENDS ${brontel_gz}/brontel-cli.1.gz ${brontel_gz}/brontel.1.gz ${brontel_gz}/changelog.gz)
-  install(FILES ${brontel_gz}/brontel-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(brontel_docs ALL DEPENDS ${brontel_pages})
+  if(HELP2MAN)
+    install(FILES ${brontel_gz}/brontel-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
   if(BRONTEL_BUILD_UI)
     install(FILES ${brontel_gz}/brontel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
   install(FILES ${brontel_gz}/changelog.gz ${brontel_gen}/copyright DESTINATION ${brontel_doc_dir})
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brontel.lintian-overrides
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/brontel.lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brontel)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brontel-cli.bash
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/brontel-cli.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME brontel-cli)
 endif()
 
@@ -72,11 +83,11 @@ The package holds the window, brontel, and the command-line tool brontel-cli
 with a CMake package for firmware builds.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://${BRONTEL_WEB_ADDRESS}")
 set(CPACK_PACKAGE_CONTACT "${BRONTEL_MAINTAINER}")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 if(WIN32)
   # A README of its own: the repository's shows pictures and Linux commands the ZIP lacks.
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/README-windows.md DESTINATION . RENAME README.md)
-  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.md DESTINATION . RENAME README.md)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME brontel-${PROJECT_VERSION}-windows-x64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
@@ -91,5 +102,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/CPackChecks.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/CPackChecks.cmake)
 include(CPack)
