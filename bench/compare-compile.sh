@@ -42,13 +42,15 @@ for mb in $sizes; do
     IFS='|' read -r name command forms <<<"$entry"
     [ -z "${ONLY:-}" ] || [ "$ONLY" = "$name" ] || continue
     program=${command%% *}
+    read -r -a run <<<"$command"  # the compiler and its flags, as words
+    read -r -a flags <<<"$cflags"
     command -v "$program" >/dev/null || { echo "$name: not installed, skipped"; continue; }
     printf '.incbin "%s"\n' "$asset" >"$work/floor.s"
-    read -r s m <<<"$(measure $command $cflags -c "$work/floor.s" -o "$work/floor.o")"
+    read -r s m <<<"$(measure "${run[@]}" "${flags[@]}" -c "$work/floor.s" -o "$work/floor.o")"
     printf '%-18s %5s %-7s %9s %9s\n' "$name" "$mb" floor "$s" "$m"
     for form in $forms; do
       "$cli" to-c "$asset" --name asset --include-prefix "" --table-form "$form" -o "$work/a.c"
-      read -r s m <<<"$(measure $command $cflags -I"$here/examples/firmware/lib" -c "$work/a.c" \
+      read -r s m <<<"$(measure "${run[@]}" "${flags[@]}" -I"$here/examples/firmware/lib" -c "$work/a.c" \
         -o "$work/a.o")"
       printf '%-18s %5s %-7s %9s %9s\n' "$name" "$mb" "$form" "$s" "$m"
     done

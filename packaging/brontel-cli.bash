@@ -5,23 +5,23 @@ _brontel_cli() {
   local command=${COMP_WORDS[1]}
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
-    COMPREPLY=($(compgen -W 'to-c to-bin name --help --version' -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W 'to-c to-bin name --help --version' -- "$cur")
     return
   fi
   case $prev in
     -o | --output | --source-name | --asset-path)
       compopt -o filenames
-      COMPREPLY=($(compgen -f -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
     -d | --dir)
       compopt -o filenames
-      COMPREPLY=($(compgen -d -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return ;;
     --align)
-      COMPREPLY=($(compgen -W '1 2 4 8 16 32 64 128 256 512 1024 4096' -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W '1 2 4 8 16 32 64 128 256 512 1024 4096' -- "$cur")
       return ;;
     --table-form)
-      COMPREPLY=($(compgen -W 'list string incbin embed' -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W 'list string incbin embed' -- "$cur")
       return ;;
     --name | --section | --include-prefix)
       return ;;
@@ -34,10 +34,10 @@ _brontel_cli() {
       to-bin) options+=' -o --output' ;;
       name) options+=' --name --header --cmake' ;;
     esac
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     return
   fi
   compopt -o filenames
-  COMPREPLY=($(compgen -f -- "$cur"))
+  mapfile -t COMPREPLY < <(compgen -f -- "$cur")
 }
 complete -F _brontel_cli brontel-cli

@@ -13,7 +13,8 @@
 #          check that a same-size change of an asset gets through ccache, and run a firmware
 #          for every form on QEMU's Cortex-M4
 #   bench    build the benchmarks and install what bench/*.sh need (xxd, GNU time, the compilers)
-#   format   fail when a C++ file differs from clang-format's layout
+#   format   fail when a C++ file differs from clang-format's layout, or when a script has
+#          anything that shellcheck finds
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +32,7 @@ case "$mode" in
     qemu-system-arm) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
     wine64 unzip xvfb xdotool) ;;
-  format) packages=(clang-format) ;;
+  format) packages=(clang-format shellcheck) ;;
   bench) packages+=(xxd time clang-19 "${arm[@]}") ;;
   test|asan) packages+=("${test_tools[@]}") ;;
   run|install) ;;
@@ -170,5 +171,8 @@ case "$mode" in
     ;;
   format)
     bash scripts/format.sh --check
+    # Every shell script, with the settings of .shellcheckrc.
+    mapfile -t scripts < <(find scripts tests bench .ci -name '*.sh' -o -name run | sort)
+    shellcheck "${scripts[@]}" .ci/run packaging/brontel-cli.bash
     ;;
 esac

@@ -86,10 +86,13 @@ echo "C++ only: list and fastest link, and names that begin with - are no option
 # CLI's.
 cli=$work/stage/bin/brontel-cli
 package_forms=$(sed -n 's/.*NOT form MATCHES "^(\([a-z|]*\))\$").*/\1/p' "$here/cmake/BrontelAddAsset.cmake")
-cli_forms=$({ "$cli" to-c x --table-form ? 2>&1 || true; } | sed -n "s/.*: use \(.*\)$/\1/p" | sed 's/, \| or /|/g')
-[ -n "$package_forms" ] && [ "$package_forms" = "$cli_forms" ] ||
-  { echo "the package's forms '$package_forms' are not the CLI's '$cli_forms'"; exit 1; }
+cli_forms=$({ "$cli" to-c x --table-form '?' 2>&1 || true; } | sed -n "s/.*: use \(.*\)$/\1/p" | sed 's/, \| or /|/g')
+if [ -z "$package_forms" ] || [ "$package_forms" != "$cli_forms" ]; then
+  echo "the package's forms '$package_forms' are not the CLI's '$cli_forms'"
+  exit 1
+fi
 # The in-tree fallback names a table as the CLI does.
+# shellcheck disable=SC2016  # CMake's own variables
 printf '%s\n' 'string(MAKE_C_IDENTIFIER "${STEM}" n)' 'message("${n}")' >"$work/name.cmake"
 for stem in snd-1 2logo "a b" "Bild #1 äöü" x.y _ok Ünïcode 9; do
   touch "$work/$stem.bmp"

@@ -40,7 +40,7 @@ cp -r "$here/examples/firmware/." "$work/arm/"
 cmake -S "$work/arm" -B "$work/arm-build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$work/arm/arm-none-eabi.cmake" -DCMAKE_C_COMPILER_LAUNCHER=ccache \
   -DBrontel_DIR="$package" >/dev/null
-for round in 1 2; do
+for _ in 1 2; do
   cmake --build "$work/arm-build" >/dev/null
   arm-none-eabi-objcopy -O binary -j .ExtFlash "$work/arm-build/firmware.elf" "$work/flash.bin"
   cmp "$work/flash.bin" "$work/arm/assets/logo.bmp"

@@ -10,5 +10,5 @@ diff <(block cmake) "$root/examples/firmware/CMakeLists.txt"
 diff <(block make) "$root/examples/firmware/Makefile"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for i in $(seq 0 19); do printf "\\x$(printf %02x $((i * 13)))"; done >"$work/sound.wav"
+for i in $(seq 0 19); do printf '%b' "\\x$(printf %02x $((i * 13)))"; done >"$work/sound.wav"
 diff <(block c) <("$cli" to-c "$work/sound.wav" | sed 's/\r$//')

@@ -3,6 +3,7 @@
 # offers every command, option and table form that --help lists.
 #   check-completion.sh COMPLETION_SCRIPT BRONTEL_CLI
 set -euo pipefail
+# shellcheck source=/dev/null  # the completion script under test
 source "$1"
 help=$("$2" --help)
 work=$(mktemp -d)
@@ -40,18 +41,18 @@ expect "name" brontel-cli na
 
 # Everything --help names: each command, each option of the command it belongs to (from its
 # "Usage" lines and from the "to-c:" that begins an option's text), and each form.
-for command in $(sed -n 's/^ *\(Usage:\|or:\) *brontel-cli \([a-z-]*\).*/\2/p' <<<"$help"); do
+while read -r command; do
   grep -qw -- "$command" <<<"$(offers brontel-cli "")" ||
     { echo "completion lacks the command $command"; exit 1; }
-done
-for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+done < <(sed -n 's/^ *\(Usage:\|or:\) *brontel-cli \([a-z-]*\).*/\2/p' <<<"$help")
+while read -r option; do
   [ "$option" = --version ] && continue
   found=no
   for command in to-c to-bin name; do
     grep -qw -- "$option" <<<"$(offers brontel-cli "$command" x "--")" && found=yes
   done
   [ $found = yes ] || { echo "completion lacks the option $option"; exit 1; }
-done
+done < <(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
 forms=$(sed -n '/--table-form FORM/,/--asset-path/p' <<<"$help")
 for form in list string incbin embed; do
   grep -qw "$form" <<<"$forms" || { echo "--help lacks the form $form"; exit 1; }

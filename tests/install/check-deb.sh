@@ -8,6 +8,7 @@ deb=$(realpath "$1")
 cache=$2
 here=$(cd "$(dirname "$0")" && pwd)
 mirror=${BRONTEL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# shellcheck source=/dev/null  # the machine's own
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 
 if [ ! -x "$cache/usr/bin/apt-get" ]; then
@@ -29,6 +30,7 @@ cp "$deb" "$root/tmp/brontel.deb"
 cp "$here/check-installed.sh" "$root/tmp/"
 inside() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
 
+# shellcheck disable=SC2016  # dpkg-query's own field
 if inside dpkg-query -W -f='${Package}\n' 'libqt6*' 2>/dev/null | grep -q .; then
   echo "the chroot already has Qt"; exit 1
 fi
@@ -39,6 +41,7 @@ inside bash /tmp/check-installed.sh /usr
 # The window must come up: Xvfb from Debian, the window's title looked up with xwininfo.
 inside apt-get install -y -qq --no-install-recommends xvfb x11-utils >/dev/null 2>&1
 printf 'BM0123456789' >"$root/tmp/logo.bmp"
+# shellcheck disable=SC2016  # expanded by the shell in the chroot
 inside sh -c 'Xvfb -displayfd 1 -screen 0 1024x768x24 >/tmp/display 2>/dev/null & xvfb=$!
   for _ in $(seq 100); do [ -s /tmp/display ] && break; sleep 0.1; done
   export DISPLAY=:$(head -n 1 /tmp/display)

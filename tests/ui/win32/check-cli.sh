@@ -22,6 +22,7 @@ check "a non-ASCII input and output" grep -q "// Source-File : bild_äöü.bmp" 
 cli to-bin "$(win "$work/出力.c")" -o "$(win "$work/zurück.bmp")"
 check "to-bin gives the bytes back" cmp -s "$work/zurück.bmp" "$work/Bild_äöü.bmp"
 
+# shellcheck disable=SC2317  # called through check
 quiet() { "$@" >/dev/null; }
 status() { set +e; cli "$@" >/dev/null 2>&1; echo $?; set -e; }
 for device in NUL nul.txt; do
@@ -66,7 +67,7 @@ for pid in "${pids[@]}"; do wait "$pid" && ok=$((ok + 1)); done
 check "10 writers of one output all succeed ($ok of 10)" test "$ok" -eq 10
 cli to-bin "$(win "$work/same.c")" -o "$(win "$work/same.bin")"
 check "and leave one complete file" cmp -s "$work/same.bin" "$work/big.bin"
-check "and no temporary file" test "$(ls -A "$work" | grep -c '^\.brontel-')" -eq 0
+check "and no temporary file" test "$(find "$work" -maxdepth 1 -name '.brontel-*' | wc -l)" -eq 0
 
 check "a usage error exits with 2" test "$(status to-c)" -eq 2
 check "a missing input exits with 1" test "$(status to-c "$(win "$work/fehlt.bmp")")" -eq 1

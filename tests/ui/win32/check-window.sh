@@ -88,14 +88,14 @@ stop() {
 start
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # Control places: group box plus place in it (the design's pixels at 96 dpi).
-open_button="32 304 89 33" save_button="288 304 75 33" c_kind="32 88 113 17"
-help_button="488 26 81 33"
+open_button=(32 304 89 33) save_button=(288 304 75 33) c_kind=(32 88 113 17)
+help_button=(488 26 81 33)
 
 # 1. A picture to C, saved, equal to what brontel-cli writes.
-click $open_button
+click "${open_button[@]}"
 answer Open "$work/logo.bmp"
 sleep 1
-click $save_button
+click "${save_button[@]}"
 answer "Save As" "$work/logo.c"
 waitfile "$work/logo.c"
 $wine "$build/cli/brontel-cli.exe" to-c "$(winpath "$work/logo.bmp")" -o "$(winpath "$work/cli.c")"
@@ -104,18 +104,18 @@ shot win32-window.png
 echo "window: a binary file converts and saves as brontel-cli writes it"
 
 # 2. That C file back to the picture.
-click $c_kind
-click $open_button
+click "${c_kind[@]}"
+click "${open_button[@]}"
 answer Open "$work/logo.c"
 sleep 1
-click $save_button
+click "${save_button[@]}"
 answer "Save As" "$work/back.bmp"
 waitfile "$work/back.bmp"
 cmp "$work/back.bmp" "$work/logo.bmp"
 echo "window: the C file converts back to the original bytes"
 
 # 3. Help, closed with Esc.
-click $help_button
+click "${help_button[@]}"
 help=$(window '^Brontel - Help$')
 sleep 0.5
 shot win32-help.png
