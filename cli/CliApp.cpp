@@ -16,6 +16,7 @@
 #include "CSyntax.h"
 #include "CTextScanner.h"
 #include "CTextWriter.h"
+#include "CliMessages.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "FileError.h"
@@ -37,7 +38,7 @@ namespace {
 constexpr const char* kProgram = "brontel-cli";
 constexpr std::string_view kStandardInputArg = "-";
 
-using Use = Messages::Usage;
+using Use = CliMessages::Usage;
 
 class UsageError : public std::runtime_error {
  public:
@@ -74,7 +75,7 @@ std::uint64_t parseAlignment(const std::string& text) {
       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits) value = std::stoull(text);
   if (!digits || !CSyntax::isAlignment(value))
-    throw UsageError(Messages::usage(Use::InvalidAlignment, {text}));
+    throw UsageError(CliMessages::usage(Use::InvalidAlignment, {text}));
   return value;
 }
 
@@ -96,7 +97,7 @@ Command parse(const std::vector<std::string>& args) {
   Command command;
   command.name = args.front();
   if (command.name != "to-c" && command.name != "to-bin" && command.name != "name")
-    throw UsageError(Messages::usage(Use::UnknownCommand, {command.name}));
+    throw UsageError(CliMessages::usage(Use::UnknownCommand, {command.name}));
   const bool toC = command.name == "to-c";
   const bool naming = command.name == "name";
   bool optionsEnded = false;
@@ -107,7 +108,7 @@ Command parse(const std::vector<std::string>& args) {
     auto option = [&](std::string_view longName, std::string_view shortName = {}) {
       if (optionsEnded) return false;
       if (arg == longName || (!shortName.empty() && arg == shortName)) {
-        if (i + 1 >= args.size()) throw UsageError(Messages::usage(Use::NeedsValue, {arg}));
+        if (i + 1 >= args.size()) throw UsageError(CliMessages::usage(Use::NeedsValue, {arg}));
         value = args[++i];
         return true;
       }
@@ -121,7 +122,8 @@ Command parse(const std::vector<std::string>& args) {
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!naming && option("--output", "-o")) {
-      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsFileName, {optionName(arg)}));
+      if (value.empty())
+        throw UsageError(CliMessages::usage(Use::NeedsFileName, {optionName(arg)}));
       // "-" is standard output, as it is standard input for INPUT.
       if (value == kStandardInputArg) {
         command.output.reset();
@@ -131,48 +133,51 @@ Command parse(const std::vector<std::string>& args) {
     } else if ((toC || naming) && option("--name")) {
       command.arrayName = value;
     } else if (toC && option("--source-name")) {
-      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsSourceName, {optionName(arg)}));
+      if (value.empty())
+        throw UsageError(CliMessages::usage(Use::NeedsSourceName, {optionName(arg)}));
       command.sourceName = value;
     } else if (toC && option("--dir", "-d")) {
-      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsFolder, {optionName(arg)}));
+      if (value.empty()) throw UsageError(CliMessages::usage(Use::NeedsFolder, {optionName(arg)}));
       command.directory = value;
     } else if (toC && option("--section")) {
       if (!CSyntax::isSectionName(value))
-        throw UsageError(Messages::usage(Use::InvalidSection, {value}));
+        throw UsageError(CliMessages::usage(Use::InvalidSection, {value}));
       if (CSyntax::holdsNoBytes(value))
-        throw UsageError(Messages::usage(Use::SectionHoldsNoBytes, {value}));
+        throw UsageError(CliMessages::usage(Use::SectionHoldsNoBytes, {value}));
       command.style.section = value;
     } else if (toC && option("--align")) {
       command.style.align = parseAlignment(value);
     } else if (toC && option("--include-prefix")) {
       if (!CSyntax::fitsHeaderName(value))
-        throw UsageError(Messages::usage(Use::InvalidIncludePrefix));
+        throw UsageError(CliMessages::usage(Use::InvalidIncludePrefix));
       command.style.includePrefix = value;
     } else if (toC && option("--table-form")) {
       const auto form = tableFormNamed(value);
-      if (!form) throw UsageError(Messages::usage(Use::InvalidTableForm, {value, tableFormList()}));
+      if (!form)
+        throw UsageError(CliMessages::usage(Use::InvalidTableForm, {value, tableFormList()}));
       command.style.form = *form;
     } else if (toC && option("--asset-path")) {
-      if (value.empty()) throw UsageError(Messages::usage(Use::NeedsAssetPath, {optionName(arg)}));
+      if (value.empty())
+        throw UsageError(CliMessages::usage(Use::NeedsAssetPath, {optionName(arg)}));
       command.assetPath = value;
     } else if ((toC || naming) && !optionsEnded && arg == "--header") {
       command.header = true;
     } else if (naming && !optionsEnded && arg == "--cmake") {
       command.forCMake = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError(Messages::usage(Use::UnknownOption, {arg}));
+      throw UsageError(CliMessages::usage(Use::UnknownOption, {arg}));
     } else {
       command.inputs.push_back(arg);
     }
   }
-  if (command.inputs.empty()) throw UsageError(Messages::usage(Use::MissingInput));
+  if (command.inputs.empty()) throw UsageError(CliMessages::usage(Use::MissingInput));
   if (naming && command.inputs.front() == kStandardInputArg)
-    throw UsageError(Messages::usage(Use::NameNeedsFile));
+    throw UsageError(CliMessages::usage(Use::NameNeedsFile));
   if (command.assetPath && !readsAssetFile(command.style.form))
-    throw UsageError(Messages::usage(Use::AssetPathNeedsForm));
+    throw UsageError(CliMessages::usage(Use::AssetPathNeedsForm));
   if (!command.directory && command.inputs.size() > 1)
-    throw UsageError(toC ? Messages::usage(Use::SeveralInputsNeedFolder)
-                         : Messages::usage(Use::UnexpectedArgument, {command.inputs[1]}));
+    throw UsageError(toC ? CliMessages::usage(Use::SeveralInputsNeedFolder)
+                         : CliMessages::usage(Use::UnexpectedArgument, {command.inputs[1]}));
   return command;
 }
 
@@ -237,17 +242,17 @@ void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inp
       const auto identity = FileIdentity::ofPath(*output);
       const auto input = identity ? inputFiles.find(*identity) : inputFiles.end();
       if (input != inputFiles.end())
-        throw UsageError(Messages::usage(Use::SameFile, {*output, *input->second}));
+        throw UsageError(CliMessages::usage(Use::SameFile, {*output, *input->second}));
     }
     const auto [earlier, fresh] = outputs.emplace(outputKey(*job.output), &job);
     if (!fresh)
       throw UsageError(
-          Messages::usage(Use::BothWrite, {earlier->second->input, job.input, *job.output}));
+          CliMessages::usage(Use::BothWrite, {earlier->second->input, job.input, *job.output}));
     for (const std::string& symbol : symbolsOf(job)) {
       const auto [declared, first] = symbols.emplace(symbol, &job);
       if (!first)
         throw UsageError(
-            Messages::usage(Use::BothDeclare, {declared->second->input, job.input, symbol}));
+            CliMessages::usage(Use::BothDeclare, {declared->second->input, job.input, symbol}));
     }
   }
 }
@@ -262,8 +267,8 @@ void checkStandardOutput(const std::vector<std::string>& inputs) {
     const auto in = standardInput ? FileIdentity::ofStandardInput() : FileIdentity::ofPath(input);
     if (in == out)
       throw UsageError(
-          Messages::usage(Use::StandardOutputIsInput,
-                          {standardInput ? std::string(Messages::kStandardInput) : input}));
+          CliMessages::usage(Use::StandardOutputIsInput,
+                             {standardInput ? std::string(Messages::kStandardInput) : input}));
   }
 }
 
@@ -272,7 +277,7 @@ void checkStandardOutput(const std::vector<std::string>& inputs) {
 void checkHeaderName(const std::string& header, std::string_view fix) {
   const std::string_view shadowed = CSyntax::shadowedHeader(PathRules::native().fileName(header));
   if (!shadowed.empty())
-    throw UsageError(Messages::usage(Use::HeaderShadows, {header, shadowed, fix}));
+    throw UsageError(CliMessages::usage(Use::HeaderShadows, {header, shadowed, fix}));
 }
 
 // A header needs a folder beside a regular C file, and a name of its own. Both names must fit
@@ -283,9 +288,9 @@ void checkHeader(const Job& job, std::string_view fix) {
   ReplacingFile::checkName(*job.header);
   checkHeaderName(*job.header, fix);
   if (isNoRegularFile(*job.output) || PathRules::native().namesDevice(*job.output))
-    throw UsageError(Messages::usage(Use::HeaderNeedsRegularFile, {*job.output}));
+    throw UsageError(CliMessages::usage(Use::HeaderNeedsRegularFile, {*job.output}));
   if (sameOutput(*job.header, *job.output) || sameFile(*job.header, *job.output))
-    throw UsageError(Messages::usage(Use::HeaderOverCFile, {*job.header}));
+    throw UsageError(CliMessages::usage(Use::HeaderOverCFile, {*job.header}));
 }
 
 // What an incbin or embed table names: --asset-path, or the input's absolute, canonical path.
@@ -295,23 +300,24 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   if (!readsAssetFile(form)) return {};
   const std::string formName = "--table-form " + std::string(nameOf(form));
   if (input == kStandardInputArg)
-    throw UsageError(Messages::usage(Use::FormNeedsFileNotStandardInput, {formName}));
+    throw UsageError(CliMessages::usage(Use::FormNeedsFileNotStandardInput, {formName}));
   std::error_code error;
   const auto status = fs::status(PathRules::toFilesystem(input), error);
   if (fs::exists(status) && !fs::is_regular_file(status))
-    throw UsageError(Messages::usage(Use::FormNeedsRegularFile, {formName, input}));
+    throw UsageError(CliMessages::usage(Use::FormNeedsRegularFile, {formName, input}));
   std::string path = command.assetPath.value_or("");
   if (!command.assetPath && fs::exists(status))
     path = PathRules::fromFilesystem(fs::canonical(PathRules::toFilesystem(input), error));
   if (form == TableForm::Embed && !CSyntax::fitsEmbedName(path))
-    throw UsageError(Messages::usage(Use::EmbedCannotName, {path}));
+    throw UsageError(CliMessages::usage(Use::EmbedCannotName, {path}));
   return path;
 }
 
 // `option` is how the user gave the name: --name, or brontel_add_asset's NAME.
 std::string invalidName(const std::string& name, std::string_view option = "--name") {
-  return Messages::usage(Use::InvalidName, {option, name, option == "NAME" ? "HEADER" : "--header",
-                                            descriptorTypeList()});
+  return CliMessages::usage(
+      Use::InvalidName,
+      {option, name, option == "NAME" ? "HEADER" : "--header", descriptorTypeList()});
 }
 
 // The array name made from a file's stem, as -d and brontel_add_asset name their tables.
@@ -319,7 +325,7 @@ std::string nameFromFile(const std::string& file, bool header,
                          std::string_view nameOption = "--name") {
   const std::string name = CSyntax::identifierFromStem(PathRules::native().stem(file));
   if (!CSyntax::isArrayName(name, header))
-    throw UsageError(Messages::usage(
+    throw UsageError(CliMessages::usage(
         Use::NoUsableName,
         {file, name, nameOption == "--name" ? "use --name" : "give " + std::string(nameOption)}));
   return name;
@@ -349,7 +355,7 @@ int printArrayName(const Command& command, std::ostream& out) {
 // Everything a command will write, checked before anything is.
 std::vector<Job> plan(const Command& command) {
   if (command.header && !command.output && !command.directory)
-    throw UsageError(Messages::usage(Use::HeaderNeedsOutput));
+    throw UsageError(CliMessages::usage(Use::HeaderNeedsOutput));
   if (command.arrayName && !CSyntax::isArrayName(*command.arrayName, command.header))
     throw UsageError(invalidName(*command.arrayName));
   std::vector<Job> jobs;
@@ -370,13 +376,13 @@ std::vector<Job> plan(const Command& command) {
     }
     return jobs;
   }
-  if (command.output) throw UsageError(Messages::usage(Use::OutputAndFolder));
+  if (command.output) throw UsageError(CliMessages::usage(Use::OutputAndFolder));
   if (command.arrayName && command.inputs.size() > 1)
-    throw UsageError(Messages::usage(Use::NameWithSeveralInputs));
+    throw UsageError(CliMessages::usage(Use::NameWithSeveralInputs));
   if (command.sourceName && command.inputs.size() > 1)
-    throw UsageError(Messages::usage(Use::SourceNameWithSeveralInputs));
+    throw UsageError(CliMessages::usage(Use::SourceNameWithSeveralInputs));
   if (command.assetPath && command.inputs.size() > 1)
-    throw UsageError(Messages::usage(Use::AssetPathWithSeveralInputs));
+    throw UsageError(CliMessages::usage(Use::AssetPathWithSeveralInputs));
   std::error_code error;
   if (!fs::is_directory(PathRules::toFilesystem(*command.directory), error)) {
     const bool exists = fs::exists(PathRules::toFilesystem(*command.directory), error);
@@ -389,14 +395,14 @@ std::vector<Job> plan(const Command& command) {
   if (!folder.ends_with('/') && !folder.ends_with(fs::path::preferred_separator)) folder += '/';
   for (const std::string& input : command.inputs) {
     if (input == kStandardInputArg && !command.sourceName)
-      throw UsageError(Messages::usage(Use::StandardInputNeedsSourceName));
+      throw UsageError(CliMessages::usage(Use::StandardInputNeedsSourceName));
     const std::string shown = shownName(command, input);
     const std::string stem = rules.stem(shown);
     const std::string name = command.arrayName.value_or(nameFromFile(shown, command.header));
     Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input)};
     // The device would take the C text and report success.
     if (rules.namesDevice(*job.output))
-      throw UsageError(Messages::usage(Use::OutputIsDevice, {input, *job.output}));
+      throw UsageError(CliMessages::usage(Use::OutputIsDevice, {input, *job.output}));
     if (command.header) job.header = folder + stem + ".h";
     checkHeader(job, "rename the file, or convert it alone with -o");
     jobs.push_back(std::move(job));
@@ -481,7 +487,7 @@ void toCAll(const Command& command, const std::vector<Job>& jobs) {
     } catch (const FileError& error) {
       if (committed.empty()) throw;
       throw PartlyCommitted(error.message(Messages::Language::English) + "\n" +
-                            Messages::usage(Use::AlreadyReplaced, {committed}));
+                            CliMessages::usage(Use::AlreadyReplaced, {committed}));
     }
   }
 }
@@ -504,9 +510,9 @@ void toBin(const Command& command, std::ostream& err) {
                    {preview, listing, progress});
     buffered.flush();
     if (scanner.startsWithUtf16Mark()) {
-      err << kProgram << ": " << Messages::utf16Text(source.name()) << '\n';
+      err << kProgram << ": " << CliMessages::utf16Text(source.name()) << '\n';
     } else if (scanner.bytesFound() == 0) {
-      err << kProgram << ": " << Messages::noByteFound(source.name()) << '\n';
+      err << kProgram << ": " << CliMessages::noByteFound(source.name()) << '\n';
     }
   };
   if (command.output) {
@@ -564,14 +570,14 @@ std::string fillIn(std::string text, std::string_view placeholder, std::string_v
 }  // namespace
 
 std::string CliApp::usage() {
-  std::string text = fillIn(std::string(Messages::cliHelp()), "KINDS", kindsList());
+  std::string text = fillIn(std::string(CliMessages::help()), "KINDS", kindsList());
   text = fillIn(std::move(text), "FORMS", formLines());
   return fillIn(std::move(text), "DEFAULT_NAME", kDefaultArrayName);
 }
 
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    if (args.empty()) throw UsageError(Messages::usage(Use::MissingCommand));
+    if (args.empty()) throw UsageError(CliMessages::usage(Use::MissingCommand));
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
     if (std::find_if(args.begin(), optionsEnd, [](const std::string& arg) {
           return arg == "--help" || arg == "-h";
@@ -579,7 +585,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
       return print(out, usage());
     }
     if (args.front() == "--version") {
-      if (args.size() > 1) throw UsageError(Messages::usage(Use::UnexpectedArgument, {args[1]}));
+      if (args.size() > 1) throw UsageError(CliMessages::usage(Use::UnexpectedArgument, {args[1]}));
       return print(out, std::string(kProgram) + ' ' + std::string(kVersion) + '\n' +
                             std::string(kLicenceNote) + '\n');
     }
@@ -593,7 +599,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     return kOk;
   } catch (const UsageError& error) {
     err << kProgram << ": " << error.what() << '\n'
-        << Messages::usage(Use::TryHelp, {kProgram}) << '\n';
+        << CliMessages::usage(Use::TryHelp, {kProgram}) << '\n';
     return kUsageError;
   } catch (const FileError& error) {
     err << kProgram << ": " << error.message(Messages::Language::English) << '\n';

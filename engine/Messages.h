@@ -7,8 +7,8 @@
 
 namespace brontel {
 
-// Every text the engine and the CLI show to a user, in one place: German for the windows, as
-// designed, and English for the CLI, like its help.
+// Every text the engine shows to a user: German for the windows, as designed, and English for
+// the CLI, like its help. The CLI's own usage texts live in the CLI.
 class Messages {
  public:
   enum class Language { German, English };
@@ -23,59 +23,10 @@ class Messages {
   static std::string shown(std::string_view value);
 
   static std::string nothingToSave();
-  // The CLI's to-bin: why a text of the incbin or embed form gives no bytes, as a file error's
-  // reason, and its notices.
+  // Why a text of the incbin or embed form gives no bytes, as a file error's reason.
   static std::string tableInAsset(std::string_view form, std::string_view asset);
-  static std::string noByteFound(std::string_view text);
-  static std::string utf16Text(std::string_view text);
   static std::string invalidArrayName(std::string_view name);
   static std::string outOfMemory(Language language = Language::German);
-
-  // The CLI's usage errors, in English; %1, %2 and %3 stand for the values, in order.
-  enum class Usage {
-    MissingCommand,
-    UnknownCommand,
-    UnknownOption,
-    NeedsValue,
-    NeedsFileName,
-    NeedsSourceName,
-    NeedsFolder,
-    NeedsAssetPath,
-    MissingInput,
-    UnexpectedArgument,
-    SeveralInputsNeedFolder,
-    InvalidName,
-    InvalidSection,
-    SectionHoldsNoBytes,
-    InvalidAlignment,
-    InvalidIncludePrefix,
-    InvalidTableForm,
-    AssetPathNeedsForm,
-    FormNeedsFileNotStandardInput,
-    FormNeedsRegularFile,
-    EmbedCannotName,
-    NoUsableName,
-    HeaderNeedsOutput,
-    HeaderNeedsRegularFile,
-    HeaderOverCFile,
-    HeaderShadows,
-    OutputIsDevice,
-    OutputAndFolder,
-    NameWithSeveralInputs,
-    SourceNameWithSeveralInputs,
-    AssetPathWithSeveralInputs,
-    StandardInputNeedsSourceName,
-    NameNeedsFile,
-    SameFile,
-    StandardOutputIsInput,
-    BothWrite,
-    BothDeclare,
-    TryHelp,
-    AlreadyReplaced,
-  };
-  static std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
-  // The CLI's --help; KINDS, DEFAULT_NAME and FORMS stand for what the tables say.
-  static std::string_view cliHelp();
 
   // Reasons of our own, worded like the system's.
   static constexpr std::string_view kNotRegular = "Not a regular file";
