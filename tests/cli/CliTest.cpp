@@ -14,6 +14,7 @@
 
 #include "CArrayWriter.h"
 #include "CliRun.h"
+#include "Compilers.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "Listing.h"
@@ -327,6 +328,7 @@ TEST(Cli, ABatchCommitsNothingUntilEveryJobHasConverted) {
 }
 
 TEST(Cli, ALastBackslashInTheShownNameEndsNoComment) {
+  BRONTEL_NEEDS("gcc");
   TempDir dir;
   const std::string input = dir.write("a.bin", "\x01\x02");
   const CliRun run =
@@ -381,7 +383,7 @@ TEST(Cli, NewFormsComeOnlyFromTheirOptions) {
 // Builds a program from the generated C file and header with the system's C compiler, as
 // another source file of a firmware would use them, and runs it.
 TEST(Cli, HeaderLetsOtherSourcesUseTheTable) {
-  if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+  BRONTEL_NEEDS("cc");
   TempDir dir;
   const std::string bytes = testing::randomBytes(1000, 9);
   const std::string input = dir.write("logo.bmp", bytes);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliRun.h"
+#include "Compilers.h"
 #include "TempDir.h"
 
 namespace brontel {
@@ -76,23 +77,8 @@ bool takes(const Compiler& compiler, const std::string& form) {
   return std::string(compiler.forms).find(" " + form + " ") != std::string::npos;
 }
 
-// Whether the shell finds the compiler; CI must have every one.
-bool present(const std::string& command) {
-  const std::string program = command.substr(0, command.find(' '));
-  return std::system(("command -v " + program + " >/dev/null").c_str()) == 0;
-}
-
-int run(const std::string& command) {
-  const int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-// Skips, or fails in CI, where a compiler is missing.
-#define NEEDS(command)                                           \
-  if (!present(command)) {                                       \
-    if (std::getenv("CI")) FAIL() << (command) << " is missing"; \
-    GTEST_SKIP() << (command) << " is missing";                  \
-  }
+using testing::run;
+#define NEEDS BRONTEL_NEEDS
 
 class TableFormCompile : public ::testing::TestWithParam<Compiler> {};
 
