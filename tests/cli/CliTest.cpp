@@ -132,16 +132,30 @@ TEST(Cli, HelpAndVersion) {
   }
 }
 
-TEST(Cli, FailedWriteKeepsTheOldOutput) {
-  TempDir dir;
-  const std::string input = dir.write("big.bin", testing::randomBytes(100'000));
-  const std::string output = dir.write("big.c", "old C text");
-  const CliRun run =
-      cli(dir, "to-c '" + input + "' -o '" + output + "'", "ulimit -f 64; trap '' XFSZ; ");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "brontel-cli: cannot write '" + output + "': File too large\n");
-  EXPECT_EQ(readFile(output), "old C text");
-  EXPECT_EQ(dir.entries().size(), 2u);
+// A write cut off by a file-size limit, whether it fails (SIGXFSZ ignored) or kills the CLI,
+// leaves the old output and no stray file.
+TEST(Cli, FileSizeLimitLeavesTheOldOutputAndNoStrayFile) {
+  struct Case {
+    const char* what;
+    const char* prefix;
+    bool reported;  // exit 1 with the system's reason, rather than death by the signal
+  };
+  for (const Case& c : {Case{"the write fails", "ulimit -f 64; trap '' XFSZ; ", true},
+                        Case{"the signal kills", "ulimit -f 64; ", false}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string input = dir.write("big.bin", testing::randomBytes(100'000));
+    const std::string output = dir.write("big.c", "old C text");
+    const CliRun run = cli(dir, "to-c '" + input + "' -o '" + output + "'", c.prefix);
+    if (c.reported) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "brontel-cli: cannot write '" + output + "': File too large\n");
+    } else {
+      EXPECT_NE(run.status, 0);
+    }
+    EXPECT_EQ(readFile(output), "old C text");
+    EXPECT_EQ(dir.entries().size(), 2u);
+  }
 }
 
 TEST(Cli, UsageErrorsAreFoundBeforeAnythingIsWritten) {
@@ -470,16 +484,6 @@ TEST(Cli, SignalDuringASaveLeavesNoStrayFile) {
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"in", "out.c"}));
   }
-}
-
-TEST(Cli, FileSizeLimitThatKillsLeavesTheOldOutputAndNoStrayFile) {
-  TempDir dir;
-  const std::string input = dir.write("big.bin", testing::randomBytes(100'000));
-  const std::string output = dir.write("big.c", "old C text");
-  const CliRun run = cli(dir, "to-c '" + input + "' -o '" + output + "'", "ulimit -f 64; ");
-  EXPECT_NE(run.status, 0);
-  EXPECT_EQ(readFile(output), "old C text");
-  EXPECT_EQ(dir.entries().size(), 2u);
 }
 
 // One batch call converts every size from 0 to 40 and a few large ones of every kind, each

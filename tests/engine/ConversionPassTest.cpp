@@ -149,12 +149,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ChunkedEqualsByteAtATime,
                          ::testing::Values(0, 1, 15, 16, 17, 99, 100, 101, 250, 1000, 1001, 2003,
                                            70'001, 600'000));
 
-TEST(InputFile, ReportsSizesBeyondFourGigabytes) {
-  TempDir dir;
-  const std::string path = dir.write("sparse.bin", "");
-  std::filesystem::resize_file(path, (5ULL << 30) + 3);
-  EXPECT_EQ(InputFile(path).size(), (5ULL << 30) + 3);
-}
-
 }  // namespace
 }  // namespace brontel

@@ -81,5 +81,12 @@ TEST(InputFile, FolderIsRefusedEitherWay) {
 
 #endif
 
+TEST(InputFile, ReportsSizesBeyondFourGigabytes) {
+  TempDir dir;
+  const std::string path = dir.write("sparse.bin", "");
+  std::filesystem::resize_file(path, (5ULL << 30) + 3);
+  EXPECT_EQ(InputFile(path).size(), (5ULL << 30) + 3);
+}
+
 }  // namespace
 }  // namespace brontel
