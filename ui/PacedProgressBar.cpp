@@ -18,18 +18,18 @@ void PacedProgressBar::setMaximum(std::int64_t maximum) {
 
 void PacedProgressBar::setPosition(std::int64_t position) {
   position_ = position;
-  const Clock::time_point now = Clock::now();
-  const bool due = now - lastRepaint_ >= pause_;
+  const Clock::time_point before = now();
+  const bool due = before - lastRepaint_ >= pause_;
   if (position == 0 || position >= maximum_ || due) drawPosition(clampToInt(position));
   if (position == 0) {
-    lastRepaint_ = now;  // a pass begins: its first repaint comes 30 ms in
+    lastRepaint_ = before;  // a pass begins: its first repaint comes 30 ms in
     return;
   }
   if (due && shown()) {
     repaintNow();
     ++repaints_;
-    lastRepaint_ = Clock::now();
-    pause_ = std::max<Clock::duration>(kRepaintPause, 9 * (lastRepaint_ - now));
+    lastRepaint_ = now();
+    pause_ = std::max<Clock::duration>(kRepaintPause, 9 * (lastRepaint_ - before));
   }
 }
 

@@ -22,6 +22,10 @@ class PacedProgressBar : public ProgressSink {
   int repaints() const noexcept { return repaints_; }
 
  protected:
+  using Clock = std::chrono::steady_clock;
+
+  // The time now; a test gives its own.
+  virtual Clock::time_point now() const { return Clock::now(); }
   // What the toolkit's bar does; values are clamped to its range.
   virtual void drawMaximum(int maximum) = 0;
   virtual void drawPosition(int position) = 0;
@@ -29,11 +33,9 @@ class PacedProgressBar : public ProgressSink {
   virtual void repaintNow() = 0;
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   std::int64_t maximum_ = 100;
   std::int64_t position_ = 0;
-  Clock::time_point lastRepaint_ = Clock::now();
+  Clock::time_point lastRepaint_{};  // set by a pass's first position
   Clock::duration pause_ = kRepaintPause;
   int repaints_ = 0;
 };

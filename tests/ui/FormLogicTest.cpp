@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <new>
 
 #include "Contact.h"
 #include "FormLogic.h"
@@ -42,6 +43,7 @@ class FakeView : public FormView {
   std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
                                                 const FileDialogRequest& request) override {
     showings.push_back({kind, request});
+    if (outOfMemory) throw std::bad_alloc();
     if (answers.empty()) return {};
     FileDialogAnswer answer = answers.front();
     answers.pop_front();
@@ -65,6 +67,7 @@ class FakeView : public FormView {
   std::map<std::string, bool> checked;
   std::map<std::string, bool> enabled;
   std::deque<FileDialogAnswer> answers;  // an empty path cancels
+  bool outOfMemory = false;              // the dialog runs out of memory
   std::vector<Showing> showings;
   int helpShown = 0;
   std::vector<std::string> errors;
@@ -272,6 +275,17 @@ TEST(FormLogicTexts, TheInvalidNameBoxSaysWhatANameMayBe) {
             "und _, keine Ziffer am Anfang, kein C-Schlüsselwort und kein Name, den der C-Text "
             "selbst braucht (uint8_t und die anderen Namen aus <stdint.h>, QK_Picture, QK_WAV, "
             "QK_MP3, QK_Unknown, main).");
+}
+
+// Memory that runs out is told in the one error box, with the design's words, and the focus
+// comes back.
+TEST_F(FormLogicTest, OutOfMemoryShowsItsBoxAndKeepsTheFocus) {
+  view.focus = "Btn_Open";
+  view.outOfMemory = true;
+  logic.Btn_OpenClick();
+  EXPECT_EQ(view.errors, std::vector<std::string>{"Zu wenig Arbeitsspeicher."});
+  EXPECT_EQ(view.focus, "Btn_Open");
+  EXPECT_EQ(logic.listing().size(), 0u);
 }
 
 TEST_F(FormLogicTest, InvalidNameShowsTheErrorBoxAndConvertsNothing) {

@@ -422,9 +422,12 @@ class TForm1Test : public QObject {
   void fileFromTheCommandLineConvertsAsIfDropped() {
     ScriptedForm form;
     form.show();
-    form.convertDropped(twentyByteWav());
+    // "brontel FILE": the first argument, as the system passed it; the others are ignored.
+    form.convertAtStart({twentyByteWav().toStdString(), "extra"});
     QCOMPARE(listingLines(form).size(), 32);
     QVERIFY(form.showings.isEmpty());
+    form.convertAtStart({});
+    QCOMPARE(listingLines(form).size(), 32);
     const auto message = catchMessageBox();
     form.convertDropped(file("unreadable.bmp"));
     QCOMPARE(*message, "Datei " + file("unreadable.bmp") +
