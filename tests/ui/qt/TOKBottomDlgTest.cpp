@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "TOKBottomDlg.h"
+#include "WindowDescription.h"
 #include "UiTestSupport.h"
 
 using brontel::qt::TOKBottomDlg;
@@ -18,76 +19,14 @@ class TOKBottomDlgTest : public QObject {
   TOKBottomDlg dialog_;
 
  private slots:
-  void holdsTheHelpLinesInOrder_data() {
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("text");
-    const QStringList lines = {
-        "Dieses Programm kann Hex-Files",
-        "(z.B. BMP oder JPG) in C-Files umwandeln",
-        "und umgekehrt.",
-        "",
-        "Die so erzeugten C-Files können von einer C-Library",
-        "z.B. \"STM32_QK_Graphic\" benutzt werden um",
-        "z.B. Bilder auf einem LC-Display anzuzeigen.",
-        "",
-        "es können auch WAV oder MP3-Files",
-        "in C-Files umgewandelt werden",
-        "um dann mit den entsprechenden Librarys",
-        "in das Flash der CPU eingebunden zu werden",
-        "",
-        "Anleitung-1 (HEX-File -> C-File) :",
-        "=============================",
-        "",
-        "1.)",
-        "File-Name :",
-        "Dieser Name wird später das erstellte Array erhalten.",
-        "",
-        "2.)",
-        "Laden von einem Hex-File:",
-        "Den Radio-Button auf \"Hex-File\" einstellen",
-        "und mit dem Button \"Open\" ein File laden.",
-        "",
-        "Nach dem öffnen wird das File automatisch",
-        "Byteweise in ein Array gewandelt.",
-        "",
-        "Zusätzlich werden noch einige Header-Texte",
-        "eingefügt und am File-Ende wird die Struktur",
-        "mit Anzahl der Bytes gespeichert.",
-        "",
-        "3.)",
-        "File speichern : [Save]",
-        "Das erstellte File kann als C-File gespeichert",
-        "werden.",
-        "",
-        "",
-        "Anleitung-2 (C-File -> Hex-File) :",
-        "=============================",
-        "",
-        "1.)",
-        "Laden von einem C-File:",
-        "Den Radio-Button auf \"C-File\" einstellen",
-        "und mit dem Button \"Open\" ein File laden.",
-        "",
-        "Nach dem öffnen wird das File automatisch",
-        "nach Bytewerten (Kennung \"0x\") durchsucht und",
-        "in ein Hex-File gewandelt.",
-        "",
-        "2.)",
-        "File speichern : [Save]",
-        "Das erstellte File kann z.B. als BMP oder JPG-File",
-        "gespeichert werden.",
-        "(Die Endung muss zum Filetyp passen)",
-        "",
-        "",
-    };
-    QCOMPARE(lines.size(), 57);
-    for (int i = 0; i < lines.size(); ++i) QTest::addRow("line %d", i + 1) << i + 1 << lines[i];
-  }
-  void holdsTheHelpLinesInOrder() {
-    QFETCH(int, line);
-    QFETCH(QString, text);
-    QCOMPARE(control<QListWidget>(dialog_, "ListBox1")->count(), 57);
-    QCOMPARE(control<QListWidget>(dialog_, "ListBox1")->item(line - 1)->text(), text);
+  // The list shows the description's lines, in order; their words are checked without a
+  // toolkit, also under wine.
+  void showsTheDescriptionsHelpLines() {
+    const auto& items = brontel::WindowDescription::helpDialog().control("ListBox1").items;
+    auto* list = control<QListWidget>(dialog_, "ListBox1");
+    QCOMPARE(list->count(), static_cast<int>(items.size()));
+    for (int i = 0; i < list->count(); ++i)
+      QCOMPARE(list->item(i)->text(), QString::fromStdString(items[static_cast<std::size_t>(i)]));
   }
 
   void isTheDesignedFixedDialog() {
