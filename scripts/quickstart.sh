@@ -80,6 +80,10 @@ fi
 
 werror=()
 [ -n "${CI:-}" ] && werror=(-DBRONTEL_WERROR=ON)
+# What takes long to make and never changes with the code (the fresh Debian of the deb check,
+# the wine prefix) is kept here, so a fresh clone reuses it.
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/brontel
+mkdir -p "$cache"
 jobs=$(nproc 2>/dev/null || echo 2)
 version=$(sed -n 's/^project(Brontel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
@@ -128,13 +132,13 @@ case "$mode" in
     for page in build/release/packaging/gz/*.1.gz; do
       MANWIDTH=80 man -l "$page" 2>&1 >/dev/null | (! grep .) || { echo "$page: man warns"; exit 1; }
     done
-    "${sudo[@]}" bash tests/install/check-deb.sh "$deb" "$PWD/build/debian-root"
+    "${sudo[@]}" bash tests/install/check-deb.sh "$deb" "$cache/debian-root"
     ;;
   windows)
     cmake --preset mingw >/dev/null
     cmake --build --preset mingw -j "$jobs"
     # No Mono or Gecko: the programs need neither, and their installers would stop for a click.
-    export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}" WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$cache/wineprefix}" WINEDLLOVERRIDES="mscoree,mshtml="
     # A new prefix is made quietly first: its first start warns of what a 64-bit wine lacks.
     if [ ! -d "$WINEPREFIX" ]; then
       /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "TOKBottomDlg.h"
-#include "WindowDescription.h"
 #include "UiTestSupport.h"
+#include "WindowDescription.h"
 
 using brontel::qt::TOKBottomDlg;
 using brontel::testing::control;

@@ -51,7 +51,7 @@ click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; }
 # about 2 s to close it; an Enter too many would press the focused button of the window.
 answer() {
   window "^$1\$" >/dev/null
-  sleep 0.5
+  settle
   xdotool type --delay 15 "$(winpath "$2")"
   for _ in 1 2 3; do
     xdotool key Return
@@ -71,6 +71,22 @@ waitfile() {
   echo "not written: $1" >&2
   return 1
 }
+# Waits until the window has done what the last input started: its process has used no CPU
+# for 300 ms (at most 10 s). Wine gives no other sign that a pass or a dialog has settled.
+settle() {
+  local last="" same=0 now
+  for _ in $(seq 100); do
+    now=$(awk '{ print $14 + $15 }' "/proc/$app/stat" 2>/dev/null) || return 0
+    if [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 3 ] && return 0
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.1
+  done
+}
 shot() { [ -z "$shots" ] || ! command -v import >/dev/null || import -window root "$shots/$1"; }
 
 head -c 3000 /dev/urandom >"$work/logo.bmp"
@@ -78,7 +94,7 @@ start() {
   $wine "$build/brontel.exe" >/dev/null 2>&1 &
   app=$!
   main=$(window '^Brontel 1\.3 ')
-  sleep 2  # until the window takes input
+  settle  # until the window takes input
 }
 stop() {
   kill "$app" 2>/dev/null || true
@@ -94,7 +110,7 @@ help_button=(488 26 81 33)
 # 1. A picture to C, saved, equal to what brontel-cli writes.
 click "${open_button[@]}"
 answer Open "$work/logo.bmp"
-sleep 1
+settle
 click "${save_button[@]}"
 answer "Save As" "$work/logo.c"
 waitfile "$work/logo.c"
@@ -107,7 +123,7 @@ echo "window: a binary file converts and saves as brontel-cli writes it"
 click "${c_kind[@]}"
 click "${open_button[@]}"
 answer Open "$work/logo.c"
-sleep 1
+settle
 click "${save_button[@]}"
 answer "Save As" "$work/back.bmp"
 waitfile "$work/back.bmp"
@@ -117,7 +133,7 @@ echo "window: the C file converts back to the original bytes"
 # 3. Help, closed with Esc.
 click "${help_button[@]}"
 help=$(window '^Brontel - Help$')
-sleep 0.5
+settle
 shot win32-help.png
 # Without a window manager the keyboard follows the pointer, so it rests on the dialog.
 xdotool mousemove --window "$help" 150 100
@@ -135,13 +151,13 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 300)) $((Y + 8))
 xdotool key Tab space
 window '^Open$' >/dev/null
-sleep 0.5
+settle
 xdotool key Escape
 gone '^Open$'
-sleep 1
+settle
 xdotool key space
 answer Open "$work/logo.bmp"
-sleep 1
+settle
 xdotool key Tab Tab space
 answer "Save As" "$work/keys.c"
 waitfile "$work/keys.c"
