@@ -24,6 +24,10 @@
 #include "TOKBottomDlg.h"
 #include "UiTestSupport.h"
 
+using brontel::ControlAction;
+using brontel::ControlDescription;
+using brontel::ControlKind;
+using brontel::WindowDescription;
 using brontel::qt::TForm1;
 using brontel::testing::catchMessageBox;
 using brontel::testing::control;
@@ -110,6 +114,78 @@ class TForm1Test : public QObject {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), text);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) QCOMPARE(edit->text(), text);
     if (auto* group = qobject_cast<QGroupBox*>(widget)) QCOMPARE(group->title(), text);
+  }
+
+  // The translation between the description and the widgets, walked control by control: each
+  // is the toolkit's widget of its kind, in its state, and every control with an action
+  // forwards its activation to the logic, whose state change then shows.
+  void everyControlIsItsDescriptionsWidget() {
+    ScriptedForm form;
+    const WindowDescription& design = WindowDescription::mainWindow();
+    for (const ControlDescription& described : design.controls) {
+      const QString name =
+          QString::fromUtf8(described.name.data(), static_cast<qsizetype>(described.name.size()));
+      QWidget* widget = form.findChild<QWidget*>(name);
+      QVERIFY2(widget, qPrintable(name));
+      const char* type = nullptr;
+      switch (described.kind) {
+        case ControlKind::GroupBox:
+          type = "QGroupBox";
+          break;
+        case ControlKind::RadioButton:
+          type = "QRadioButton";
+          break;
+        case ControlKind::PushButton:
+          type = "QPushButton";
+          break;
+        case ControlKind::SpeedButton:
+          type = "QToolButton";
+          break;
+        case ControlKind::Preview:
+          type = "QTextEdit";
+          break;
+        case ControlKind::Listing:
+          type = "brontel::qt::ListingView";
+          break;
+        case ControlKind::Edit:
+          type = "QLineEdit";
+          break;
+        case ControlKind::Label:
+          type = "QLabel";
+          break;
+        case ControlKind::ProgressBar:
+          type = "QProgressBar";
+          break;
+        case ControlKind::Bevel:
+          type = "QFrame";
+          break;
+        case ControlKind::List:
+          type = "QListWidget";
+          break;
+      }
+      QVERIFY2(widget->inherits(type), qPrintable(name));
+      QCOMPARE(widget->isEnabled(), described.enabled);
+      if (auto* radio = qobject_cast<QRadioButton*>(widget))
+        QCOMPARE(radio->isChecked(), described.checked);
+      QCOMPARE(widget->focusPolicy() != Qt::NoFocus,
+               described.tabPosition >= 0 || described.kind == ControlKind::RadioButton);
+      // What has an action is a button the front-end can forward clicks of.
+      if (described.action != ControlAction::None)
+        QVERIFY2(qobject_cast<QAbstractButton*>(widget), qPrintable(name));
+    }
+    // Each action reaches the logic, and what the logic sets reaches the widgets.
+    click(control<QRadioButton>(form, "QRB_Header"));
+    QVERIFY(control<QRadioButton>(form, "ZRB_Hex")->isChecked());
+    QVERIFY(!control<QLineEdit>(form, "ZName")->isEnabled());
+    click(control<QRadioButton>(form, "QRB_Hex"));
+    QVERIFY(control<QRadioButton>(form, "ZRB_Header")->isChecked());
+    QVERIFY(control<QLineEdit>(form, "ZName")->isEnabled());
+    click(control<QPushButton>(form, "Btn_Open"));
+    QCOMPARE(form.showings.size(), 1);
+    QCOMPARE(form.showings[0].dialog, "OpenDlg");
+    click(control<QPushButton>(form, "Btn_Save"));
+    QCOMPARE(form.showings.size(), 2);
+    QCOMPARE(form.showings[1].dialog, "SaveDlg");
   }
 
   void windowStartsAsDesigned() {
