@@ -10,19 +10,8 @@ command -v xxd >/dev/null || { echo "needs xxd (apt-get install xxd)" >&2; exit 
 
 head -c 100000000 /dev/urandom >"$work/in.bin"
 
-# Prints the best wall time in seconds of running "$@" through sh.
-best() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local start end t
-    start=$(date +%s%N)
-    sh -c "$1"
-    end=$(date +%s%N)
-    t=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  echo "$best"
-}
+# shellcheck source=best-of.sh
+source "$(dirname "$0")/best-of.sh"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 

@@ -11,19 +11,8 @@ trap 'rm -rf "$work"' EXIT
 head -c 1073741824 /dev/urandom >"$work/asset.bin"
 cat "$work/asset.bin" >/dev/null
 
-# The best wall time in milliseconds of running $1 through sh.
-best() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local start end t
-    start=$(date +%s%N)
-    sh -c "$1"
-    end=$(date +%s%N)
-    t=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  echo "$best"
-}
+# shellcheck source=best-of.sh
+source "$(dirname "$0")/best-of.sh"
 
 cat_ms=$(best "cat '$work/asset.bin' >/dev/null")
 incbin_ms=$(best "'$cli' to-c '$work/asset.bin' --table-form incbin >/dev/null")
