@@ -3,7 +3,7 @@
 # over $runs runs.
 best() {
   local best=""
-  for _ in $(seq "$runs"); do
+  for _ in $(seq "${runs:-3}"); do
     local start end t
     start=$(date +%s%N)
     sh -c "$1"
