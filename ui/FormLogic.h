@@ -29,6 +29,9 @@ class FormLogic {
   // A front-end reports every activation of a control here, by the design's name: the control's
   // description says which of the handlers below runs.
   void activate(std::string_view control);
+  // The platform's key for help (F1) was pressed: it does what the help control does, and
+  // the focus comes back where it was.
+  void helpKeyPressed();
 
   void FormCreate();
   void QRB_HexClick();

@@ -106,6 +106,13 @@ TEST_F(FormLogicTest, ActivatingAControlRunsTheHandlerItsDescriptionNames) {
   EXPECT_TRUE(view.checked.empty());
 }
 
+TEST_F(FormLogicTest, TheHelpKeyShowsHelpAndGivesTheFocusBack) {
+  view.focus = "ZName";
+  logic.helpKeyPressed();
+  EXPECT_EQ(view.helpShown, 1);
+  EXPECT_EQ(view.focus, "ZName");
+}
+
 TEST_F(FormLogicTest, TextsComeFromTheDescription) {
   const WindowDescription& form = WindowDescription::mainWindow();
   EXPECT_EQ(form.title, "Brontel 1.3 | QK | 09.2013 | " + std::string(kWebAddress));

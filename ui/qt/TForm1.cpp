@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextEdit>
 
 #include "ControlBuilder.h"
@@ -71,6 +72,10 @@ void TForm1::buildControls() {
                        QFileDialog::ExistingFile);
   SaveDlg =
       fileDialog(WindowDescription::kSaveDialog, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+
+  // F1 asks for help, as everywhere on the desktop; beyond the design, harming nothing.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] { logic_.helpKeyPressed(); });
 
   // Every activation goes to the logic, which knows from the description what it does.
   for (const ControlDescription& control : design.controls) {

@@ -171,6 +171,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return MAKELRESULT(::GetDlgCtrlID(focused), DC_HASDEFID);
       return 0;
     }
+    case WM_HELP:
+      // F1, as everywhere on Windows; beyond the design, harming nothing.
+      if (controls_) logic_.helpKeyPressed();
+      return TRUE;
     case WM_ACTIVATE:
       if (!controls_) break;
       if (LOWORD(wParam) == WA_INACTIVE) {

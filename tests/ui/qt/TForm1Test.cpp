@@ -188,6 +188,25 @@ class TForm1Test : public QObject {
     QCOMPARE(form.showings[1].dialog, "SaveDlg");
   }
 
+  // F1 opens Help from any control, and the focus comes back to it afterwards.
+  void f1OpensHelpAndTheFocusComesBack() {
+    TForm1 form;
+    brontel::qt::TOKBottomDlg help(&form);
+    form.setHelpDialog(&help);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* name = control<QLineEdit>(form, "ZName");
+    name->setFocus();
+    QString shown;
+    brontel::testing::whenModal([&shown](QWidget* modal) {
+      shown = modal->windowTitle();
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(name, Qt::Key_F1);
+    QCOMPARE(shown, "Brontel - Help");
+    QCOMPARE(form.focusWidget(), name);
+  }
+
   void windowStartsAsDesigned() {
     TForm1 form;
     QVERIFY(form.windowTitle().startsWith("Brontel 1.3 | QK | 09.2013 | "));

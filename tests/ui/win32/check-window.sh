@@ -140,6 +140,16 @@ xdotool mousemove --window "$help" 150 100
 xdotool key Escape
 gone '^Brontel - Help$'
 echo "window: Help opens and Esc closes it"
+# F1, the platform's key for help, opens it too.
+xdotool mousemove $((X + 300)) $((Y + 8))
+settle
+xdotool key F1
+help=$(window '^Brontel - Help$')
+settle
+xdotool mousemove --window "$help" 150 100
+xdotool key Escape
+gone '^Brontel - Help$'
+echo "window: F1 opens Help"
 
 # 4. The keyboard alone: the focus starts on the checked kind, Tab walks to Open and Convert,
 # Space opens the dialog, Esc closes it and the focus comes back, Tab on to Save.
