@@ -14,9 +14,8 @@ namespace brontel::qt {
 ListingView::ListingView(const Listing& listing, QWidget* parent)
     : QAbstractScrollArea(parent),
       listing_(listing),
-      lineWidth_(fontMetrics().horizontalAdvance(
-                     QString(static_cast<qsizetype>(WindowDescription::kListingRowChars), '0')) +
-                 8) {
+      rowWidth_(fontMetrics().horizontalAdvance(
+          QString(static_cast<qsizetype>(WindowDescription::kListingRowChars), '0'))) {
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -32,8 +31,24 @@ int ListingView::visibleLines() const {
   return std::max(1, viewport()->height() / WindowDescription::kItemHeight);
 }
 
+int ListingView::contentWidth() const {
+  // The head and the tail are a few dozen lines; every row is a full byte row at most.
+  int widest = 0;
+  auto measure = [&](std::size_t index) {
+    const std::string_view text = listing_.line(index);
+    widest = std::max(widest, fontMetrics().horizontalAdvance(QString::fromUtf8(
+                                  text.data(), static_cast<qsizetype>(text.size()))));
+  };
+  const std::size_t head = listing_.head().size(), rows = listing_.rowCount();
+  for (std::size_t i = 0; i < head; ++i) measure(i);
+  if (rows > 0) widest = std::max(widest, rowWidth_);
+  for (std::size_t i = head + rows; i < listing_.size(); ++i) measure(i);
+  return widest == 0 ? 0 : widest + 8;
+}
+
 void ListingView::reload() {
   current_ = -1;
+  lineWidth_ = contentWidth();
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   updateScrollBars();

@@ -32,7 +32,11 @@ class ListingView : public QAbstractScrollArea {
 
   const Listing& listing_;
   int current_ = -1;
-  int lineWidth_;
+  // The widest line's width, for the horizontal scroll bar: none while the lines fit.
+  int contentWidth() const;
+
+  int rowWidth_;       // a full byte row
+  int lineWidth_ = 0;  // the widest line of the listing, padding included
 };
 
 }  // namespace brontel::qt

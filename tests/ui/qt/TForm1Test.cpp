@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -186,6 +187,16 @@ class TForm1Test : public QObject {
     click(control<QPushButton>(form, "Btn_Save"));
     QCOMPARE(form.showings.size(), 2);
     QCOMPARE(form.showings[1].dialog, "SaveDlg");
+  }
+
+  // The listing scrolls sideways only where its lines do not fit: not while it is empty.
+  void listingScrollsSidewaysOnlyWhereLinesDoNotFit() {
+    ScriptedForm form;
+    form.show();
+    auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
+    QCOMPARE(listing->horizontalScrollBar()->maximum(), 0);
+    form.convertDropped(twentyByteWav());
+    QVERIFY(listing->horizontalScrollBar()->maximum() > 0);  // a byte row is wider than the box
   }
 
   // F1 opens Help from any control, and the focus comes back to it afterwards.
