@@ -110,7 +110,8 @@ void TForm1::rescale() {
   ::GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(row.size()), &extent);
   ::SelectObject(dc, old);
   ::ReleaseDC(listing_, dc);
-  ListView_SetColumnWidth(listing_, 0, extent.cx + px(8));
+  rowColumnWidth_ = extent.cx + px(8);
+  fitColumn();
 
   if (helpPicture_) ::ImageList_Destroy(helpPicture_);
   helpPicture_ = HelpPicture::load(instance_, dpi_);
@@ -260,7 +261,13 @@ void TForm1::setListingVisible(bool visible) {
   ::ShowWindow(listing_, visible ? SW_SHOW : SW_HIDE);
 }
 
+void TForm1::fitColumn() {
+  // No horizontal scroll bar while there is no line to scroll.
+  ListView_SetColumnWidth(listing_, 0, logic_.listing().empty() ? 0 : rowColumnWidth_);
+}
+
 void TForm1::listingChanged() {
+  fitColumn();
   const std::size_t lines = logic_.listing().size();
   ListView_SetItemCountEx(listing_, static_cast<int>(lines < INT_MAX ? lines : INT_MAX), 0);
   if (lines > 0) ListView_EnsureVisible(listing_, 0, FALSE);

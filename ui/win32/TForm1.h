@@ -50,6 +50,8 @@ class TForm1 : private FormView {
   void buildControls();
   // The listing's column and the help picture for the current DPI.
   void rescale();
+  // The listing's one column: as wide as a byte row where there are lines, else nothing.
+  void fitColumn();
   // At the design's place scaled, on the monitor that holds it, moved just enough to fit.
   void placeAsDesigned();
   void onCommand(int id, int code);
@@ -87,6 +89,7 @@ class TForm1 : private FormView {
   // The controls the window draws into itself, found by their kind.
   HWND listing_ = nullptr;
   HWND helpButton_ = nullptr;
+  int rowColumnWidth_ = 0;
 };
 
 }  // namespace brontel::win32
