@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QTextEdit>
 
+#include "AppIcon.h"
 #include "ControlBuilder.h"
 #include "ListingView.h"
 #include "PreviewEdit.h"
@@ -38,7 +39,7 @@ QStringList labels(const std::vector<FileFilter>& filters) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  setWindowIcon(QIcon(":/artwork/brontel-32.png"));
+  setWindowIcon(AppIcon::icon());
   setAcceptDrops(true);
   buildControls();
   const Rect place = WindowDescription::mainWindow().place;

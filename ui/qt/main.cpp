@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "AppIcon.h"
 #include "TForm1.h"
 #include "TOKBottomDlg.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Brontel");
-  QApplication::setWindowIcon(QIcon(":/artwork/brontel-256.png"));
+  QApplication::setWindowIcon(brontel::qt::AppIcon::icon());
 
   brontel::qt::TForm1 Form1;
   brontel::qt::TOKBottomDlg OKBottomDlg(&Form1);

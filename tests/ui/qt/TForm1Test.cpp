@@ -241,6 +241,9 @@ class TForm1Test : public QObject {
     QCOMPARE(control<QToolButton>(form, "BtnHelp")->focusPolicy(), Qt::NoFocus);
     QCOMPARE(control<QToolButton>(form, "BtnHelp")->iconSize(), QSize(61, 22));
     QVERIFY(!form.windowIcon().isNull());
+    // The design's 32 x 32 icon, and the artwork's other sizes for the desktop.
+    QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
+    QCOMPARE(form.windowIcon().availableSizes().size(), 6);
     // Captions are not cut off.
     for (QWidget* w : {static_cast<QWidget*>(control<QRadioButton>(form, "QRB_Hex")),
                        static_cast<QWidget*>(control<QRadioButton>(form, "ZRB_Hex")),
