@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "RadioButton.h"
 #include "WindowFonts.h"
 
 namespace brontel::qt {
@@ -52,7 +53,7 @@ QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent
     case ControlKind::GroupBox:
       return new QGroupBox(text(control.caption), parent);
     case ControlKind::RadioButton: {
-      auto* radio = new QRadioButton(text(control.caption), parent);
+      auto* radio = new RadioButton(text(control.caption), parent);
       radio->setChecked(control.checked);
       return radio;
     }

@@ -189,6 +189,16 @@ class TForm1Test : public QObject {
     QCOMPARE(form.showings[1].dialog, "SaveDlg");
   }
 
+  // A click anywhere in a radio button's designed rectangle takes, beyond its caption too.
+  void radioButtonsTakeClicksInTheirWholeRectangle() {
+    ScriptedForm form;
+    form.show();
+    auto* cKind = control<QRadioButton>(form, "QRB_Header");
+    QTest::mouseClick(cKind, Qt::LeftButton, {}, QPoint(cKind->width() - 3, cKind->height() / 2));
+    QVERIFY(cKind->isChecked());
+    QVERIFY(control<QRadioButton>(form, "ZRB_Hex")->isChecked());
+  }
+
   // The listing scrolls sideways only where its lines do not fit: not while it is empty.
   void listingScrollsSidewaysOnlyWhereLinesDoNotFit() {
     ScriptedForm form;
