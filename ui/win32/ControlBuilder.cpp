@@ -47,22 +47,27 @@ Made madeFor(const ControlDescription& control) {
     case ControlKind::ProgressBar:
       return {PROGRESS_CLASSW, PBS_SMOOTH, 0};
     case ControlKind::Bevel:
-      return {L"STATIC", SS_SUNKEN, 0};
+      // It never paints over what it frames.
+      return {L"STATIC", SS_SUNKEN | WS_CLIPSIBLINGS, 0};
     case ControlKind::List:
       return {L"LISTBOX", LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 0};
   }
   return {L"STATIC", 0, 0};
 }
 
-// Group boxes first, so that they lie below what they hold; then the tab order, which the
-// dialog manager walks in creation order; then the rest.
+// Frames (group boxes, bevels) first, so that they lie below what they hold and never paint
+// over it; then the tab order, which the dialog manager walks in creation order; then the rest.
+bool isFrame(const ControlDescription& control) {
+  return control.kind == ControlKind::GroupBox || control.kind == ControlKind::Bevel;
+}
+
 std::vector<const ControlDescription*> creationOrder(const WindowDescription& design) {
   std::vector<const ControlDescription*> order;
   for (const ControlDescription& control : design.controls)
-    if (control.kind == ControlKind::GroupBox) order.push_back(&control);
+    if (isFrame(control)) order.push_back(&control);
   for (const ControlDescription* control : design.tabOrder()) order.push_back(control);
   for (const ControlDescription& control : design.controls)
-    if (control.kind != ControlKind::GroupBox && control.tabPosition < 0) order.push_back(&control);
+    if (!isFrame(control) && control.tabPosition < 0) order.push_back(&control);
   return order;
 }
 

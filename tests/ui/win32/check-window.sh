@@ -135,6 +135,14 @@ click "${help_button[@]}"
 help=$(window '^Brontel - Help$')
 settle
 shot win32-help.png
+# Its list shows text: some of its pixels are dark. A bevel that painted over it left it blank.
+eval "$(xdotool getwindowgeometry --shell "$help" | sed 's/^/HELP_/')"
+import -window root -crop "281x145+$((HELP_X + 16))+$((HELP_Y + 16))" "$work/help-list.png"
+dark=$(convert "$work/help-list.png" -colorspace Gray -threshold 50% -negate -format '%[fx:mean]' info:)
+if ! awk -v dark="$dark" 'BEGIN { exit !(dark > 0.01) }'; then
+  echo "the help list shows no text (dark share $dark)" >&2
+  exit 1
+fi
 # Without a window manager the keyboard follows the pointer, so it rests on the dialog.
 xdotool mousemove --window "$help" 150 100
 xdotool key Escape
