@@ -50,6 +50,17 @@ LRESULT CALLBACK previewProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
   return ::DefSubclassProc(edit, message, wParam, lParam);
 }
 
+// The help button is a speed button of the design, which never takes the focus: a click on it
+// leaves the focus where it was, so it comes back there after Help.
+LRESULT CALLBACK speedButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR) {
+  if (message == WM_SETFOCUS && wParam != 0) {
+    ::SetFocus(reinterpret_cast<HWND>(wParam));
+    return 0;
+  }
+  return ::DefSubclassProc(button, message, wParam, lParam);
+}
+
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
@@ -88,6 +99,7 @@ void TForm1::buildControls() {
   HWND previewEdit = c.only(ControlKind::Preview);
   HWND progressBar = c.only(ControlKind::ProgressBar);
   ::SetWindowSubclass(previewEdit, previewProc, 1, 0);
+  ::SetWindowSubclass(helpButton_, speedButtonProc, 1, 0);
 
   ListView_SetExtendedListViewStyle(listing_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   LVCOLUMNW column{};

@@ -147,7 +147,18 @@ fi
 xdotool mousemove --window "$help" 150 100
 xdotool key Escape
 gone '^Brontel - Help$'
-echo "window: Help opens and Esc closes it"
+# The focus is back on Save, pressed last, not on the Help button: Space presses Save again,
+# which has nothing left to save and says so in the error box.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 300)) $((Y + 8))
+settle
+xdotool key space
+box=$(window '^Brontel$')
+settle
+xdotool mousemove --window "$box" 20 20
+xdotool key Return
+gone '^Brontel$'
+echo "window: Help opens and Esc closes it, and the focus comes back"
 # F1, the platform's key for help, opens it too.
 xdotool mousemove $((X + 300)) $((Y + 8))
 settle
