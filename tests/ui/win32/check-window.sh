@@ -87,6 +87,19 @@ settle() {
     sleep 0.1
   done
 }
+# Presses KEY with the pointer, and so the keyboard, on the main window at X,Y; waits for the
+# window titled TITLE and closes it with CLOSE.
+press_and_close() {
+  xdotool mousemove $((X + 300)) $((Y + 8))
+  settle
+  xdotool key "$1"
+  local shown
+  shown=$(window "$2")
+  settle
+  xdotool mousemove --window "$shown" 20 20
+  xdotool key "$3"
+  gone "$2"
+}
 shot() { [ -z "$shots" ] || ! command -v import >/dev/null || import -window root "$shots/$1"; }
 
 head -c 3000 /dev/urandom >"$work/logo.bmp"
@@ -150,24 +163,10 @@ gone '^Brontel - Help$'
 # The focus is back on Save, pressed last, not on the Help button: Space presses Save again,
 # which has nothing left to save and says so in the error box.
 eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 300)) $((Y + 8))
-settle
-xdotool key space
-box=$(window '^Brontel$')
-settle
-xdotool mousemove --window "$box" 20 20
-xdotool key Return
-gone '^Brontel$'
+press_and_close space '^Brontel$' Return
 echo "window: Help opens and Esc closes it, and the focus comes back"
 # F1, the platform's key for help, opens it too.
-xdotool mousemove $((X + 300)) $((Y + 8))
-settle
-xdotool key F1
-help=$(window '^Brontel - Help$')
-settle
-xdotool mousemove --window "$help" 150 100
-xdotool key Escape
-gone '^Brontel - Help$'
+press_and_close F1 '^Brontel - Help$' Escape
 echo "window: F1 opens Help"
 
 # 4. The keyboard alone: the focus starts on the checked kind, Tab walks to Open and Convert,
