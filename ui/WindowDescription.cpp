@@ -135,8 +135,9 @@ WindowDescription makeMainWindow() {
   add(window, "ZName", K::Edit, WindowDescription::initialName(), {112, 96, 177, 21}, "GroupBox2",
       6);
   add(window, "PB1", K::ProgressBar, "", {128, 296, 102, 17}, "GroupBox1");
-  add(window, "Label1", K::Label, "Preview (100 Bytes)", {16, 104, 94, 13}, "GroupBox1");
-  add(window, "Label2", K::Label, "Name", {72, 104, 28, 13}, "GroupBox2");
+  add(window, "Label1", K::Label, "Preview (100 Bytes)", {16, 104, 94, 13}, "GroupBox1").labels =
+      "RQuelle";
+  add(window, "Label2", K::Label, "Name", {72, 104, 28, 13}, "GroupBox2").labels = "ZName";
   add(window, "BtnHelp", K::SpeedButton, "Help", {216, 10, 81, 33}, "GroupBox2").action = A::Help;
   for (ControlDescription& control : window.controls)
     control.growsToText = control.kind == K::RadioButton || control.kind == K::Label;

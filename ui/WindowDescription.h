@@ -60,6 +60,7 @@ struct ControlDescription {
   bool growsToText = false;  // a caption that widens where the font is wider than designed
   ControlFont font = ControlFont::Form;
   std::vector<std::string> items;  // List: its lines
+  std::string_view labels;         // Label: the control it names, for a screen reader
 };
 
 // One window as designed: its title, its client size and place, and every control. Both

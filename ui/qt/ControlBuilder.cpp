@@ -43,6 +43,17 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, QWidget& window,
       widget->setFocusPolicy(Qt::NoFocus);
     widgets_[control.name] = widget;
   }
+  // What a screen reader says of each: a label names its control; the help button is named by
+  // its caption, the listing by its group, a list of fixed lines by its window.
+  for (const ControlDescription& control : design.controls) {
+    QWidget* widget = widgets_.at(control.name);
+    if (!control.labels.empty())
+      static_cast<QLabel*>(widget)->setBuddy(widgets_.at(control.labels));
+    if (control.kind == ControlKind::SpeedButton) widget->setAccessibleName(text(control.caption));
+    if (control.kind == ControlKind::Listing && !control.group.empty())
+      widget->setAccessibleName(text(design.control(control.group).caption));
+    if (control.kind == ControlKind::List) widget->setAccessibleName(text(design.title));
+  }
   const auto order = design.tabOrder();
   for (std::size_t i = 1; i < order.size(); ++i)
     QWidget::setTabOrder(widgets_.at(order[i - 1]->name), widgets_.at(order[i]->name));

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -207,6 +208,18 @@ class TForm1Test : public QObject {
     QCOMPARE(listing->horizontalScrollBar()->maximum(), 0);
     form.convertDropped(twentyByteWav());
     QVERIFY(listing->horizontalScrollBar()->maximum() > 0);  // a byte row is wider than the box
+  }
+
+  // What a screen reader hears: the labels name their controls, the help button says Help and
+  // the listing is named after its group.
+  void controlsCarryTheNamesAScreenReaderSpeaks() {
+    TForm1 form;
+    QCOMPARE(control<QLabel>(form, "Label1")->buddy(), control<QTextEdit>(form, "RQuelle"));
+    QCOMPARE(control<QLabel>(form, "Label2")->buddy(), control<QLineEdit>(form, "ZName"));
+    QCOMPARE(control<QToolButton>(form, "BtnHelp")->accessibleName(), "Help");
+    QCOMPARE(control<brontel::qt::ListingView>(form, "LZiel")->accessibleName(), "Target-File");
+    brontel::qt::TOKBottomDlg help;
+    QCOMPARE(control<QListWidget>(help, "ListBox1")->accessibleName(), "Brontel - Help");
   }
 
   // F1 opens Help from any control, and the focus comes back to it afterwards.
