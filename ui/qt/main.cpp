@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "Accessibility.h"
 #include "AppIcon.h"
 #include "TForm1.h"
 #include "TOKBottomDlg.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  brontel::qt::Accessibility::install();
   QApplication::setApplicationName("Brontel");
   QApplication::setWindowIcon(brontel::qt::AppIcon::icon());
 

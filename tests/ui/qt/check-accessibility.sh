@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Starts the Qt window under Xvfb with the accessibility bus and walks what a screen reader
+# hears through AT-SPI: every control named in the window description has the role and name
+# it should speak.
+#   check-accessibility.sh BRONTEL
+set -euo pipefail
+brontel=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BRONTEL_A11Y_SESSION:-}" ]; then
+  exec env BRONTEL_A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
+fi
+source "$here/../../support/free-display.sh"
+start_xvfb 1280x1024
+app=
+trap 'kill $app $XVFB_PID 2>/dev/null || true' EXIT
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$brontel" >/dev/null 2>&1 &
+app=$!
+/usr/bin/python3 - <<'PY'
+import sys, time
+import pyatspi
+
+# Role and name, as the window description gives them.
+expected = [
+    ("frame", "Brontel 1.3 | QK | 09.2013 | "),
+    ("radio button", "Hex-File (*.bmp | *.jpg | *.wav | *.mp3)"),
+    ("radio button", "C-File (Ascii)"),
+    ("push button", "Open and\nConvert"),
+    ("text", "Preview (100 Bytes)"),
+    ("push button", "Save"),
+    ("list", "Target-File"),
+    ("text", "Name"),
+    ("push button", "Help"),
+]
+
+def nodes(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from nodes(child)
+
+for _ in range(100):
+    desktop = pyatspi.Registry.getDesktop(0)
+    apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+    apps = [a for a in apps if a is not None and a.name == "Brontel"]
+    if apps and apps[0].childCount:
+        break
+    time.sleep(0.1)
+else:
+    sys.exit("the window is not on the accessibility bus")
+heard = [(n.getRoleName(), n.name) for n in nodes(apps[0])]
+failed = False
+for role, name in expected:
+    if not any(r == role and n.startswith(name) for r, n in heard):
+        print(f"a screen reader does not hear [{role}] '{name}'", file=sys.stderr)
+        failed = True
+if failed:
+    print("it hears: " + "; ".join(f"[{r}] '{n}'" for r, n in heard), file=sys.stderr)
+    sys.exit(1)
+print("screen readers hear every control's role and name")
+PY

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace brontel::qt {
+
+// Tells screen readers what Qt cannot know of this program's widgets: the main window is a
+// frame, and the listing, drawn by hand, is a list. Installed once, before any window exists.
+class Accessibility {
+ public:
+  static void install();
+};
+
+}  // namespace brontel::qt
