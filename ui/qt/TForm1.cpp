@@ -200,6 +200,14 @@ void TForm1::focusControl(std::string_view name) {
   if (auto* widget = control(name)) widget->setFocus(Qt::OtherFocusReason);
 }
 
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (!placedWithFrame_ && isVisible() && frameGeometry().size() != size()) {
+    placedWithFrame_ = true;
+    placeAsDesigned();
+  }
+}
+
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {

@@ -52,6 +52,9 @@ class TForm1 : public QWidget, private FormView {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The window manager's frame is known only once the window is shown: it is placed again, so
+  // that the frame lies on the screen too.
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void buildControls();
@@ -81,6 +84,7 @@ class TForm1 : public QWidget, private FormView {
   FormLogic logic_{*this};
   TOKBottomDlg* OKBottomDlg = nullptr;
   ListingView* listing_ = nullptr;
+  bool placedWithFrame_ = false;
   std::unique_ptr<PreviewEdit> preview_;
   std::unique_ptr<ProgressBar> progress_;
 };
