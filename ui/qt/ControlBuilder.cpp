@@ -82,6 +82,15 @@ QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent
       button->setIconSize(
           {WindowDescription::kHelpPictureWidth, WindowDescription::kHelpPictureHeight});
       button->setToolTip(text(control.caption));
+      // The picture's black word needs a light face: under a dark theme the button keeps a
+      // light one of its own, as designed.
+      if (button->palette().color(QPalette::Button).lightness() < 128) {
+        QPalette light = button->palette();
+        light.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
+        button->setPalette(light);
+        button->setBackgroundRole(QPalette::Button);
+        button->setAutoFillBackground(true);
+      }
       return button;
     }
     case ControlKind::Preview: {

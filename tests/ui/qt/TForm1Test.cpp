@@ -222,6 +222,24 @@ class TForm1Test : public QObject {
     QCOMPARE(control<QListWidget>(help, "ListBox1")->accessibleName(), "Brontel - Help");
   }
 
+  // Under a dark theme the help picture's black word stays readable on a light face.
+  void helpPictureStaysReadableUnderADarkTheme() {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    QApplication::setPalette(dark);
+    {
+      TForm1 form;
+      auto* help = control<QToolButton>(form, "BtnHelp");
+      QVERIFY(help->autoFillBackground());
+      QVERIFY(help->palette().color(help->backgroundRole()).lightness() > 200);
+    }
+    QApplication::setPalette(before);
+    TForm1 light;
+    QVERIFY(!control<QToolButton>(light, "BtnHelp")->autoFillBackground());  // as designed
+  }
+
   // F1 opens Help from any control, and the focus comes back to it afterwards.
   void f1OpensHelpAndTheFocusComesBack() {
     TForm1 form;
