@@ -10,16 +10,20 @@ source "$(dirname "$0")/../../support/free-display.sh"
 start_xvfb 1280x1024
 app=
 trap 'kill $app $XVFB_PID 2>/dev/null || true' EXIT
-for scale in 1.5 2; do
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$brontel" >/dev/null 2>&1 &
+# Starts the window at scale $1; sets app and id, the window's X id.
+start_at() {
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$1 "$brontel" >/dev/null 2>&1 &
   app=$!
   id=
   for _ in $(seq 100); do
     id=$(xdotool search --onlyvisible --name '^Brontel 1\.3 ' 2>/dev/null | head -n 1) && [ -n "$id" ] && break
     sleep 0.1
   done
-  [ -n "$id" ] || { echo "no window at scale $scale" >&2; exit 1; }
+  [ -n "$id" ] || { echo "no window at scale $1" >&2; exit 1; }
   sleep 1
+}
+for scale in 1.5 2; do
+  start_at "$scale"
   eval "$(xdotool getwindowgeometry --shell "$id")"
   [ -z "$shots" ] || import -window root "$shots/qt-window-$scale.png"
   if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt 1280 ] || [ $((Y + HEIGHT)) -gt 1024 ]; then
@@ -39,15 +43,7 @@ wm=$!
 trap 'kill $app $wm $XVFB_PID 2>/dev/null || true' EXIT
 sleep 1
 for scale in 2 3; do
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$brontel" >/dev/null 2>&1 &
-  app=$!
-  id=
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name '^Brontel 1\.3 ' 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || { echo "no window at scale $scale under openbox" >&2; exit 1; }
-  sleep 1
+  start_at "$scale"
   # xwininfo tells where the client lies on the screen; xdotool counts the frame twice.
   X=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
   Y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
