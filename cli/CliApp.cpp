@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "AsciiCase.h"
 #include "BufferedByteSink.h"
-#include "ByteLiteralScanner.h"
 #include "CArrayWriter.h"
 #include "CSyntax.h"
 #include "CTextScanner.h"
@@ -192,7 +192,7 @@ std::string shownName(const Command& command, const std::string& input) {
 // How an output name is compared with the others: these file systems usually ignore case.
 std::string outputKey(std::string path) {
 #if defined(_WIN32) || defined(__APPLE__)
-  for (char& c : path) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (char& c : path) c = asciiLower(c);
 #endif
   return path;
 }
@@ -201,8 +201,8 @@ bool sameOutput(const std::string& a, const std::string& b) { return outputKey(a
 
 // Whether both name one existing file, through any links, as cp compares them.
 bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return fs::equivalent(PathRules::toFilesystem(a), PathRules::toFilesystem(b), error) && !error;
+  const auto identity = FileIdentity::ofPath(a);
+  return identity && identity == FileIdentity::ofPath(b);
 }
 
 // An existing output that is no regular file, or is standard output through a link.
@@ -269,6 +269,15 @@ void checkStandardOutput(const std::vector<std::string>& inputs) {
       throw UsageError(
           CliMessages::usage(Use::StandardOutputIsInput,
                              {standardInput ? std::string(Messages::kStandardInput) : input}));
+  }
+}
+
+// One job writes its file, or standard output: neither may be one of the inputs.
+void checkSingleJob(const Job& job, const std::vector<std::string>& inputs) {
+  if (job.output) {
+    checkJobs({job}, inputs);
+  } else {
+    checkStandardOutput(inputs);
   }
 }
 
@@ -368,12 +377,8 @@ std::vector<Job> plan(const Command& command) {
             assetPathOf(command, command.inputs.front())};
     if (command.header) job.header = HeaderBeside(*command.output);
     checkHeader(job, "choose another output name with -o");
+    checkSingleJob(job, command.inputs);
     jobs.push_back(std::move(job));
-    if (command.output) {
-      checkJobs(jobs, command.inputs);
-    } else {
-      checkStandardOutput(command.inputs);
-    }
     return jobs;
   }
   if (command.output) throw UsageError(CliMessages::usage(Use::OutputAndFolder));
@@ -494,11 +499,7 @@ void toCAll(const Command& command, const std::vector<Job>& jobs) {
 
 void toBin(const Command& command, std::ostream& err) {
   const std::string& input = command.inputs.front();
-  if (command.output) {
-    checkJobs({Job{input, {}, {}, command.output, {}, {}}}, command.inputs);
-  } else {
-    checkStandardOutput(command.inputs);
-  }
+  checkSingleJob(Job{input, {}, {}, command.output, {}, {}}, command.inputs);
   InputFile source = openInput(input);
   NoLines preview, listing;
   ProgressValue progress;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "AsciiCase.h"
 #include "FileKind.h"
 
 namespace brontel {
@@ -219,18 +220,20 @@ constexpr std::string_view kNoByteLinkOnce[] = {".gnu.linkonce.b.", ".gnu.linkon
 constexpr std::string_view kNoByteMachO[] = {"__bss", "__common", "__thread_bss", "__thread_data",
                                              "__thread_vars"};
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 template <typename List>
 bool listed(const List& list, std::string_view name) {
   return std::find(std::begin(list), std::end(list), name) != std::end(list);
 }
 
+// A section name of ELF or COFF, or one half of a Mach-O pair.
+bool isPlainSection(std::string_view name) {
+  if (name.empty() || isDigit(name.front())) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return isWordChar(c) || c == '.'; });
+}
+
 }  // namespace
+
+bool CSyntax::isIdentifierChar(char c) { return isWordChar(c); }
 
 bool CSyntax::isArrayName(std::string_view name, bool includedFromCpp) {
   if (name.empty() || isDigit(name.front())) return false;
@@ -249,13 +252,6 @@ std::string CSyntax::identifierFromStem(std::string_view stem) {
   return name;
 }
 
-namespace {
-bool isPlainSection(std::string_view name) {
-  if (name.empty() || isDigit(name.front())) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return isWordChar(c) || c == '.'; });
-}
-}  // namespace
-
 bool CSyntax::isSectionName(std::string_view name) {
   return isPlainSection(name) || isMachOSection(name);
 }
@@ -270,9 +266,7 @@ bool CSyntax::isMachOSection(std::string_view name) {
 
 bool CSyntax::holdsNoBytes(std::string_view section) {
   if (isMachOSection(section)) {
-    const std::string_view name = section.substr(section.find(',') + 1);
-    return std::any_of(std::begin(kNoByteMachO), std::end(kNoByteMachO),
-                       [&](std::string_view machO) { return name == machO; });
+    return listed(kNoByteMachO, section.substr(section.find(',') + 1));
   }
   for (std::string_view name : kNoByteSections) {
     if (section == name ||
@@ -307,11 +301,11 @@ bool CSyntax::fitsEmbedName(std::string_view text) {
 
 std::string_view CSyntax::shadowedHeader(std::string_view fileName) {
   for (std::string_view header : kStandardHeaders) {
-    if (sameIgnoringCase(fileName, header)) return header;
+    if (equalsIgnoringAsciiCase(fileName, header)) return header;
   }
-  for (FileKind kind : {FileKind::Picture, FileKind::Wav, FileKind::Mp3, FileKind::Unknown}) {
+  for (FileKind kind : allFileKinds()) {
     const std::string_view header = textsOf(kind).includeFile;
-    if (!header.empty() && sameIgnoringCase(fileName, header)) return header;
+    if (!header.empty() && equalsIgnoringAsciiCase(fileName, header)) return header;
   }
   return {};
 }

@@ -13,6 +13,8 @@ class CSyntax {
   // included), no name of <stdint.h>, no descriptor type and not main. Where a header is
   // written, which C++ may include, no C++ keyword either.
   static bool isArrayName(std::string_view name, bool includedFromCpp = false);
+  // A letter, a digit or "_".
+  static bool isIdentifierChar(char c);
   // A file stem made into an identifier: every character outside [A-Za-z0-9_] becomes "_", and a
   // leading digit gets a "_" in front. "snd-1" gives "snd_1", "2logo" gives "_2logo".
   static std::string identifierFromStem(std::string_view stem);

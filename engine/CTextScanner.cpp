@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "CSyntax.h"
 #include "FileError.h"
 #include "Messages.h"
 
@@ -30,10 +31,6 @@ constexpr int hexValue(char c) {
   return -1;
 }
 
-bool isWordChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // "const uint8_t NAME_Table[]ATTRIBUTE =", as the string form writes its head.
 bool isStringHead(std::string_view line) {
   constexpr std::string_view start = "const uint8_t ";
@@ -41,7 +38,7 @@ bool isStringHead(std::string_view line) {
   const std::size_t bracket = line.find("_Table[]", start.size());
   if (bracket == std::string_view::npos || bracket == start.size()) return false;
   for (std::size_t i = start.size(); i < bracket; ++i) {
-    if (!isWordChar(line[i])) return false;
+    if (!CSyntax::isIdentifierChar(line[i])) return false;
   }
   return true;
 }

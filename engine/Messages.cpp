@@ -64,11 +64,8 @@ std::string Messages::nothingToSave() {
 
 std::string Messages::tableInAsset(std::string_view form, std::string_view asset) {
   return joinText({"its table (--table-form ", form,
-                   ") holds no bytes of its own: the compiler reads "
-                   "them from '",
-                   shown(asset),
-                   "'; to-bin reads no file that a text names, so "
-                   "take that file itself"});
+                   ") holds no bytes of its own: the compiler reads them from '", shown(asset),
+                   "'; to-bin reads no file that a text names, so take that file itself"});
 }
 
 std::string Messages::invalidArrayName(std::string_view name) {

@@ -1,5 +1,6 @@
 #include "PathRules.h"
 
+#include "AsciiCase.h"
 #include "Utf8.h"
 
 namespace brontel {
@@ -30,14 +31,17 @@ std::string PathRules::sourceExtension(std::string_view path) const {
 
 bool PathRules::namesDevice(std::string_view path) const {
   if (!devices_) return false;
+  if (path.starts_with("\\\\.\\")) return true;  // \\.\ device paths
   std::string_view name = fileName(path);
   name = name.substr(0, name.find('.'));
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string upper(name);
-  for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  if (upper == "NUL" || upper == "CON" || upper == "PRN" || upper == "AUX") return true;
-  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
-         upper[3] >= '1' && upper[3] <= '9';
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.remove_suffix(1);
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (equalsIgnoringAsciiCase(name, device)) return true;
+  }
+  return name.size() == 4 &&
+         (equalsIgnoringAsciiCase(name.substr(0, 3), "COM") ||
+          equalsIgnoringAsciiCase(name.substr(0, 3), "LPT")) &&
+         name[3] >= '1' && name[3] <= '9';
 }
 
 std::string PathRules::stem(std::string_view path) const {
@@ -57,7 +61,7 @@ std::string PathRules::displayName(std::string_view path) const {
       at += length == 0 ? 1 : length;
       continue;
     }
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = asciiLower(c);
     // A line break here would end the comment and put the rest of the name into the C code.
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) c = '?';

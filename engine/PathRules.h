@@ -37,9 +37,9 @@ class PathRules {
   // The file-name part up to its last ".", case as typed; a leading "." starts no extension.
   std::string stem(std::string_view path) const;
 
-  // Whether the file-name part names a device rather than a file: on Windows NUL, CON, PRN,
-  // AUX, COM1 to COM9 and LPT1 to LPT9 in any case, also with an extension ("nul.c") or
-  // trailing dots and spaces.
+  // Whether the path names a device rather than a file: on Windows NUL, CON, PRN, AUX, CONIN$,
+  // CONOUT$, COM1 to COM9 and LPT1 to LPT9 in any case, in any folder, also with an extension
+  // ("nul.c") or trailing spaces and colons; and the \\.\ device paths.
   bool namesDevice(std::string_view path) const;
   // The file-name part, as it is.
   std::string_view fileName(std::string_view path) const;

@@ -40,21 +40,6 @@ constexpr unsigned kAttempts = 64;
 
 namespace {
 
-// NUL, CON, COM1 and the other DOS devices, in any folder and with any extension, and the
-// \\.\ device paths.
-bool isDosDevice(const std::string& path) {
-  if (path.starts_with("\\\\.\\")) return true;
-  std::string name(path.substr(PathRules::windows().folder(path).size()));
-  name = name.substr(0, name.find('.'));
-  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-    if (name == device) return true;
-  }
-  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
-         name[3] >= '1' && name[3] <= '9';
-}
-
 // Another program that has the target open (a second writer, a virus scanner, an indexer) makes
 // the replace fail for a moment; Windows tools wait for it.
 bool replaceWaitingForOthers(const std::wstring& from, const std::wstring& to) {
@@ -76,7 +61,7 @@ bool replaceWaitingForOthers(const std::wstring& from, const std::wstring& to) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(target) {
-  if (isDosDevice(target)) {
+  if (PathRules::windows().namesDevice(target)) {
     file_ = std::make_unique<OutputFile>(OutputFile::createOrTruncate(target));
     return;
   }
@@ -257,15 +242,14 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::write(const char* data, std::size_t size) { file_->write(data, size); }
 
 void ReplacingFile::checkName(const std::string& target) {
-  const PathRules rules = PathRules::native();
-  const std::string_view name = rules.fileName(target);
+  const std::string_view name = PathRules::native().fileName(target);
 #ifdef _WIN32
   // 255 UTF-16 units on NTFS, FAT and exFAT alike.
-  if (os::widePath(std::string(name)).size() > 255)
+  if (WideText::from(name).size() > 255)
     throw FileError::cannotCreate(target, os::windowsReason(ERROR_FILENAME_EXCED_RANGE));
 #else
-  const std::string_view dir = rules.folder(target);
-  const std::string folder = dir.empty() ? std::string(1, '.') : std::string(dir);
+  const std::string dir = folderOf(target);
+  const std::string folder = dir.empty() ? std::string(1, '.') : dir;
   const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   if (limit > 0 && name.size() > static_cast<std::size_t>(limit))
     throw FileError::cannotCreate(target, os::reasonFor(ENAMETOOLONG));

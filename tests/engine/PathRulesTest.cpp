@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowsPathRules, DeviceNamesAreNoFiles) {
   const PathRules windows = PathRules::windows();
-  for (const char* device :
-       {"NUL", "nul.c", R"(C:\out\Con.h)", "aux.tar.gz", "COM1", "lpt9.c", "NUL .c", "prn"})
+  for (const char* device : {"NUL", "nul.c", R"(C:\out\Con.h)", "aux.tar.gz", "COM1", "lpt9.c",
+                             "NUL .c", "prn", "conin$", "CONOUT$.txt", R"(\\.\pipe\x)"})
     EXPECT_TRUE(windows.namesDevice(device)) << device;
   for (const char* file : {"null.c", "COM0.c", "COM10", "LPT.c", R"(C:\nul\logo.c)", "a.nul"})
     EXPECT_FALSE(windows.namesDevice(file)) << file;
