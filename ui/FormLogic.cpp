@@ -114,11 +114,7 @@ void FormLogic::activate(std::string_view control) {
   }
 }
 
-void FormLogic::helpKeyPressed() {
-  for (const ControlDescription& control : WindowDescription::mainWindow().controls) {
-    if (control.action == ControlAction::Help) return activate(control.name);
-  }
-}
+void FormLogic::helpKeyPressed() { BtnHelpClick(); }
 
 void FormLogic::QRB_HexClick() {
   binarySource_ = true;

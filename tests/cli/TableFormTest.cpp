@@ -155,24 +155,32 @@ TEST(TableForm, AnyFileNameWorks) {
 // names the form and what to use instead.
 TEST(TableForm, CompilersThatCannotTakeAFormStopWithAnError) {
   NEEDS("gcc");
+  NEEDS("clang-19");
   TempDir dir;
   const std::string asset = dir.write("asset.bmp", testing::randomBytes(70000));
   struct Case {
     const char* form;
+    const char* options;   // more of to-c's
     const char* compiler;  // a compiler, or flags that make gcc look like one
     const char* message;
   };
   for (const Case& c : {
-           Case{"embed", "gcc -std=c17", "--table-form embed needs a compiler with C23 #embed"},
-           Case{"incbin", "gcc -U__ELF__",
+           Case{"embed", "", "gcc -std=c17", "--table-form embed needs a compiler with C23 #embed"},
+           Case{"incbin", "", "gcc -U__ELF__",
                 "--table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF, COFF or Mach-O "
                 "target"},
-           Case{"incbin", "gcc -U__GNUC__", "--table-form incbin needs GCC"},
-           Case{"string", "gcc -D_MSC_VER=1930", "MSVC takes no string of this size"},
+           Case{"incbin", "", "gcc -U__GNUC__", "--table-form incbin needs GCC"},
+           Case{"string", "", "gcc -D_MSC_VER=1930", "MSVC takes no string of this size"},
+           // A section that the object format cannot hold.
+           Case{"incbin", " --section .ExtFlash",
+                "clang-19 --target=arm64-apple-macos -ffreestanding",
+                "Mach-O needs --section SEGMENT,SECTION"},
+           Case{"incbin", " --section __TEXT,__x", "gcc",
+                "--section SEGMENT,SECTION is for Mach-O"},
        }) {
-    SCOPED_TRACE(std::string(c.form) + ", " + c.compiler);
+    SCOPED_TRACE(std::string(c.form) + c.options + ", " + c.compiler);
     ASSERT_EQ(cli(dir, "to-c " + shellWord(asset) + " --include-prefix '' --table-form " + c.form +
-                           " -o " + shellWord(dir.file("asset.c")))
+                           c.options + " -o " + shellWord(dir.file("asset.c")))
                   .status,
               0);
     const std::string log = dir.file("log");
@@ -259,8 +267,7 @@ TEST(TableForm, TheHeaderPairLinksInCAndCppOnEveryAbi) {
 }
 
 // Mach-O, which only LLVM's integrated assembler targets: the object's section holds exactly the
-// asset's bytes, in __TEXT,__const or the segment and section given. A plain section name
-// stops the compile there, as a Mach-O pair does on ELF.
+// asset's bytes, in __TEXT,__const or the segment and section given.
 TEST(TableForm, IncbinOnMachOHoldsTheAssetsBytes) {
   NEEDS("clang-19");
   NEEDS("llvm-objcopy");
@@ -287,25 +294,6 @@ TEST(TableForm, IncbinOnMachOHoldsTheAssetsBytes) {
                 0);
       EXPECT_EQ(readFile(dir.file("held")), bytes);
     }
-  }
-  struct Stop {
-    const char* section;
-    const char* compiler;
-    const char* message;
-  };
-  for (const Stop& c : {Stop{".ExtFlash", "clang-19 --target=arm64-apple-macos -ffreestanding",
-                             "Mach-O needs --section SEGMENT,SECTION"},
-                        Stop{"__TEXT,__x", "gcc", "--section SEGMENT,SECTION is for Mach-O"}}) {
-    SCOPED_TRACE(c.section);
-    ASSERT_EQ(cli(dir, "to-c " + shellWord(asset) + " --include-prefix '' --table-form incbin" +
-                           " --section " + c.section + " -o " + shellWord(dir.file("asset.c")))
-                  .status,
-              0);
-    const std::string log = dir.file("log");
-    EXPECT_NE(run(std::string(c.compiler) + kLibrary + " -fsyntax-only " +
-                  shellWord(dir.file("asset.c")) + " 2>" + shellWord(log)),
-              0);
-    EXPECT_NE(readFile(log).find(c.message), std::string::npos) << readFile(log);
   }
 }
 
