@@ -76,6 +76,12 @@ std::string Messages::invalidArrayName(std::string_view name) {
                    descriptorTypeList(), ", main)."});
 }
 
+std::string Messages::selectionTooLarge(std::size_t lines, std::size_t limit) {
+  return joinText({"Die Auswahl ist zu groß zum Kopieren: ", std::to_string(lines),
+                   " Zeilen, höchstens ", std::to_string(limit),
+                   ". Mit [Save] als C-File speichern."});
+}
+
 std::string Messages::outOfMemory(Language language) {
   return language == Language::German ? "Zu wenig Arbeitsspeicher." : "out of memory";
 }

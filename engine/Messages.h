@@ -26,6 +26,8 @@ class Messages {
   // Why a text of the incbin or embed form gives no bytes, as a file error's reason.
   static std::string tableInAsset(std::string_view form, std::string_view asset);
   static std::string invalidArrayName(std::string_view name);
+  // Copy of more listing lines than the window takes at once.
+  static std::string selectionTooLarge(std::size_t lines, std::size_t limit);
   static std::string outOfMemory(Language language = Language::German);
 
   // Reasons of our own, worded like the system's.

@@ -174,6 +174,33 @@ void FormLogic::BtnHelpClick() {
   view_.showHelp();
 }
 
+void FormLogic::listingCommand(ListingCommand command) {
+  switch (command) {
+    case ListingCommand::Copy:
+      return guarded([this] { copySelectedLines(); });
+    case ListingCommand::SelectAll:
+      return view_.selectAllLines();
+  }
+}
+
+void FormLogic::copySelectedLines() {
+  const std::size_t count = view_.selectedLineCount();
+  if (count == 0) return;
+  if (count > kCopyLimit) throw std::length_error(Messages::selectionTooLarge(count, kCopyLimit));
+  std::size_t bytes = 0;
+  const std::vector<LineRange> runs = view_.selectedLines();
+  for (const LineRange& run : runs)
+    for (std::size_t line = run.first; line < run.end && line < listing_.size(); ++line)
+      bytes += listing_.lineLength(line) + kClipboardLineEnd.size();
+  std::string text;
+  text.reserve(bytes);
+  for (const LineRange& run : runs) {
+    for (std::size_t line = run.first; line < run.end && line < listing_.size(); ++line)
+      text.append(listing_.line(line)).append(kClipboardLineEnd);
+  }
+  view_.setClipboardText(text);
+}
+
 std::string_view FormLogic::startFocus() const { return binarySource_ ? "QRB_Hex" : "QRB_Header"; }
 
 void FormLogic::windowDeactivated() {

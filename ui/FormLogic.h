@@ -40,6 +40,19 @@ class FormLogic {
   void Btn_SaveClick();
   void BtnHelpClick();
 
+  // An entry of the listing's menu, or its key: Copy puts the selected lines on the clipboard,
+  // each ended by the platform's line end; Select All selects every line.
+  void listingCommand(ListingCommand command);
+  // The most lines Copy takes, the listing of a 4 MiB asset: their text and the clipboard's
+  // copies of it stay within some 100 MB. A larger selection gets the error box, which points
+  // to Save.
+  static constexpr std::size_t kCopyLimit = std::size_t{1} << 18;
+#ifdef _WIN32
+  static constexpr std::string_view kClipboardLineEnd = "\r\n";
+#else
+  static constexpr std::string_view kClipboardLineEnd = "\n";
+#endif
+
   // The file a drop carries, when it may be dropped: one local file, not a folder.
   struct DroppedItem {
     std::string path;  // UTF-8
@@ -78,6 +91,7 @@ class FormLogic {
   std::string choose(FileDialogKind kind, FileDialogRequest& memory,
                      std::vector<FileFilter> filters, const std::string& defaultExtension);
   void convert(const std::string& path);
+  void copySelectedLines();
   // The target kind follows the source kind, and only a binary source takes a Name.
   void showSourceKind();
   // Throws the error box's text for a Name that is no usable array name.

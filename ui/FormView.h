@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LineSink.h"
+#include "ListingSelection.h"
 #include "ProgressSink.h"
 
 namespace brontel {
@@ -46,6 +47,12 @@ class FormView {
   virtual void setListingVisible(bool visible) = 0;
   // Called after every change of the listing's lines while it is visible, and after a pass.
   virtual void listingChanged() = 0;
+  // The listing's selected lines: how many, and the runs they make, in order.
+  virtual std::size_t selectedLineCount() = 0;
+  virtual std::vector<LineRange> selectedLines() = 0;
+  virtual void selectAllLines() = 0;
+  // Puts a text, in UTF-8, on the system's clipboard.
+  virtual void setClipboardText(const std::string& text) = 0;
 
   // The state of a control, named as the design names it; the logic decides, the view sets.
   virtual void setChecked(std::string_view control, bool checked) = 0;

@@ -180,6 +180,12 @@ const ControlDescription& WindowDescription::control(std::string_view wanted) co
   throw std::out_of_range("no control " + std::string(wanted));
 }
 
+const std::vector<MenuItem>& WindowDescription::listingMenu() {
+  static const std::vector<MenuItem> menu = {{"&Copy", "Ctrl+C", ListingCommand::Copy},
+                                             {"Select &All", "Ctrl+A", ListingCommand::SelectAll}};
+  return menu;
+}
+
 const ControlDescription& WindowDescription::widestCaption() {
   return mainWindow().control("QRB_Hex");
 }

@@ -44,6 +44,17 @@ enum class ButtonRole { None, Accept, Reject };
 // Which handler of the window logic a control's activation (a click, Space, Enter) runs.
 enum class ControlAction { None, BinarySource, CSource, OpenAndConvert, Save, Help };
 
+// What an entry of the listing's context menu, or its key, does.
+enum class ListingCommand { Copy, SelectAll };
+
+// An entry of a context menu: its caption, with & before the letter that chooses it, the keys
+// shown beside it, and what it does.
+struct MenuItem {
+  std::string_view caption;
+  std::string_view keys;
+  ListingCommand command;
+};
+
 // One control of a window, as designed.
 struct ControlDescription {
   std::string_view name;
@@ -84,6 +95,10 @@ class WindowDescription {
   Rect placeInWindow(const ControlDescription& control) const;
   // The controls that Tab walks, in order.
   std::vector<const ControlDescription*> tabOrder() const;
+
+  // The listing's context menu, beyond the design: copying the C text is what users of the
+  // window do all day.
+  static const std::vector<MenuItem>& listingMenu();
 
   // The dialogs' filters and the extensions they add to a name typed without one.
   static std::vector<FileFilter> binaryFilters();

@@ -31,6 +31,14 @@ class FakeView : public FormView {
   ProgressSink& progress() override { return bar; }
   void setListingVisible(bool visible) override { listingVisible = visible; }
   void listingChanged() override { ++changesEnded; }
+  std::size_t selectedLineCount() override {
+    std::size_t count = 0;
+    for (const LineRange& run : selection) count += run.size();
+    return count;
+  }
+  std::vector<LineRange> selectedLines() override { return selection; }
+  void selectAllLines() override { ++allSelected; }
+  void setClipboardText(const std::string& text) override { clipboard = text; }
   void setChecked(std::string_view control, bool on) override {
     checked[std::string(control)] = on;
   }
@@ -63,6 +71,9 @@ class FakeView : public FormView {
   testing::RecordingProgress bar;
   bool listingVisible = true;
   int changesEnded = 0;
+  std::vector<LineRange> selection;
+  int allSelected = 0;
+  std::optional<std::string> clipboard;
   std::string name = "File1";
   std::map<std::string, bool> checked;
   std::map<std::string, bool> enabled;
@@ -111,6 +122,58 @@ TEST_F(FormLogicTest, TheHelpKeyShowsHelpAndGivesTheFocusBack) {
   logic.helpKeyPressed();
   EXPECT_EQ(view.helpShown, 1);
   EXPECT_EQ(view.focus, "ZName");
+}
+
+// Copy takes the selected runs as they lie, in order, each line with the platform's line end,
+// rows made from the bytes as well as literal lines; nothing selected leaves the clipboard alone.
+TEST_F(FormLogicTest, CopyPutsTheSelectedLinesOnTheClipboard) {
+  const std::filesystem::path wav = dir.write("sound.wav", twentyBytes());
+  view.answers.push_back({wav.string(), 0});
+  logic.Btn_OpenClick();
+  const Listing& listing = logic.listing();
+  ASSERT_GT(listing.size(), 25u);
+  logic.listingCommand(ListingCommand::Copy);
+  EXPECT_FALSE(view.clipboard);
+
+  std::size_t row = 0;
+  while (listing.line(row).substr(0, 5) != "0x00,") ++row;
+  view.selection = {{row, row + 2}, {0, 1}};
+  logic.listingCommand(ListingCommand::Copy);
+  const std::string end(FormLogic::kClipboardLineEnd);
+  ASSERT_TRUE(view.clipboard);
+  EXPECT_EQ(*view.clipboard,
+            "0x00,0x0D,0x1A,0x27,0x34,0x41,0x4E,0x5B,0x68,0x75,0x82,0x8F,0x9C,0xA9,0xB6,0xC3," +
+                end + "0xD0,0xDD,0xEA,0xF7," + end + std::string(listing.line(0)) + end);
+  EXPECT_TRUE(view.errors.empty());
+
+  logic.listingCommand(ListingCommand::SelectAll);
+  EXPECT_EQ(view.allSelected, 1);
+}
+
+// Above the limit nothing is copied and the box points to Save; at the limit it copies.
+TEST_F(FormLogicTest, CopyOfTooManyLinesSaysSoAndPointsToSave) {
+  const std::size_t limit = FormLogic::kCopyLimit;
+  const std::filesystem::path big = dir.write("big.bin", std::string(limit * 16, 'x'));
+  view.answers.push_back({big.string(), 0});
+  logic.Btn_OpenClick();
+  ASSERT_GT(logic.listing().size(), limit + 1);
+
+  view.selection = {{0, limit + 1}};
+  view.focus = "LZiel";
+  logic.listingCommand(ListingCommand::Copy);
+  EXPECT_FALSE(view.clipboard);
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_EQ(view.errors[0], "Die Auswahl ist zu groß zum Kopieren: " + std::to_string(limit + 1) +
+                                " Zeilen, höchstens " + std::to_string(limit) +
+                                ". Mit [Save] als C-File speichern.");
+  EXPECT_EQ(view.focus, "LZiel");
+
+  view.selection = {{1, limit + 1}};
+  logic.listingCommand(ListingCommand::Copy);
+  ASSERT_TRUE(view.clipboard);
+  EXPECT_EQ(view.errors.size(), 1u);
+  EXPECT_EQ(std::count(view.clipboard->begin(), view.clipboard->end(), '\n'),
+            static_cast<std::ptrdiff_t>(limit));
 }
 
 TEST_F(FormLogicTest, TextsComeFromTheDescription) {

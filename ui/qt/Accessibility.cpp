@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 
+#include "ListingAccessible.h"
 #include "ListingView.h"
 #include "TForm1.h"
 
@@ -13,7 +14,7 @@ QAccessibleInterface* interfaceFor(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
   if (qobject_cast<TForm1*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
-  if (qobject_cast<ListingView*>(widget)) return new QAccessibleWidget(widget, QAccessible::List);
+  if (auto* listing = qobject_cast<ListingView*>(widget)) return new ListingAccessible(listing);
   return nullptr;
 }
 

@@ -1,13 +1,14 @@
 #include "ListingView.h"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <limits>
-
-#include "WindowDescription.h"
 
 namespace brontel::qt {
 
@@ -21,6 +22,14 @@ ListingView::ListingView(const Listing& listing, QWidget* parent)
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
+  // Scrolling changes which lines a screen reader sees.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellLinesChanged(); });
+}
+
+void ListingView::tellLinesChanged() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(this, QAccessible::ObjectReorder);
+  QAccessible::updateAccessibility(&event);
 }
 
 int ListingView::lineCount() const {
@@ -47,12 +56,13 @@ int ListingView::contentWidth() const {
 }
 
 void ListingView::reload() {
-  current_ = -1;
+  selection_.clear();
   lineWidth_ = contentWidth();
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   updateScrollBars();
   viewport()->update();
+  tellLinesChanged();
 }
 
 void ListingView::updateScrollBars() {
@@ -75,54 +85,113 @@ void ListingView::paintEvent(QPaintEvent*) {
   for (int line = first; line < last; ++line) {
     const QRect row(0, (line - first) * WindowDescription::kItemHeight, viewport()->width(),
                     WindowDescription::kItemHeight);
-    const bool selected = line == current_;
+    const bool selected = selection_.contains(static_cast<std::size_t>(line));
     if (selected) painter.fillRect(row, palette().highlight());
     painter.setPen(selected ? palette().highlightedText().color() : palette().text().color());
-    const std::string_view text = listing_.line(static_cast<std::size_t>(line));
-    painter.drawText(row.adjusted(left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter.drawText(row.adjusted(left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, lineText(line));
   }
 }
 
-void ListingView::select(int line) {
+void ListingView::select(int line, bool extend) {
   if (lineCount() == 0) return;
-  current_ = std::clamp(line, 0, lineCount() - 1);
+  selection_.moveTo(line, extend, static_cast<std::size_t>(lineCount()));
+  const int current = static_cast<int>(*selection_.current());
   QScrollBar* bar = verticalScrollBar();
-  if (current_ < bar->value()) bar->setValue(current_);
-  if (current_ >= bar->value() + visibleLines()) bar->setValue(current_ - visibleLines() + 1);
+  if (current < bar->value()) bar->setValue(current);
+  if (current >= bar->value() + visibleLines()) bar->setValue(current - visibleLines() + 1);
+  viewport()->update();
+  if (QAccessible::isActive() && hasFocus()) {
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(current - firstVisibleLine());
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void ListingView::selectAll() {
+  selection_.selectAll(static_cast<std::size_t>(lineCount()));
   viewport()->update();
 }
 
+int ListingView::lineAt(QPoint point) const {
+  return verticalScrollBar()->value() + point.y() / WindowDescription::kItemHeight;
+}
+
 void ListingView::mousePressEvent(QMouseEvent* event) {
-  const int line = verticalScrollBar()->value() +
-                   event->position().toPoint().y() / WindowDescription::kItemHeight;
-  if (line < lineCount()) select(line);
+  const int line = lineAt(event->position().toPoint());
+  if (line >= lineCount()) return;
+  if (event->button() == Qt::LeftButton) {
+    select(line, event->modifiers() & Qt::ShiftModifier);
+  } else if (event->button() == Qt::RightButton &&
+             !selection_.contains(static_cast<std::size_t>(line))) {
+    select(line, false);  // the menu acts on the line under the pointer
+  }
+}
+
+void ListingView::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) select(lineAt(event->position().toPoint()), true);
+}
+
+void ListingView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  for (const MenuItem& item : WindowDescription::listingMenu()) {
+    QAction* action = menu.addAction(
+        QString::fromUtf8(item.caption.data(), static_cast<qsizetype>(item.caption.size())));
+    action->setShortcut(QKeySequence(
+        QString::fromUtf8(item.keys.data(), static_cast<qsizetype>(item.keys.size()))));
+    action->setShortcutVisibleInContextMenu(true);
+    action->setEnabled(item.command == ListingCommand::Copy ? !selection_.empty()
+                                                            : lineCount() > 0);
+    const ListingCommand chosen = item.command;
+    connect(action, &QAction::triggered, this, [this, chosen] { emit command(chosen); });
+  }
+  menu.exec(event->globalPos());
 }
 
 void ListingView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) return emit command(ListingCommand::Copy);
+  if (event->matches(QKeySequence::SelectAll)) return emit command(ListingCommand::SelectAll);
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  const int current = selection_.current() ? static_cast<int>(*selection_.current()) : -1;
   switch (event->key()) {
     case Qt::Key_Up:
-      select(current_ - 1);
+      select(current - 1, extend);
       break;
     case Qt::Key_Down:
-      select(current_ + 1);
+      select(current + 1, extend);
       break;
     case Qt::Key_PageUp:
-      select(current_ - visibleLines());
+      select(current - visibleLines(), extend);
       break;
     case Qt::Key_PageDown:
-      select(current_ + visibleLines());
+      select(current + visibleLines(), extend);
       break;
     case Qt::Key_Home:
-      select(0);
+      select(0, extend);
       break;
     case Qt::Key_End:
-      select(lineCount() - 1);
+      select(lineCount() - 1, extend);
       break;
     default:
       QAbstractScrollArea::keyPressEvent(event);
       return;
   }
+}
+
+int ListingView::firstVisibleLine() const { return verticalScrollBar()->value(); }
+
+int ListingView::visibleLineCount() const {
+  return std::max(0, std::min(lineCount() - firstVisibleLine(), visibleLines()));
+}
+
+QString ListingView::lineText(int line) const {
+  if (line < 0 || line >= lineCount()) return {};
+  const std::string_view text = listing_.line(static_cast<std::size_t>(line));
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ListingView::lineRect(int line) const {
+  return {0, (line - firstVisibleLine()) * WindowDescription::kItemHeight, viewport()->width(),
+          WindowDescription::kItemHeight};
 }
 
 }  // namespace brontel::qt

@@ -1,40 +1,62 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QRect>
+#include <QString>
 
 #include "Listing.h"
+#include "ListingSelection.h"
+#include "WindowDescription.h"
 
 namespace brontel::qt {
 
 // The listing box: draws the visible lines of the logic's listing, made when shown, and keeps
 // nothing per line, so a listing of millions of lines shows at once and costs no memory here.
-// One line can be selected with the mouse or the arrow keys.
+// Lines are selected as in a list box with extended selection: a click or an arrow selects one,
+// Shift with either grows the run, a drag sweeps it. Copy and Select All, by the platform's keys
+// or the context menu, go to the window logic as commands.
 class ListingView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
   ListingView(const Listing& listing, QWidget* parent = nullptr);
 
-  // The listing's lines changed: scroll to the top and draw them.
+  // The listing's lines changed: nothing selected, scroll to the top and draw them.
   void reload();
+  void selectAll();
+  const ListingSelection& selection() const noexcept { return selection_; }
+
+  // What a screen reader reads: the lines in view, their text and place in the viewport.
+  int lineCount() const;
+  int firstVisibleLine() const;
+  int visibleLineCount() const;
+  QString lineText(int line) const;
+  QRect lineRect(int line) const;
+
+ signals:
+  void command(brontel::ListingCommand command);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  int lineCount() const;
   int visibleLines() const;
   void updateScrollBars();
-  void select(int line);
-
-  const Listing& listing_;
-  int current_ = -1;
+  // Moves the current line there, keeps it in view and redraws.
+  void select(int line, bool extend);
+  int lineAt(QPoint point) const;
+  // The lines in view are others now: a screen reader asks again.
+  void tellLinesChanged();
   // The widest line's width, for the horizontal scroll bar: none while the lines fit.
   int contentWidth() const;
 
+  const Listing& listing_;
+  ListingSelection selection_;
   int rowWidth_;       // a full byte row
   int lineWidth_ = 0;  // the widest line of the listing, padding included
 };

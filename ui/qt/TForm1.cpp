@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -58,6 +59,8 @@ void TForm1::buildControls() {
                                                     : nullptr;
       });
   listing_ = controls.only<ListingView>(ControlKind::Listing);
+  connect(listing_, &ListingView::command, this,
+          [this](ListingCommand command) { logic_.listingCommand(command); });
   preview_ = std::make_unique<PreviewEdit>(*controls.only<QTextEdit>(ControlKind::Preview));
   progress_ = std::make_unique<ProgressBar>(*controls.only<QProgressBar>(ControlKind::ProgressBar));
 
@@ -111,6 +114,19 @@ ProgressSink& TForm1::progress() { return *progress_; }
 void TForm1::setListingVisible(bool visible) { listing_->setVisible(visible); }
 
 void TForm1::listingChanged() { listing_->reload(); }
+
+std::size_t TForm1::selectedLineCount() { return listing_->selection().range().size(); }
+
+std::vector<LineRange> TForm1::selectedLines() {
+  if (listing_->selection().empty()) return {};
+  return {listing_->selection().range()};
+}
+
+void TForm1::selectAllLines() { listing_->selectAll(); }
+
+void TForm1::setClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(fromUtf8(text));
+}
 
 void TForm1::setChecked(std::string_view name, bool checked) {
   control<QAbstractButton>(name)->setChecked(checked);

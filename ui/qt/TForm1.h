@@ -66,6 +66,10 @@ class TForm1 : public QWidget, private FormView {
   ProgressSink& progress() override;
   void setListingVisible(bool visible) override;
   void listingChanged() override;
+  std::size_t selectedLineCount() override;
+  std::vector<LineRange> selectedLines() override;
+  void selectAllLines() override;
+  void setClipboardText(const std::string& text) override;
   void setChecked(std::string_view control, bool checked) override;
   void setEnabled(std::string_view control, bool enabled) override;
   std::string text(std::string_view control) override;

@@ -1,10 +1,13 @@
 #include <sys/stat.h>
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -208,6 +211,54 @@ class TForm1Test : public QObject {
     QCOMPARE(listing->horizontalScrollBar()->maximum(), 0);
     form.convertDropped(twentyByteWav());
     QVERIFY(listing->horizontalScrollBar()->maximum() > 0);  // a byte row is wider than the box
+  }
+
+  // Lines are selected with the mouse and Shift as in a list box, and copied by the platform's
+  // keys or the context menu, one line end after each.
+  void listingCopiesTheSelectedLines() {
+    ScriptedForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.convertDropped(twentyByteWav());
+    const QStringList lines = listingLines(form);
+    auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
+    QWidget* rows = listing->viewport();
+    const int row = brontel::WindowDescription::kItemHeight;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("before");
+
+    QTest::mouseClick(rows, Qt::LeftButton, {}, {20, row / 2});
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, {20, 2 * row + row / 2});
+    QTest::keyClick(listing, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keySequence(listing, QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), lines.mid(0, 4).join('\n') + '\n');
+
+    QTest::keyClick(listing, Qt::Key_End);
+    QTest::keySequence(listing, QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), lines.last() + '\n');
+
+    // The menu: a right click on a line outside the selection selects it alone first.
+    QStringList offered;
+    QTimer::singleShot(100, [&offered] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions())
+        offered << action->text() + " " + action->shortcut().toString();
+      menu->actions().constLast()->trigger();  // Select All
+      menu->close();
+    });
+    QTest::mouseClick(rows, Qt::RightButton, {}, {20, row + row / 2});
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, {20, row + row / 2},
+                                rows->mapToGlobal(QPoint(20, row + row / 2)));
+    QApplication::sendEvent(rows, &menuEvent);
+    QCOMPARE(offered, (QStringList{"&Copy Ctrl+C", "Select &All Ctrl+A"}));
+    QTest::keySequence(listing, QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), lines.join('\n') + '\n');
+
+    form.convertDropped(twentyByteWav());  // a new listing selects nothing
+    clipboard->setText("kept");
+    QTest::keySequence(listing, QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), "kept");
   }
 
   // What a screen reader hears: the labels name their controls, the help button says Help and

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+namespace brontel {
+
+// A run of listing lines: from `first` up to, not including, `end`.
+struct LineRange {
+  std::size_t first = 0, end = 0;
+  std::size_t size() const noexcept { return end - first; }
+  bool operator==(const LineRange&) const = default;
+};
+
+// The lines selected in a listing, as a list box with extended selection keeps them: one run
+// from an anchor to the current line. A click or an arrow moves the current line and selects it
+// alone; with Shift the anchor stays and the run grows or shrinks. It holds two numbers whatever
+// the listing's length, so selecting millions of lines costs nothing.
+class ListingSelection {
+ public:
+  // Nothing selected and no current line, as after a new listing.
+  void clear() noexcept;
+  // Moves the current line to `line`, kept inside a listing of `count` lines; `extend` keeps
+  // the anchor where it was.
+  void moveTo(std::ptrdiff_t line, bool extend, std::size_t count) noexcept;
+  // Every line of a listing of `count` lines; the current line is the last, where Shift and an
+  // arrow shrink the run from.
+  void selectAll(std::size_t count) noexcept;
+
+  bool empty() const noexcept { return !current_; }
+  bool contains(std::size_t line) const noexcept;
+  // The current line: where the arrows move from; none before the first click or key.
+  std::optional<std::size_t> current() const noexcept { return current_; }
+  // The selected run; empty when nothing is selected.
+  LineRange range() const noexcept;
+
+ private:
+  std::optional<std::size_t> current_;
+  std::size_t anchor_ = 0;
+};
+
+}  // namespace brontel

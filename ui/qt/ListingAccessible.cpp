@@ -1,0 +1,99 @@
+#include "ListingAccessible.h"
+
+#include "ListingView.h"
+
+namespace brontel::qt {
+
+namespace {
+
+// One line of the listing as a list item: it reads the view each time it is asked.
+class ListingLine : public QAccessibleInterface {
+ public:
+  ListingLine(ListingView* view, int line) : view_(view), line_(line) {}
+
+  bool isValid() const override { return view_ && line_ < view_->lineCount(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return view_ ? QAccessible::queryAccessibleInterface(view_) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    return view_ && kind == QAccessible::Name ? view_->lineText(line_) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!view_) return {};
+    const QRect local = view_->lineRect(line_);
+    return {view_->viewport()->mapToGlobal(local.topLeft()), local.size()};
+  }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!view_) return state;
+    state.selectable = true;
+    state.focusable = true;
+    state.multiSelectable = true;
+    state.extSelectable = true;
+    state.selected = view_->selection().contains(static_cast<std::size_t>(line_));
+    state.focused = view_->hasFocus() && view_->selection().current() &&
+                    *view_->selection().current() == static_cast<std::size_t>(line_);
+    const int first = view_->firstVisibleLine();
+    state.invisible = line_ < first || line_ >= first + view_->visibleLineCount();
+    return state;
+  }
+
+  int line() const noexcept { return line_; }
+
+ private:
+  QPointer<ListingView> view_;
+  int line_;
+};
+
+// Items enough for many screens of lines; past it the cache starts again.
+constexpr std::size_t kKeptLines = 4096;
+
+}  // namespace
+
+ListingAccessible::ListingAccessible(ListingView* view)
+    : QAccessibleWidget(view, QAccessible::List) {}
+
+ListingAccessible::~ListingAccessible() {
+  for (const auto& [line, id] : lines_) QAccessible::deleteAccessibleInterface(id);
+}
+
+ListingView* ListingAccessible::view() const { return static_cast<ListingView*>(widget()); }
+
+int ListingAccessible::childCount() const { return view()->visibleLineCount(); }
+
+QAccessibleInterface* ListingAccessible::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  const int line = view()->firstVisibleLine() + index;
+  if (const auto kept = lines_.find(line); kept != lines_.end())
+    return QAccessible::accessibleInterface(kept->second);
+  if (lines_.size() >= kKeptLines) {
+    for (const auto& [old, id] : lines_) QAccessible::deleteAccessibleInterface(id);
+    lines_.clear();
+  }
+  auto* item = new ListingLine(view(), line);
+  lines_[line] = QAccessible::registerAccessibleInterface(item);
+  return item;
+}
+
+int ListingAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  const auto* item = dynamic_cast<const ListingLine*>(child);
+  if (!item) return -1;
+  const int index = item->line() - view()->firstVisibleLine();
+  return index >= 0 && index < childCount() ? index : -1;
+}
+
+QAccessibleInterface* ListingAccessible::childAt(int x, int y) const {
+  const QPoint local = view()->viewport()->mapFromGlobal(QPoint(x, y));
+  if (!view()->viewport()->rect().contains(local)) return nullptr;
+  return child(local.y() / WindowDescription::kItemHeight);
+}
+
+}  // namespace brontel::qt
