@@ -134,7 +134,8 @@ WindowDescription makeMainWindow() {
   add(window, "LZiel", K::Listing, "", {16, 120, 273, 161}, "GroupBox2", 5);
   add(window, "ZName", K::Edit, WindowDescription::initialName(), {112, 96, 177, 21}, "GroupBox2",
       6);
-  add(window, "PB1", K::ProgressBar, "", {128, 296, 102, 17}, "GroupBox1");
+  // The bar shows no caption; a screen reader speaks it with the bar's value.
+  add(window, "PB1", K::ProgressBar, "Progress", {128, 296, 102, 17}, "GroupBox1");
   add(window, "Label1", K::Label, "Preview (100 Bytes)", {16, 104, 94, 13}, "GroupBox1").labels =
       "RQuelle";
   add(window, "Label2", K::Label, "Name", {72, 104, 28, 13}, "GroupBox2").labels = "ZName";

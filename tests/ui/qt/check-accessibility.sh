@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the Qt window under Xvfb with the accessibility bus and walks what a screen reader
 # hears through AT-SPI: every control named in the window description has the role and name
+# it should speak, the listing reads its lines in view and the progress bar tells its value.
 # it should speak.
 #   check-accessibility.sh BRONTEL
 set -euo pipefail
@@ -12,9 +13,12 @@ fi
 source "$here/../../support/free-display.sh"
 start_xvfb 1280x1024
 app=
-trap 'kill $app $XVFB_PID 2>/dev/null || true' EXIT
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$brontel" >/dev/null 2>&1 &
+# A converted file, so that the listing has lines to read and the bar a value.
+asset=$(mktemp)
+trap 'kill $app $XVFB_PID 2>/dev/null || true; rm -f "$asset"' EXIT
+printf '\x00\x0d\x1a\x27' >"$asset"
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$brontel" "$asset" >/dev/null 2>&1 &
 app=$!
 /usr/bin/python3 - <<'PY'
 import sys, time
@@ -31,6 +35,10 @@ expected = [
     ("list", "Target-File"),
     ("text", "Name"),
     ("push button", "Help"),
+    ("progress bar", "Progress"),
+    # The listing's lines in view, each a list item with its text.
+    ("list item", "//----"),
+    ("list item", "// File-Daten"),
 ]
 
 def nodes(node):
@@ -49,12 +57,23 @@ for _ in range(100):
     time.sleep(0.1)
 else:
     sys.exit("the window is not on the accessibility bus")
-heard = [(n.getRoleName(), n.name) for n in nodes(apps[0])]
+# The file converts once the window is up: the walk is taken again until everything is there.
+for _ in range(50):
+    heard = [(n.getRoleName(), n.name) for n in nodes(apps[0])]
+    missing = [(role, name) for role, name in expected
+               if not any(r == role and n.startswith(name) for r, n in heard)]
+    if not missing:
+        break
+    time.sleep(0.2)
 failed = False
-for role, name in expected:
-    if not any(r == role and n.startswith(name) for r, n in heard):
-        print(f"a screen reader does not hear [{role}] '{name}'", file=sys.stderr)
-        failed = True
+for role, name in missing:
+    print(f"a screen reader does not hear [{role}] '{name}'", file=sys.stderr)
+    failed = True
+bar = next(n for n in nodes(apps[0]) if n.getRoleName() == "progress bar")
+value = bar.queryValue()
+if value.currentValue != value.maximumValue or value.maximumValue <= 0:
+    print(f"the progress bar tells {value.currentValue} of {value.maximumValue}", file=sys.stderr)
+    failed = True
 if failed:
     print("it hears: " + "; ".join(f"[{r}] '{n}'" for r, n in heard), file=sys.stderr)
     sys.exit(1)
