@@ -2,7 +2,6 @@
 # Starts the Qt window under Xvfb with the accessibility bus and walks what a screen reader
 # hears through AT-SPI: every control named in the window description has the role and name
 # it should speak, the listing reads its lines in view and the progress bar tells its value.
-# it should speak.
 #   check-accessibility.sh BRONTEL
 set -euo pipefail
 brontel=$1
