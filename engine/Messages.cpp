@@ -82,6 +82,10 @@ std::string Messages::selectionTooLarge(std::size_t lines, std::size_t limit) {
                    ". Mit [Save] als C-File speichern."});
 }
 
+std::string Messages::clipboardFailed() {
+  return "Die Zwischenablage ist belegt: bitte noch einmal kopieren.";
+}
+
 std::string Messages::outOfMemory(Language language) {
   return language == Language::German ? "Zu wenig Arbeitsspeicher." : "out of memory";
 }

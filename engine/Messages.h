@@ -28,6 +28,8 @@ class Messages {
   static std::string invalidArrayName(std::string_view name);
   // Copy of more listing lines than the window takes at once.
   static std::string selectionTooLarge(std::size_t lines, std::size_t limit);
+  // The system's clipboard took no text.
+  static std::string clipboardFailed();
   static std::string outOfMemory(Language language = Language::German);
 
   // Reasons of our own, worded like the system's.

@@ -191,6 +191,14 @@ const ControlDescription& WindowDescription::widestCaption() {
   return mainWindow().control("QRB_Hex");
 }
 
+std::string_view WindowDescription::spokenName(const ControlDescription& of) const {
+  for (const ControlDescription& label : controls)
+    if (label.labels == of.name) return label.caption;
+  if (of.kind == ControlKind::Listing && !of.group.empty()) return control(of.group).caption;
+  if (of.kind == ControlKind::List) return title;
+  return of.caption;
+}
+
 const ControlDescription& WindowDescription::only(ControlKind kind) const {
   const ControlDescription* found = nullptr;
   for (const ControlDescription& control : controls) {

@@ -225,6 +225,23 @@ TEST(WindowDescription, TabOrderIsTheDesigns) {
   EXPECT_TRUE(WindowDescription::helpDialog().control("OKBtn").isDefault);
 }
 
+// What a screen reader speaks for each control, in both front-ends.
+TEST(WindowDescription, EveryControlHasTheNameAScreenReaderSpeaks) {
+  const WindowDescription& form = WindowDescription::mainWindow();
+  const std::vector<std::pair<std::string_view, std::string_view>> names = {
+      {"RQuelle", "Preview (100 Bytes)"},
+      {"ZName", "Name"},
+      {"BtnHelp", "Help"},
+      {"PB1", "Progress"},
+      {"LZiel", "Target-File"},
+      {"Btn_Save", "Save"},
+      {"QRB_Header", "C-File (Ascii)"}};
+  for (const auto& [control, name] : names)
+    EXPECT_EQ(form.spokenName(form.control(control)), name) << control;
+  const WindowDescription& help = WindowDescription::helpDialog();
+  EXPECT_EQ(help.spokenName(help.control("ListBox1")), "Brontel - Help");
+}
+
 TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
   const std::string wav = dir.write("sound.wav", twentyBytes());
   view.answers = {{wav, 0}, {dir.file("sound.c"), 0}};

@@ -43,17 +43,14 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, QWidget& window,
       widget->setFocusPolicy(Qt::NoFocus);
     widgets_[control.name] = widget;
   }
-  // What a screen reader says of each: a label names its control; the help button and the
-  // progress bar are named by their captions, which they do not show, the listing by its group, a list of fixed lines by its window.
+  // What a screen reader says of each: a label is its control's buddy, and every control
+  // speaks the name the description gives it, also where it shows none.
   for (const ControlDescription& control : design.controls) {
     QWidget* widget = widgets_.at(control.name);
     if (!control.labels.empty())
       static_cast<QLabel*>(widget)->setBuddy(widgets_.at(control.labels));
-    if (control.kind == ControlKind::SpeedButton || control.kind == ControlKind::ProgressBar)
-      widget->setAccessibleName(text(control.caption));
-    if (control.kind == ControlKind::Listing && !control.group.empty())
-      widget->setAccessibleName(text(design.control(control.group).caption));
-    if (control.kind == ControlKind::List) widget->setAccessibleName(text(design.title));
+    if (const std::string_view name = design.spokenName(control); !name.empty())
+      widget->setAccessibleName(text(name));
   }
   const auto order = design.tabOrder();
   for (std::size_t i = 1; i < order.size(); ++i)

@@ -30,15 +30,15 @@ Made madeFor(const ControlDescription& control) {
       return {L"BUTTON",
               (control.isDefault ? DWORD{BS_DEFPUSHBUTTON} : DWORD{BS_PUSHBUTTON}) | multiline, 0};
     case ControlKind::SpeedButton:
-      return {L"BUTTON", BS_PUSHBUTTON | BS_FLAT, 0};
+      // Its picture alone shows; its caption stays its text, which a screen reader speaks.
+      return {L"BUTTON", BS_PUSHBUTTON | BS_FLAT | BS_BITMAP, 0};
     case ControlKind::Preview:
       return {
           WC_EDITW,
           ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL,
           WS_EX_CLIENTEDGE};
     case ControlKind::Listing:
-      return {WC_LISTVIEWW,
-              LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+      return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
               WS_EX_CLIENTEDGE};
     case ControlKind::Edit:
       return {WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
@@ -56,18 +56,29 @@ Made madeFor(const ControlDescription& control) {
 }
 
 // Frames (group boxes, bevels) first, so that they lie below what they hold and never paint
-// over it; then the tab order, which the dialog manager walks in creation order; then the rest.
+// over it; then the tab order, which the dialog manager walks in creation order, each label
+// just before the control it names, where a screen reader looks for the name; then the rest.
 bool isFrame(const ControlDescription& control) {
   return control.kind == ControlKind::GroupBox || control.kind == ControlKind::Bevel;
 }
 
 std::vector<const ControlDescription*> creationOrder(const WindowDescription& design) {
   std::vector<const ControlDescription*> order;
+  auto labelsOf = [&design, &order](const ControlDescription& named) {
+    for (const ControlDescription& control : design.controls)
+      if (control.labels == named.name) order.push_back(&control);
+  };
   for (const ControlDescription& control : design.controls)
     if (isFrame(control)) order.push_back(&control);
-  for (const ControlDescription* control : design.tabOrder()) order.push_back(control);
-  for (const ControlDescription& control : design.controls)
-    if (!isFrame(control) && control.tabPosition < 0) order.push_back(&control);
+  for (const ControlDescription* control : design.tabOrder()) {
+    labelsOf(*control);
+    order.push_back(control);
+  }
+  for (const ControlDescription& control : design.controls) {
+    if (isFrame(control) || control.tabPosition >= 0 || !control.labels.empty()) continue;
+    labelsOf(control);
+    order.push_back(&control);
+  }
   return order;
 }
 
@@ -103,8 +114,7 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, HWND window, HIN
                           reinterpret_cast<HMENU>(INT_PTR{id}), instance, nullptr);
     if (control->kind == ControlKind::RadioButton)
       ::SendMessageW(handle, BM_SETCHECK, control->checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (control->kind == ControlKind::SpeedButton || control->kind == ControlKind::Preview)
-      ::SetWindowTextW(handle, L"");
+    if (control->kind == ControlKind::Preview) ::SetWindowTextW(handle, L"");
     for (const std::string& item : control->items)
       ::SendMessageW(handle, LB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(WideText::from(item).c_str()));
@@ -124,6 +134,22 @@ const ControlDescription* ControlBuilder::descriptionOf(HWND control) const {
   for (const Built& built : built_)
     if (built.handle == control || ::IsChild(built.handle, control)) return built.control;
   return nullptr;
+}
+
+LRESULT ControlBuilder::captionColours(HDC dc, HWND control) const {
+  const ControlDescription* described = descriptionOf(control);
+  if (!described) return 0;
+  switch (described->kind) {
+    case ControlKind::GroupBox:
+    case ControlKind::Label:
+    case ControlKind::RadioButton:
+    case ControlKind::Bevel:
+      ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+      ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    default:
+      return 0;
+  }
 }
 
 void ControlBuilder::place(const WindowFonts& fonts, int dpi) const {

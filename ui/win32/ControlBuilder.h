@@ -28,6 +28,10 @@ class ControlBuilder {
   // The description of a control of this window, or of the control a child belongs to;
   // nullptr for any other window.
   const ControlDescription* descriptionOf(HWND control) const;
+  // The answer to WM_CTLCOLORSTATIC and WM_CTLCOLORBTN: captions on the window's face (group
+  // boxes, labels, radio buttons) in the system's button colours, which a high-contrast scheme
+  // sets; 0 for any other control, which keeps its own.
+  LRESULT captionColours(HDC dc, HWND control) const;
   // Every control at its designed place and font for `dpi`.
   void place(const WindowFonts& fonts, int dpi) const;
 

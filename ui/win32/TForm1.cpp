@@ -3,9 +3,14 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
+#include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
+#include "Messages.h"
 #include "TOKBottomDlg.h"
 #include "WindowFonts.h"
 #include "os/WideText.h"
@@ -196,6 +201,20 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         logic_.windowActivated();
       }
       return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (controls_) {
+        if (const LRESULT brush = controls_->captionColours(reinterpret_cast<HDC>(wParam),
+                                                            reinterpret_cast<HWND>(lParam)))
+          return brush;
+      }
+      break;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == listing_) {
+        showListingMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
+      break;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (header->hwndFrom == listing_) return onListingNotify(header);
@@ -253,6 +272,15 @@ void TForm1::onDropFiles(HDROP drop) {
 }
 
 LRESULT TForm1::onListingNotify(NMHDR* header) {
+  if (header->code == LVN_KEYDOWN) {
+    // Ctrl and a letter: the menu entry whose keys they are.
+    const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
+    if (::GetKeyState(VK_CONTROL) >= 0 || key < 'A' || key > 'Z') return 0;
+    const std::string pressed = "Ctrl+" + std::string(1, static_cast<char>(key));
+    for (const MenuItem& item : WindowDescription::listingMenu())
+      if (item.keys == pressed) logic_.listingCommand(item.command);
+    return 0;
+  }
   if (header->code != LVN_GETDISPINFOW) return 0;
   LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
   const Listing& listing = logic_.listing();
@@ -262,6 +290,86 @@ LRESULT TForm1::onListingNotify(NMHDR* header) {
     item.pszText = shownLine_.data();
   }
   return 0;
+}
+
+void TForm1::showListingMenu(POINT at) {
+  if (at.x == -1 && at.y == -1) {
+    // From the keyboard: beside the current line, or the listing's corner.
+    RECT line{};
+    const int current = ListView_GetNextItem(listing_, -1, LVNI_FOCUSED);
+    if (current < 0 || !ListView_GetItemRect(listing_, current, &line, LVIR_BOUNDS))
+      line = {0, 0, 0, 0};
+    at = {line.left + 8, line.bottom};
+    ::ClientToScreen(listing_, &at);
+  }
+  HMENU menu = ::CreatePopupMenu();
+  const std::vector<MenuItem>& items = WindowDescription::listingMenu();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const bool possible = items[i].command == ListingCommand::Copy ? selectedLineCount() > 0
+                                                                   : !logic_.listing().empty();
+    std::string entry(items[i].caption);
+    entry.append(1, '\t').append(items[i].keys);
+    ::AppendMenuW(menu, MF_STRING | (possible ? 0 : MF_GRAYED), i + 1,
+                  WideText::from(entry).c_str());
+  }
+  const int chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                      at.y, 0, window_, nullptr);
+  ::DestroyMenu(menu);
+  if (chosen > 0) logic_.listingCommand(items[static_cast<std::size_t>(chosen - 1)].command);
+}
+
+std::size_t TForm1::selectedLineCount() { return ListView_GetSelectedCount(listing_); }
+
+std::vector<LineRange> TForm1::selectedLines() {
+  std::vector<LineRange> runs;
+  int item = -1;
+  while ((item = ListView_GetNextItem(listing_, item, LVNI_SELECTED)) >= 0) {
+    const auto line = static_cast<std::size_t>(item);
+    if (!runs.empty() && runs.back().end == line) {
+      ++runs.back().end;
+    } else {
+      runs.push_back({line, line + 1});
+    }
+  }
+  return runs;
+}
+
+void TForm1::selectAllLines() { ListView_SetItemState(listing_, -1, LVIS_SELECTED, LVIS_SELECTED); }
+
+namespace {
+// The clipboard, open for as long as it lives.
+class OpenClipboard {
+ public:
+  explicit OpenClipboard(HWND owner) : open_(::OpenClipboard(owner) != 0) {}
+  ~OpenClipboard() {
+    if (open_) ::CloseClipboard();
+  }
+  OpenClipboard(const OpenClipboard&) = delete;
+  OpenClipboard& operator=(const OpenClipboard&) = delete;
+  bool open() const noexcept { return open_; }
+
+ private:
+  bool open_;
+};
+}  // namespace
+
+void TForm1::setClipboardText(const std::string& text) {
+  const std::wstring wide = WideText::from(text);
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  void* at = memory ? ::GlobalLock(memory) : nullptr;
+  if (!at) {
+    if (memory) ::GlobalFree(memory);
+    throw std::bad_alloc();
+  }
+  std::memcpy(at, wide.c_str(), bytes);
+  ::GlobalUnlock(memory);
+  OpenClipboard clipboard(window_);
+  // The clipboard owns the memory once it took it.
+  if (!clipboard.open() || !::EmptyClipboard() || !::SetClipboardData(CF_UNICODETEXT, memory)) {
+    ::GlobalFree(memory);
+    throw std::runtime_error(Messages::clipboardFailed());
+  }
 }
 
 void TForm1::convertAtStart(const std::vector<std::string>& arguments) {

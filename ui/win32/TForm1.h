@@ -57,12 +57,18 @@ class TForm1 : private FormView {
   void onCommand(int id, int code);
   void onDropFiles(HDROP drop);
   LRESULT onListingNotify(NMHDR* header);
+  // The listing's context menu at a point of the screen; (-1, -1) from the keyboard.
+  void showListingMenu(POINT at);
 
   // FormView
   LineSink& preview() override { return preview_; }
   ProgressSink& progress() override { return progress_; }
   void setListingVisible(bool visible) override;
   void listingChanged() override;
+  std::size_t selectedLineCount() override;
+  std::vector<LineRange> selectedLines() override;
+  void selectAllLines() override;
+  void setClipboardText(const std::string& text) override;
   void setChecked(std::string_view control, bool checked) override;
   void setEnabled(std::string_view control, bool enabled) override;
   std::string text(std::string_view control) override;

@@ -96,6 +96,14 @@ LRESULT CALLBACK TOKBottomDlg::windowProc(HWND window, UINT message, WPARAM wPar
     case WM_CLOSE:
       self->closed_ = true;  // hidden, not destroyed: it is shown again later
       return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (self && self->controls_) {
+        if (const LRESULT brush = self->controls_->captionColours(reinterpret_cast<HDC>(wParam),
+                                                                  reinterpret_cast<HWND>(lParam)))
+          return brush;
+      }
+      break;
     default:
       break;
   }
