@@ -1,6 +1,11 @@
 #include "ControlBuilder.h"
 
 #include <commctrl.h>
+// The GUIDs of the accessibility annotation, defined here once.
+// clang-format off
+#include <initguid.h>
+#include <oleacc.h>
+// clang-format on
 
 #include <stdexcept>
 
@@ -122,6 +127,21 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, HWND window, HIN
     previous = control;
   }
   place(fonts, dpi);
+  annotateNames();
+}
+
+void ControlBuilder::annotateNames() const {
+  IAccPropServices* services = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&services))))
+    return;
+  for (const Built& built : built_) {
+    const std::string_view name = design_.spokenName(*built.control);
+    if (name.empty()) continue;
+    services->SetHwndPropStr(built.handle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                             PROPID_ACC_NAME, WideText::from(name).c_str());
+  }
+  services->Release();
 }
 
 HWND ControlBuilder::operator[](std::string_view name) const {

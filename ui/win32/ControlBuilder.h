@@ -36,6 +36,11 @@ class ControlBuilder {
   void place(const WindowFonts& fonts, int dpi) const;
 
  private:
+  // Tells a screen reader each control's name from the description. Windows takes the static
+  // text just before a control in the z-order as its name; this says it also where no label
+  // is, as for the listing and the progress bar. Without COM, the z-order alone names them.
+  void annotateNames() const;
+
   struct Built {
     const ControlDescription* control;
     HWND handle;

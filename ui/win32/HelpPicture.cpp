@@ -34,9 +34,17 @@ HIMAGELIST HelpPicture::load(HINSTANCE instance, int dpi) {
   ::DeleteDC(to);
   ::ReleaseDC(nullptr, screen);
   ::DeleteObject(source);
-  // What the picture was drawn on becomes the mask: the button's face shows through.
-  HIMAGELIST list = ::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0);
-  ::ImageList_AddMasked(list, result, kDrawnOn);
+  // What the picture was drawn on becomes the mask: the button's face shows through. On a dark
+  // face, as under high contrast, the picture keeps its light ground, so that its black word
+  // stays readable.
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  const bool dark = GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114 < 128000;
+  HIMAGELIST list = ::ImageList_Create(width, height, ILC_COLOR32 | (dark ? 0 : ILC_MASK), 1, 0);
+  if (dark) {
+    ::ImageList_Add(list, result, nullptr);
+  } else {
+    ::ImageList_AddMasked(list, result, kDrawnOn);
+  }
   ::DeleteObject(result);
   return list;
 }

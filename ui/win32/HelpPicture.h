@@ -7,8 +7,8 @@
 
 namespace brontel::win32 {
 
-// The help button's picture for a DPI: its background transparent, whatever the button's face,
-// and scaled pixel by pixel so that it stays sharp.
+// The help button's picture for a DPI, scaled pixel by pixel so that it stays sharp: its
+// background transparent on a light face, and its own light ground on a dark one.
 class HelpPicture {
  public:
   // The caller owns the list and destroys it with ImageList_Destroy.

@@ -2,6 +2,7 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 // clang-format on
 
@@ -16,6 +17,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
+  // For the names that the controls give a screen reader.
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   brontel::win32::TForm1 Form1(instance);
   brontel::win32::TOKBottomDlg OKBottomDlg(instance, Form1.handle(), Form1.fonts(), Form1.dpi());
@@ -31,5 +34,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     ::LocalFree(arguments);
     Form1.convertAtStart(after);
   }
-  return Form1.run();
+  const int exitCode = Form1.run();
+  if (SUCCEEDED(com)) ::CoUninitialize();
+  return exitCode;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real brontel.exe under wine and Xvfb as a person would: converts a file and saves
-# the C text, turns that back into the file, opens Help and closes it with Esc; then the same by
-# keyboard alone; then starts it at 144 and 192 DPI and checks that it fits the screen.
+# the C text, lists what a screen reader finds, copies the listing, turns the C text back into
+# the file, opens Help and closes it with Esc; then the same by keyboard alone; then starts it at
+# 144 and 192 DPI and checks that it fits the screen, and under black faces that its captions
+# are drawn.
 #   check-window.sh BUILD_DIR [SHOTS_DIR]     (BUILD_DIR of the mingw preset)
 set -euo pipefail
 build=$(realpath "$1")
@@ -132,6 +134,40 @@ cmp "$work/logo.c" "$work/cli.c"
 shot win32-window.png
 echo "window: a binary file converts and saves as brontel-cli writes it"
 
+# What a screen reader finds. Windows names a control by the static text just before it in the
+# z-order, so each label comes right before its control; the help button and the progress bar
+# keep their texts. wine's oleacc names no control of another process, so where it gives no
+# name the z-order is the check; where it does, the names are checked too.
+probe=$($wine "$build/tests/ui/brontel-accessibility-probe.exe" TForm1 | tr -d '\r')
+expect_after() {  # a line of class $1 and text $2 follows the line with text $3
+  awk -F'\t' -v class="$1" -v text="$2" -v label="$3" '
+    found { exit !($1 == class && $2 == text) } $2 == label { found = 1 } END { exit !found }' \
+    <<<"$probe" || { echo "z-order: no $1 '$2' right after '$3'"; echo "$probe"; exit 1; } >&2
+}
+expect_after Edit "" "Preview (100 Bytes)"
+expect_after Edit "" "Name"
+grep -qP '^Button\tHelp\t' <<<"$probe" || { echo "the help button has no text" >&2; exit 1; }
+grep -qP '^msctls_progress32\tProgress\t' <<<"$probe" || { echo "the bar has no name" >&2; exit 1; }
+if grep -qP '^Edit\t\tPreview \(100 Bytes\)$' <<<"$probe"; then
+  grep -qP '^SysListView32\t\tTarget-File$' <<<"$probe" || { echo "$probe" >&2; exit 1; }
+  echo "window: oleacc names every control as the description does"
+else
+  echo "window: wine's oleacc names no control here; the z-order gives each label's control its name"
+fi
+
+# Copying: a click on the listing, Ctrl+A and Ctrl+C put every line on the clipboard, which
+# wine hands to X with LF line ends.
+listing=(304 136 273 161)
+click "${listing[@]}"
+settle
+xdotool key ctrl+a ctrl+c
+settle
+if [ "$(xclip -o -selection clipboard)" != "$(tr -d '\r' <"$work/cli.c")" ]; then
+  echo "the clipboard does not hold the listing after Ctrl+A, Ctrl+C" >&2
+  exit 1
+fi
+echo "window: Ctrl+A and Ctrl+C copy the listing"
+
 # 2. That C file back to the picture.
 click "${c_kind[@]}"
 click "${open_button[@]}"
@@ -208,3 +244,41 @@ for dpi in 144 192; do
 done
 stop
 $wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+
+# 6. A colour scheme of black faces and white button text, drawn without visual styles as under
+# Windows' high contrast: the group captions and labels are drawn in it. The prefix's own
+# colours and theme come back afterwards.
+colours='HKCU\Control Panel\Colors' themes='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager'
+value() { $wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print }'; }
+face=$(value "$colours" ButtonFace) text=$(value "$colours" ButtonText) active=$(value "$themes" ThemeActive)
+$wine reg add "$colours" /v ButtonFace /t REG_SZ /d "0 0 0" /f >/dev/null 2>&1
+$wine reg add "$colours" /v ButtonText /t REG_SZ /d "255 255 255" /f >/dev/null 2>&1
+$wine reg add "$themes" /v ThemeActive /t REG_SZ /d 0 /f >/dev/null 2>&1
+restore() {  # key, name, value before ("" when there was none)
+  if [ -n "$3" ]; then
+    $wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f >/dev/null 2>&1
+  else
+    $wine reg delete "$1" /v "$2" /f >/dev/null 2>&1 || true
+  fi
+}
+start
+eval "$(xdotool getwindowgeometry --shell "$main")"
+shot win32-window-dark.png
+import -window root -crop "70x14+$((X + 24))+$((Y + 10))" "$work/caption.png"
+light=$(convert "$work/caption.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
+# The help picture keeps its light ground there, so that its black word stays readable.
+import -window root -crop "55x18+$((X + 501))+$((Y + 33))" "$work/picture.png"
+ground=$(convert "$work/picture.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
+stop
+restore "$colours" ButtonFace "$face"
+restore "$colours" ButtonText "$text"
+restore "$themes" ThemeActive "$active"
+if ! awk -v light="$light" 'BEGIN { exit !(light > 0.02) }'; then
+  echo "under black faces the group caption is not drawn (light share $light)" >&2
+  exit 1
+fi
+if ! awk -v ground="$ground" 'BEGIN { exit !(ground > 0.5) }'; then
+  echo "under black faces the help picture's word is black on black (light share $ground)" >&2
+  exit 1
+fi
+echo "window: under a scheme of black faces the captions are drawn in its colours, and Help is readable"

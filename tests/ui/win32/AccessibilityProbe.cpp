@@ -1,0 +1,74 @@
+// Lists what a screen reader finds in a window of this process's desktop, found by its window
+// class: each child in z-order with its class, its text and the name MSAA gives it, one per
+// line, tab-separated. The window check reads it.
+//   brontel-accessibility-probe CLASS
+// clang-format off
+#include <windows.h>
+#include <oleacc.h>
+// clang-format on
+
+#include <cstdio>
+#include <string>
+
+#include "os/WideText.h"
+
+namespace {
+
+std::string nameOf(HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          IID_IAccessible, reinterpret_cast<void**>(&accessible))))
+    return "?";
+  VARIANT self;
+  ::VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string result = "?";
+  if (accessible->get_accName(self, &name) == S_OK && name) {
+    result = brontel::WideText::toUtf8(name);
+    ::SysFreeString(name);
+  } else {
+    result.clear();
+  }
+  accessible->Release();
+  return result;
+}
+
+std::string shown(std::string text) {
+  for (char& c : text)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+}  // namespace
+
+int wmain(int count, wchar_t** arguments) {
+  if (count != 2) {
+    std::fputs("usage: brontel-accessibility-probe CLASS\n", stderr);
+    return 2;
+  }
+  HWND window = ::FindWindowW(arguments[1], nullptr);
+  if (!window) {
+    std::fputs("no such window\n", stderr);
+    return 1;
+  }
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::printf("window\t\t%s\t%s\n", shown(brontel::WideText::toUtf8([&] {
+                                       std::wstring text(256, L'\0');
+                                       text.resize(static_cast<std::size_t>(::GetWindowTextW(
+                                           window, text.data(), static_cast<int>(text.size()))));
+                                       return text;
+                                     }())).c_str(),
+              shown(nameOf(window)).c_str());
+  for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t type[64] = {};
+    ::GetClassNameW(child, type, 64);
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(child)), L'\0');
+    ::GetWindowTextW(child, text.data(), static_cast<int>(text.size() + 1));
+    std::printf("%s\t%s\t%s\n", brontel::WideText::toUtf8(type).c_str(),
+                shown(brontel::WideText::toUtf8(text)).c_str(), shown(nameOf(child)).c_str());
+  }
+  ::CoUninitialize();
+  return 0;
+}
