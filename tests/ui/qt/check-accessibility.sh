@@ -20,7 +20,7 @@ printf '\x00\x0d\x1a\x27' >"$asset"
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$brontel" "$asset" >/dev/null 2>&1 &
 app=$!
 /usr/bin/python3 - <<'PY'
-import sys, time
+import subprocess, sys, time
 import pyatspi
 
 # Role and name, as the window description gives them.
@@ -56,25 +56,39 @@ for _ in range(100):
     time.sleep(0.1)
 else:
     sys.exit("the window is not on the accessibility bus")
+def walk(expected):
+    """What is missing of `expected` once the tree holds it, or after 10 s."""
+    global heard
+    for _ in range(50):
+        heard = [(n.getRoleName(), n.name) for n in nodes(apps[0])]
+        missing = [(role, name) for role, name in expected
+                   if not any(r == role and n.startswith(name) for r, n in heard)]
+        if not missing:
+            break
+        time.sleep(0.2)
+    for role, name in missing:
+        print(f"a screen reader does not hear [{role}] '{name}'", file=sys.stderr)
+    return bool(missing)
+
 # The file converts once the window is up: the walk is taken again until everything is there.
-for _ in range(50):
-    heard = [(n.getRoleName(), n.name) for n in nodes(apps[0])]
-    missing = [(role, name) for role, name in expected
-               if not any(r == role and n.startswith(name) for r, n in heard)]
-    if not missing:
-        break
-    time.sleep(0.2)
-failed = False
-for role, name in missing:
-    print(f"a screen reader does not hear [{role}] '{name}'", file=sys.stderr)
-    failed = True
+failed = walk(expected)
 bar = next(n for n in nodes(apps[0]) if n.getRoleName() == "progress bar")
 value = bar.queryValue()
 if value.currentValue != value.maximumValue or value.maximumValue <= 0:
     print(f"the progress bar tells {value.currentValue} of {value.maximumValue}", file=sys.stderr)
     failed = True
+# The help dialog, opened with F1 from the window, which takes the keyboard first.
+subprocess.run("xdotool search --name '^Brontel 1' windowfocus --sync key F1", shell=True,
+               check=True)
+failed |= walk([
+    ("dialog", "Brontel - Help"),
+    ("list", "Brontel - Help"),
+    ("list item", "Dieses Programm kann Hex-Files"),
+    ("push button", "OK"),
+    ("push button", "Abbrechen"),
+])
 if failed:
     print("it hears: " + "; ".join(f"[{r}] '{n}'" for r, n in heard), file=sys.stderr)
     sys.exit(1)
-print("screen readers hear every control's role and name")
+print("screen readers hear every control's role and name, in the window and in Help")
 PY
