@@ -35,6 +35,14 @@ std::string nameOf(HWND control) {
   return result;
 }
 
+// A window's text as the system keeps it; another process's edit controls show none.
+std::string textOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)), L'\0');
+  ::GetWindowTextW(window, text.data(), static_cast<int>(text.size() + 1));
+  return brontel::WideText::toUtf8(text);
+}
+
+// One field of a line: no tab or line break of its own.
 std::string shown(std::string text) {
   for (char& c : text)
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
@@ -54,20 +62,12 @@ int wmain(int count, wchar_t** arguments) {
     return 1;
   }
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  std::printf("window\t\t%s\t%s\n", shown(brontel::WideText::toUtf8([&] {
-                                       std::wstring text(256, L'\0');
-                                       text.resize(static_cast<std::size_t>(::GetWindowTextW(
-                                           window, text.data(), static_cast<int>(text.size()))));
-                                       return text;
-                                     }())).c_str(),
-              shown(nameOf(window)).c_str());
+  std::printf("window\t%s\t%s\n", shown(textOf(window)).c_str(), shown(nameOf(window)).c_str());
   for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     wchar_t type[64] = {};
     ::GetClassNameW(child, type, 64);
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(child)), L'\0');
-    ::GetWindowTextW(child, text.data(), static_cast<int>(text.size() + 1));
     std::printf("%s\t%s\t%s\n", brontel::WideText::toUtf8(type).c_str(),
-                shown(brontel::WideText::toUtf8(text)).c_str(), shown(nameOf(child)).c_str());
+                shown(textOf(child)).c_str(), shown(nameOf(child)).c_str());
   }
   ::CoUninitialize();
   return 0;
