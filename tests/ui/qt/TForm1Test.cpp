@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "Accessibility.h"
 #include "Contact.h"
 #include "FileError.h"
 #include "ListingView.h"
@@ -91,6 +93,7 @@ class TForm1Test : public QObject {
   }
 
  private slots:
+  void initTestCase() { brontel::qt::Accessibility::install(); }
   void init() { dir_ = std::make_unique<QTemporaryDir>(); }
 
   void controlsAreWhereTheDesignPutsThem_data() {
@@ -259,6 +262,37 @@ class TForm1Test : public QObject {
     clipboard->setText("kept");
     QTest::keySequence(listing, QKeySequence::Copy);
     QCOMPARE(clipboard->text(), "kept");
+  }
+
+  // A screen reader reads the listing as a list of the lines in view, each with its text and
+  // its selection, and follows it as it scrolls.
+  void listingTellsAScreenReaderItsLinesInView() {
+    ScriptedForm form;
+    form.show();
+    auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(listing);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 0);
+    form.convertDropped(twentyByteWav());
+    const QStringList lines = listingLines(form);
+    const int inView = listing->visibleLineCount();
+    QVERIFY(inView > 5 && inView < lines.size());
+    QCOMPARE(list->childCount(), inView);
+    QAccessibleInterface* first = list->child(0);
+    QCOMPARE(first->role(), QAccessible::ListItem);
+    QCOMPARE(first->text(QAccessible::Name), lines[0]);
+    QCOMPARE(first->parent(), list);
+    QCOMPARE(list->indexOfChild(first), 0);
+    QVERIFY(!first->state().selected);
+    QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, {20, 3});
+    QVERIFY(first->state().selected);
+    QCOMPARE(list->child(0), first);  // the same item while the line stays in view
+
+    listing->verticalScrollBar()->setValue(listing->verticalScrollBar()->maximum());
+    QCOMPARE(list->child(list->childCount() - 1)->text(QAccessible::Name), lines.last());
+    QCOMPARE(list->indexOfChild(first), -1);  // scrolled out of view
+    QVERIFY(first->state().invisible);
   }
 
   // What a screen reader hears: the labels name their controls, the help button says Help and
