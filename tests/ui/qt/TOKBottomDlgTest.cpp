@@ -34,6 +34,10 @@ class TOKBottomDlgTest : public QObject {
     QCOMPARE(dialog.windowTitle(), "Brontel - Help");
     QCOMPARE(dialog.size(), QSize(313, 214));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    // A dialog's border: a title and a close button, nothing to minimise or maximise.
+    QVERIFY(
+        !(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(control<QPushButton>(dialog, "OKBtn")->geometry(), QRect(79, 180, 75, 25));
     QCOMPARE(control<QPushButton>(dialog, "CancelBtn")->geometry(), QRect(159, 180, 75, 25));
     QCOMPARE(control<QPushButton>(dialog, "CancelBtn")->text(), "Abbrechen");
