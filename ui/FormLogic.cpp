@@ -183,6 +183,10 @@ void FormLogic::listingCommand(ListingCommand command) {
   }
 }
 
+bool FormLogic::listingCommandEnabled(ListingCommand command) {
+  return command == ListingCommand::Copy ? view_.selectedLineCount() > 0 : !listing_.empty();
+}
+
 void FormLogic::copySelectedLines() {
   const std::size_t count = view_.selectedLineCount();
   if (count == 0) return;

@@ -43,6 +43,8 @@ class FormLogic {
   // An entry of the listing's menu, or its key: Copy puts the selected lines on the clipboard,
   // each ended by the platform's line end; Select All selects every line.
   void listingCommand(ListingCommand command);
+  // Whether the menu offers it: Copy while lines are selected, Select All while there are any.
+  bool listingCommandEnabled(ListingCommand command);
   // The most lines Copy takes, the listing of a 4 MiB asset: their text and the clipboard's
   // copies of it stay within some 100 MB. A larger selection gets the error box, which points
   // to Save.

@@ -134,10 +134,13 @@ TEST_F(FormLogicTest, CopyPutsTheSelectedLinesOnTheClipboard) {
   ASSERT_GT(listing.size(), 25u);
   logic.listingCommand(ListingCommand::Copy);
   EXPECT_FALSE(view.clipboard);
+  EXPECT_FALSE(logic.listingCommandEnabled(ListingCommand::Copy));
+  EXPECT_TRUE(logic.listingCommandEnabled(ListingCommand::SelectAll));
 
   std::size_t row = 0;
   while (listing.line(row).substr(0, 5) != "0x00,") ++row;
   view.selection = {{row, row + 2}, {0, 1}};
+  EXPECT_TRUE(logic.listingCommandEnabled(ListingCommand::Copy));
   logic.listingCommand(ListingCommand::Copy);
   const std::string end(FormLogic::kClipboardLineEnd);
   ASSERT_TRUE(view.clipboard);

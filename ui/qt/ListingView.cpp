@@ -139,8 +139,7 @@ void ListingView::contextMenuEvent(QContextMenuEvent* event) {
     action->setShortcut(QKeySequence(
         QString::fromUtf8(item.keys.data(), static_cast<qsizetype>(item.keys.size()))));
     action->setShortcutVisibleInContextMenu(true);
-    action->setEnabled(item.command == ListingCommand::Copy ? !selection_.empty()
-                                                            : lineCount() > 0);
+    action->setEnabled(!commandEnabled_ || commandEnabled_(item.command));
     const ListingCommand chosen = item.command;
     connect(action, &QAction::triggered, this, [this, chosen] { emit command(chosen); });
   }

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 #include "Listing.h"
 #include "ListingSelection.h"
@@ -25,6 +26,10 @@ class ListingView : public QAbstractScrollArea {
   void reload();
   void selectAll();
   const ListingSelection& selection() const noexcept { return selection_; }
+  // Asked, as the context menu opens, which of its commands it offers.
+  void setCommandEnabled(std::function<bool(ListingCommand)> enabled) {
+    commandEnabled_ = std::move(enabled);
+  }
 
   // What a screen reader reads: the lines in view, their text and place in the viewport.
   int lineCount() const;
@@ -57,6 +62,7 @@ class ListingView : public QAbstractScrollArea {
 
   const Listing& listing_;
   ListingSelection selection_;
+  std::function<bool(ListingCommand)> commandEnabled_;
   int rowWidth_;       // a full byte row
   int lineWidth_ = 0;  // the widest line of the listing, padding included
 };

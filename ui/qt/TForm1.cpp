@@ -61,6 +61,8 @@ void TForm1::buildControls() {
   listing_ = controls.only<ListingView>(ControlKind::Listing);
   connect(listing_, &ListingView::command, this,
           [this](ListingCommand command) { logic_.listingCommand(command); });
+  listing_->setCommandEnabled(
+      [this](ListingCommand command) { return logic_.listingCommandEnabled(command); });
   preview_ = std::make_unique<PreviewEdit>(*controls.only<QTextEdit>(ControlKind::Preview));
   progress_ = std::make_unique<ProgressBar>(*controls.only<QProgressBar>(ControlKind::ProgressBar));
 

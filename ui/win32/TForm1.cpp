@@ -305,8 +305,7 @@ void TForm1::showListingMenu(POINT at) {
   HMENU menu = ::CreatePopupMenu();
   const std::vector<MenuItem>& items = WindowDescription::listingMenu();
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const bool possible = items[i].command == ListingCommand::Copy ? selectedLineCount() > 0
-                                                                   : !logic_.listing().empty();
+    const bool possible = logic_.listingCommandEnabled(items[i].command);
     std::string entry(items[i].caption);
     entry.append(1, '\t').append(items[i].keys);
     ::AppendMenuW(menu, MF_STRING | (possible ? 0 : MF_GRAYED), i + 1,
