@@ -1,6 +1,8 @@
 // Presses "Open and Convert" in the real window on a 10 MB and a 100 MB source and reports the
-// time to the listing shown, the memory above the idle window and the progress repaint cost.
+// time to the listing shown, the memory above the idle window and the progress repaint cost;
+// then Ctrl+A and Ctrl+C on the largest listing that copies, and on one that is refused.
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include <random>
 #include <string>
 
+#include "FormLogic.h"
 #include "ListingView.h"
 #include "ProgressBar.h"
 #include "TForm1.h"
@@ -70,6 +74,19 @@ double pressOpen(BenchForm& form) {
   if (!control<brontel::qt::ListingView>(form, "LZiel")->isVisible())
     std::fprintf(stderr, "listing not shown\n");
   return seconds;
+}
+
+// Ctrl+A and Ctrl+C in the listing; the seconds they took. A refusal's error box is closed.
+double copyAll(BenchForm& form) {
+  auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  QElapsedTimer timer;
+  timer.start();
+  QTest::keySequence(listing, QKeySequence::SelectAll);
+  QTest::keySequence(listing, QKeySequence::Copy);
+  return timer.nsecsElapsed() / 1e9;
 }
 
 }  // namespace
@@ -140,6 +157,28 @@ int main(int argc, char** argv) {
         " %d progress repaints costing %.1f %%; save as C %.3f s, %.2f x head -c\n",
         megabytes, withBar, double(peak - idle) / double(size), repaints,
         100.0 * (withBar - withoutBar) / withoutBar, save, save / plain);
+    if (megabytes == 100) {
+      QGuiApplication::clipboard()->clear();
+      const double refused = copyAll(form);
+      std::printf("     copy of %zu lines: refused in %.3f s, clipboard %s\n",
+                  form.listing().size(), refused,
+                  QGuiApplication::clipboard()->text().isEmpty() ? "untouched" : "FILLED");
+    }
   }
+
+  // The largest listing that copies: as many lines as Copy takes, head and tail included.
+  const std::size_t limit = brontel::FormLogic::kCopyLimit;
+  form.path = dir.filePath("limit.bin");
+  writeRandom(form.path, 16 * static_cast<qint64>(limit - 40));
+  pressOpen(form);
+  const long long before = statusBytes("VmRSS:");
+  resetPeak();
+  const double copy = copyAll(form);
+  const long long peak = statusBytes("VmHWM:");
+  const qsizetype copied = QGuiApplication::clipboard()->text().size();
+  std::printf(
+      "copy of %zu lines (at most %zu): %.3f s, %lld characters, %.1f MB above the window\n",
+      form.listing().size(), limit, copy, static_cast<long long>(copied),
+      double(peak - before) / 1e6);
   return 0;
 }
