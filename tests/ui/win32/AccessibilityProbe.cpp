@@ -1,6 +1,6 @@
-// Lists what a screen reader finds in a window of this process's desktop, found by its window
-// class: each child in z-order with its class, its text and the name MSAA gives it, one per
-// line, tab-separated. The window check reads it.
+// Lists what a screen reader finds in a window of the desktop, found by its window class: each
+// child in z-order with its class, its text and the name MSAA gives it ("?" where MSAA gives no
+// object at all), one per line, tab-separated. The window check reads it.
 //   brontel-accessibility-probe CLASS
 // clang-format off
 #include <windows.h>
@@ -24,12 +24,10 @@ std::string nameOf(HWND control) {
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
   BSTR name = nullptr;
-  std::string result = "?";
+  std::string result;
   if (accessible->get_accName(self, &name) == S_OK && name) {
     result = brontel::WideText::toUtf8(name);
     ::SysFreeString(name);
-  } else {
-    result.clear();
   }
   accessible->Release();
   return result;
