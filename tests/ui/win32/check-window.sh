@@ -192,6 +192,11 @@ if ! awk -v dark="$dark" 'BEGIN { exit !(dark > 0.01) }'; then
   echo "the help list shows no text (dark share $dark)" >&2
   exit 1
 fi
+# A screen reader finds its list and both buttons by their texts.
+help_probe=$($wine "$build/tests/ui/brontel-accessibility-probe.exe" TOKBottomDlg | tr -d '\r')
+for control in $'^window\tBrontel - Help\t' $'^Button\tOK\t' $'^Button\tAbbrechen\t' $'^ListBox\t'; do
+  grep -q "$control" <<<"$help_probe" || { echo "Help: no '$control'"; echo "$help_probe"; exit 1; } >&2
+done
 # Without a window manager the keyboard follows the pointer, so it rests on the dialog.
 xdotool mousemove --window "$help" 150 100
 xdotool key Escape
