@@ -125,6 +125,14 @@ class WindowDescription {
   static constexpr std::size_t kListingRowChars = ByteRowWriter::kRowChars;
   // The help button's picture, in pixels at 96 DPI.
   static constexpr int kHelpPictureWidth = 61, kHelpPictureHeight = 22;
+  // Whether a button face of these channels (0 to 255) is too dark for the picture's black
+  // word, which then keeps a light ground: its lightness, the mean of the strongest and the
+  // weakest channel, lies below the middle.
+  static constexpr bool darkFace(int red, int green, int blue) {
+    const int strongest = red > green ? (red > blue ? red : blue) : (green > blue ? green : blue);
+    const int weakest = red < green ? (red < blue ? red : blue) : (green < blue ? green : blue);
+    return strongest + weakest < 255;
+  }
 };
 
 }  // namespace brontel

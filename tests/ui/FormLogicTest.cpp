@@ -203,6 +203,21 @@ TEST_F(FormLogicTest, TextsComeFromTheDescription) {
 }
 
 // The design's places: a control inside a group box lies at the group's place plus its own.
+// The help picture keeps a light ground on faces too dark for its black word, in both
+// front-ends: by lightness, so that a yellow face counts as light and a navy one as dark.
+TEST(WindowDescription, DarkFacesAreThoseBelowHalfLightness) {
+  struct Face {
+    int red, green, blue;
+    bool dark;
+  };
+  for (const Face& face :
+       {Face{0, 0, 0, true}, Face{0x35, 0x35, 0x35, true}, Face{0xF0, 0xF0, 0xF0, false},
+        Face{255, 255, 0, false}, Face{0, 0, 0x80, true}, Face{127, 127, 127, true},
+        Face{128, 128, 127, false}})
+    EXPECT_EQ(WindowDescription::darkFace(face.red, face.green, face.blue), face.dark)
+        << face.red << "," << face.green << "," << face.blue;
+}
+
 TEST(WindowDescription, PlacesAndSizesAreTheDesigns) {
   const WindowDescription& form = WindowDescription::mainWindow();
   EXPECT_EQ(form.place, (Rect{417, 304, 580, 349}));

@@ -82,7 +82,8 @@ QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent
       button->setToolTip(text(control.caption));
       // The picture's black word needs a light face: under a dark theme the button keeps a
       // light one of its own, as designed.
-      if (button->palette().color(QPalette::Button).lightness() < 128) {
+      const QColor face = button->palette().color(QPalette::Button);
+      if (WindowDescription::darkFace(face.red(), face.green(), face.blue())) {
         QPalette light = button->palette();
         light.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
         button->setPalette(light);

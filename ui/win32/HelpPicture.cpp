@@ -38,7 +38,7 @@ HIMAGELIST HelpPicture::load(HINSTANCE instance, int dpi) {
   // face, as under high contrast, the picture keeps its light ground, so that its black word
   // stays readable.
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-  const bool dark = GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114 < 128000;
+  const bool dark = WindowDescription::darkFace(GetRValue(face), GetGValue(face), GetBValue(face));
   HIMAGELIST list = ::ImageList_Create(width, height, ILC_COLOR32 | (dark ? 0 : ILC_MASK), 1, 0);
   if (dark) {
     ::ImageList_Add(list, result, nullptr);
