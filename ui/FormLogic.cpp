@@ -1,5 +1,6 @@
 #include "FormLogic.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -191,17 +192,18 @@ void FormLogic::copySelectedLines() {
   const std::size_t count = view_.selectedLineCount();
   if (count == 0) return;
   if (count > kCopyLimit) throw std::length_error(Messages::selectionTooLarge(count, kCopyLimit));
+  std::vector<LineRange> runs = view_.selectedLines();
+  for (LineRange& run : runs) run.end = std::max(run.first, std::min(run.end, listing_.size()));
+  // The text is measured first, so that it is made in one allocation.
   std::size_t bytes = 0;
-  const std::vector<LineRange> runs = view_.selectedLines();
   for (const LineRange& run : runs)
-    for (std::size_t line = run.first; line < run.end && line < listing_.size(); ++line)
+    for (std::size_t line = run.first; line < run.end; ++line)
       bytes += listing_.lineLength(line) + kClipboardLineEnd.size();
   std::string text;
   text.reserve(bytes);
-  for (const LineRange& run : runs) {
-    for (std::size_t line = run.first; line < run.end && line < listing_.size(); ++line)
+  for (const LineRange& run : runs)
+    for (std::size_t line = run.first; line < run.end; ++line)
       text.append(listing_.line(line)).append(kClipboardLineEnd);
-  }
   view_.setClipboardText(text);
 }
 
