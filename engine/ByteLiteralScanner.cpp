@@ -1,22 +1,14 @@
 #include "ByteLiteralScanner.h"
 
-#include <array>
 #include <cstring>
+
+#include "HexDigits.h"
 
 namespace brontel {
 
 namespace {
 
-constexpr std::uint8_t kNoDigit = 0xFF;
-
-constexpr auto kDigitValue = [] {
-  std::array<std::uint8_t, 256> table{};
-  table.fill(kNoDigit);
-  for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::uint8_t>(c - '0');
-  for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<std::uint8_t>(c - 'A' + 10);
-  for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 10);
-  return table;
-}();
+constexpr const auto& kDigitValue = HexDigits::kValues;
 
 // "x" and "X" differ only in the bit 0x20.
 constexpr bool isX(std::uint8_t c) { return (c | 0x20) == 'x'; }

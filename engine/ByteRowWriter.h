@@ -6,6 +6,8 @@
 #include <span>
 
 #include "ByteRowSink.h"
+#include "CTextLayout.h"
+#include "HexDigits.h"
 #include "LineSink.h"
 
 namespace brontel {
@@ -13,7 +15,7 @@ namespace brontel {
 namespace detail {
 // "0xAB," for every byte, padded to eight characters so an entry is one store.
 inline constexpr auto kByteEntries = [] {
-  constexpr char digits[] = "0123456789ABCDEF";
+  constexpr const char* digits = HexDigits::kUpper;
   std::array<std::array<char, 8>, 256> table{};
   for (int b = 0; b < 256; ++b) {
     table[b] = {'0', 'x', digits[b >> 4], digits[b & 15], ',', 0, 0, 0};
@@ -26,7 +28,7 @@ inline constexpr auto kByteEntries = [] {
 // a ByteRowSink gets the bytes themselves and makes the rows when it shows or writes them.
 class ByteRowWriter {
  public:
-  static constexpr int kEntriesPerRow = 16;
+  static constexpr int kEntriesPerRow = static_cast<int>(CTextLayout::kRowEntries);
   static constexpr int kEntryChars = 5;
   static constexpr int kRowChars = kEntriesPerRow * kEntryChars;
 

@@ -14,8 +14,7 @@ namespace brontel {
 
 namespace {
 
-constexpr std::string_view kSeparator =
-    "//--------------------------------------------------------------";
+using namespace CTextLayout;
 
 void appendAuthorBlock(LineSink& listing) {
   listing.append(kSeparator);
@@ -62,7 +61,7 @@ std::string tableAttribute(const CArrayStyle& style) {
 void appendTableDeclaration(std::string_view table, std::string_view descriptor,
                             const FileKindTexts& texts, const CArrayStyle& style,
                             LineSink& listing) {
-  const std::string declaration = joinText({"extern const uint8_t ", table, "[];"});
+  const std::string declaration = tableDeclaration(table);
   if (!style.externTable) {
     listing.append(declaration);
     return;
@@ -77,37 +76,35 @@ void appendTableDeclaration(std::string_view table, std::string_view descriptor,
   listing.append("#endif");
 }
 
-// The "\xAB" escapes of up to kStringBytes bytes a line. The last line is held back until the
-// end so that it can carry the ";".
+// The "\xAB" escapes of up to kStringLineBytes bytes a line. The last line is held back until
+// the end so that it can carry the ";".
 class StringLines {
  public:
-  static constexpr std::size_t kStringBytes = 64;
-
   explicit StringLines(LineSink& listing) : listing_(listing) {}
 
   void add(std::span<const std::uint8_t> bytes) {
     for (std::uint8_t byte : bytes) {
-      if (count_ == kStringBytes) {
-        line_ += '"';
+      if (count_ == kStringLineBytes) {
+        line_ += kQuote;
         listing_.append(line_);
         line_.resize(1);
         count_ = 0;
       }
       // The two digits of the byte's "0xAB," entry.
       const auto& entry = detail::kByteEntries[byte];
-      const char escape[] = {'\\', 'x', entry[2], entry[3]};
+      const char escape[] = {kEscape[0], kEscape[1], entry[2], entry[3]};
       line_.append(escape, sizeof escape);
       ++count_;
     }
   }
   void finish() {
-    line_ += "\";";
+    line_ += kStringTableEnd;
     listing_.append(line_);
   }
 
  private:
   LineSink& listing_;
-  std::string line_ = "\"";
+  std::string line_ = std::string(1, kQuote);
   std::size_t count_ = 0;
 };
 
@@ -127,22 +124,15 @@ std::string sizeChanged(std::string_view table) {
 
 void appendStringTable(SourceReader& source, std::string_view table, const std::string& attribute,
                        LineSink& listing) {
-  listing.append("#if defined(__GNUC__) || defined(__clang__)");
-  listing.append("#pragma GCC diagnostic push");
-  listing.append("#pragma GCC diagnostic ignored \"-Woverlength-strings\"");
-  listing.append("#endif");
-  listing.append(joinText({"const uint8_t ", table, "[]", attribute, " ="}));
+  for (std::string_view line : kStringPrologue) listing.append(line);
+  listing.append(joinText({tableHead(table), attribute, kStringHeadEnd}));
   StringLines lines(listing);
   for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
   lines.finish();
-  listing.append("#if defined(__GNUC__) || defined(__clang__)");
-  listing.append("#pragma GCC diagnostic pop");
-  listing.append("#endif");
+  for (std::string_view line : kStringEpilogue) listing.append(line);
   if (source.position() + 1 > kMsvcStringLimit) {
-    listing.append("#if defined(_MSC_VER) && !defined(__clang__)");
-    listing.append(
-        joinText({"#error \"", table,
-                  ": MSVC takes no string of this size; convert with --table-form list\""}));
+    listing.append(kMsvcGuard);
+    listing.append(joinText({kErrorStart, table, kMsvcStringError}));
     listing.append("#endif");
   }
 }
@@ -164,7 +154,7 @@ constexpr IncbinTarget kElf = {
 constexpr IncbinTarget kCoff = {"(defined(__GNUC__) || defined(__clang__)) && defined(_WIN32)",
                                 ".rdata$",
                                 ",\\\"dr\\\"",
-                                "!defined(__clang__)",
+                                "!defined(__clang__) || __clang_major__ >= 19",
                                 false,
                                 false};
 constexpr IncbinTarget kMachO = {"defined(__clang__) && defined(__APPLE__) && defined(__MACH__)",
@@ -180,7 +170,7 @@ void appendIncbinAsm(const IncbinTarget& target, std::string_view table, std::st
                      const CArrayStyle& style, LineSink& listing) {
   const std::string count = std::to_string(size);
   listing.append("__asm__(");
-  listing.append(joinText({"  \"  /* asset XXH3-64 ", digest, " */\\n\""}));
+  listing.append(joinText({"  \"  /* ", kDigestNote, digest, " */\\n\""}));
   listing.append(joinText({"  \"  ", target.pushesSection ? ".pushsection " : ".section ", section,
                            target.sectionFlags, "\\n\""}));
   listing.append(joinText({"  \"  .globl ", symbol, "\\n\""}));
@@ -188,8 +178,7 @@ void appendIncbinAsm(const IncbinTarget& target, std::string_view table, std::st
   if (style.align != 0)
     listing.append(joinText({"  \"  .balign ", std::to_string(style.align), "\\n\""}));
   listing.append(joinText({"  \"", symbol, ":\\n\""}));
-  listing.append(
-      joinText({"  \"  .incbin \\\"", CSyntax::assemblerString(style.assetPath), "\\\"\\n\""}));
+  listing.append(joinText({kIncbinStart, CSyntax::assemblerString(style.assetPath), kIncbinEnd}));
   // Exactly the counted bytes. An asset that grew or shrank since the conversion stops the
   // assembler with words that say so where it can evaluate ". - table" in inline assembly;
   // elsewhere .org alone stops a grown one.
@@ -253,10 +242,10 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_vi
   const std::string check =
       joinText({"(sizeof ", table, " == ", count, ", \"", sizeChanged(table), "\");"});
   listing.append("#if defined(__has_embed)");
-  listing.append(joinText({"// asset XXH3-64 ", digest}));
-  listing.append(joinText({"const uint8_t ", table, "[]", attribute, " = {"}));
-  listing.append(joinText({"#embed \"", style.assetPath, "\" if_empty(0)"}));
-  listing.append("};");
+  listing.append(joinText({"// ", kDigestNote, digest}));
+  listing.append(joinText({tableHead(table), attribute, kBraceHeadEnd}));
+  listing.append(joinText({kEmbedStart, style.assetPath, kEmbedEnd}));
+  listing.append(kBraceTableEnd);
   listing.append("#if defined(__cplusplus)");
   listing.append(joinText({"static_assert", check}));
   listing.append("#else");
@@ -270,12 +259,6 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_vi
 }
 
 }  // namespace
-
-GeneratedNames::GeneratedNames(std::string_view arrayName)
-    : descriptor(arrayName),
-      table(joinText({arrayName, "_Table"})),
-      size(joinText({arrayName, "_SIZE"})),
-      guard(joinText({"BRONTEL_", arrayName, "_H"})) {}
 
 std::string HeaderBeside(std::string_view cFile) {
   std::filesystem::path path = PathRules::toFilesystem(cFile);
@@ -303,12 +286,12 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
     appendTableDeclaration(table, arrayName, texts, style, listing);
   switch (style.form) {
     case TableForm::List: {
-      listing.append(joinText({"const uint8_t ", table, "[]", attribute, " = {"}));
+      listing.append(joinText({tableHead(table), attribute, kBraceHeadEnd}));
       ByteRowWriter rowWriter(listing);
       for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);
       rowWriter.finish();
       size = source.position();
-      listing.append("};");
+      listing.append(kBraceTableEnd);
       break;
     }
     case TableForm::String:

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "CTextLayout.h"
 #include "FileKind.h"
 #include "LineSink.h"
 #include "ProgressPacer.h"
@@ -26,14 +27,6 @@ struct CArrayStyle {
   // A header declares the pair: the C text declares the table and the descriptor first, with C
   // linkage under C++ as in the header, so that C and C++ on every ABI link them alike.
   bool externTable = false;
-};
-
-// The names the C text and its header declare for one array name, made here alone: the
-// descriptor NAME, the table NAME_Table, and with a header the count NAME_SIZE and the include
-// guard BRONTEL_NAME_H.
-struct GeneratedNames {
-  explicit GeneratedNames(std::string_view arrayName);
-  std::string descriptor, table, size, guard;
 };
 
 // The header written beside a C file: "logo.c" gives "logo.h", "logo" gives "logo.h".

@@ -1,60 +1,40 @@
 #include "CTextScanner.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <string_view>
 
-#include "CSyntax.h"
+#include "CTextLayout.h"
 #include "FileError.h"
+#include "HexDigits.h"
 #include "Messages.h"
+#include "TextJoin.h"
 
 namespace brontel {
 
 namespace {
 
-// The lines before a string table's head, exactly as the writer puts them.
-constexpr std::array<std::string_view, 4> kStringPrologue = {
-    "#if defined(__GNUC__) || defined(__clang__)",
-    "#pragma GCC diagnostic push",
-    "#pragma GCC diagnostic ignored \"-Woverlength-strings\"",
-    "#endif",
-};
-constexpr std::string_view kIncbinStart = "  \"  .incbin \\\"";
-constexpr std::string_view kIncbinEnd = "\\\"\\n\"";
-constexpr std::string_view kEmbedStart = "#embed \"";
-constexpr std::string_view kEmbedEnd = "\" if_empty(0)";
+using namespace CTextLayout;
 
-constexpr int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "const uint8_t NAME_Table[]ATTRIBUTE =", as the string form writes its head.
-bool isStringHead(std::string_view line) {
-  constexpr std::string_view start = "const uint8_t ";
-  if (!line.starts_with(start) || !line.ends_with(" =")) return false;
-  const std::size_t bracket = line.find("_Table[]", start.size());
-  if (bracket == std::string_view::npos || bracket == start.size()) return false;
-  for (std::size_t i = start.size(); i < bracket; ++i) {
-    if (!CSyntax::isIdentifierChar(line[i])) return false;
-  }
-  return true;
-}
-
-// The bytes of one line of a string table: '"', up to 64 "\xAB" escapes, then '"' or '";'.
-// Returns false, with `bytes` unchanged, for any other line; `last` tells the table's end.
+// The bytes of one line of a string table: '"', up to kStringLineBytes escapes, then '"' or
+// '";'. Returns false, with `bytes` unchanged, for any other line; `last` tells the table's end.
 bool decodeStringLine(std::string_view line, std::string& bytes, bool& last) {
-  if (line.size() < 2 || line.front() != '"') return false;
-  last = line.ends_with("\";");
-  const std::size_t end = line.size() - (last ? 2 : 1);
-  if (!last && line.back() != '"') return false;
-  if ((end - 1) % 4 != 0 || (end - 1) / 4 > 64) return false;
+  if (line.empty() || line.front() != kQuote) return false;
+  std::string_view escapes = line.substr(1);
+  last = escapes.ends_with(kStringTableEnd);
+  if (last) {
+    escapes.remove_suffix(kStringTableEnd.size());
+  } else if (escapes.ends_with(kQuote)) {
+    escapes.remove_suffix(1);
+  } else {
+    return false;
+  }
+  if (escapes.size() % kEscapeChars != 0 || escapes.size() / kEscapeChars > kStringLineBytes)
+    return false;
   const std::size_t before = bytes.size();
-  for (std::size_t at = 1; at < end; at += 4) {
-    const int high = hexValue(line[at + 2]), low = hexValue(line[at + 3]);
-    if (line[at] != '\\' || line[at + 1] != 'x' || high < 0 || low < 0) {
+  for (std::size_t at = 0; at < escapes.size(); at += kEscapeChars) {
+    const std::uint8_t high = HexDigits::valueOf(escapes[at + 2]);
+    const std::uint8_t low = HexDigits::valueOf(escapes[at + 3]);
+    if (escapes.substr(at, kEscape.size()) != kEscape || (high | low) > 15) {
       bytes.resize(before);
       return false;
     }
@@ -113,25 +93,45 @@ void CTextScanner::run(const SweepContext& context) {
     rows.add({reinterpret_cast<const std::uint8_t*>(decoded.data()), decoded.size()});
   };
 
-  std::string line;          // the current line so far, while it may still be one of ours
-  bool overlong = false;     // the current line is longer than any of ours: passed through
-  std::size_t prologue = 0;  // how many lines of kStringPrologue have just been seen
-  bool headNext = false;     // the prologue is complete: a head line starts a table
-  bool inTable = false;
+  std::string line;            // the current line so far, while it may still be one of ours
+  bool overlong = false;       // the current line is longer than any of ours: passed through
+  std::uint64_t newlines = 0;  // the lines before the current one
+  std::size_t prologue = 0;    // how many lines of kStringPrologue have just been seen
+  bool headNext = false;       // the prologue is complete: a head line starts a table
+  std::string declared;        // the table that the line before declared, if it is a declaration
+  std::string declaredFirst;   // the table declared just before the prologue
+  std::string table;           // the string table being read, if any
+  std::uint64_t headLine = 0;
+  std::string ended;         // the string table that ended just before
+  std::size_t afterEnd = 0;  // how many lines of its epilogue and MSVC stop have been seen
   bool first = true;
+  auto broken = [&](std::uint64_t lineNumber, bool textEnded) {
+    return FileError::readFailed(
+        name_, Messages::brokenStringTable(table, headLine, lineNumber, textEnded));
+  };
 
-  // Takes one whole line (without its '\n'): true where it was a table line, whose bytes are then
-  // in `decoded`, to go out once the text before it is scanned.
+  // What to do with one line instead of scanning it: replace it whole by `decoded` (a table
+  // line), or skip its first `skip` characters.
+  struct LineAction {
+    bool table = false;
+    std::size_t skip = 0;
+  };
+  // Takes one whole line (without its '\n').
   auto takeLine = [&](std::string_view text) {
+    const std::uint64_t lineNumber = newlines + 1;
     if (text.ends_with('\r')) text.remove_suffix(1);
-    if (inTable) {
+    LineAction action;
+    if (!table.empty()) {
       bool last = false;
       decoded.clear();
-      if (decodeStringLine(text, decoded, last)) {
-        inTable = !last;
-        return true;
+      if (!decodeStringLine(text, decoded, last)) throw broken(lineNumber, false);
+      if (last) {
+        ended = std::move(table);
+        table.clear();
+        afterEnd = 0;
       }
-      inTable = false;
+      action.table = true;
+      return action;
     }
     if (text.starts_with(kIncbinStart) && text.ends_with(kIncbinEnd)) {
       const std::string_view path =
@@ -143,15 +143,39 @@ void CTextScanner::run(const SweepContext& context) {
           text.substr(kEmbedStart.size(), text.size() - kEmbedStart.size() - kEmbedEnd.size());
       throw FileError::readFailed(name_, Messages::tableInAsset("embed", path));
     }
-    if (headNext && isStringHead(text)) inTable = true;
+    // The MSVC stop after a long table names it once more, which the list form does not.
+    if (!ended.empty()) {
+      if (afterEnd < kStringEpilogue.size()
+              ? text == kStringEpilogue[afterEnd]
+              : afterEnd == kStringEpilogue.size() && text == kMsvcGuard) {
+        ++afterEnd;
+      } else {
+        if (afterEnd > kStringEpilogue.size() && text.starts_with(kErrorStart) &&
+            text.substr(kErrorStart.size()) == joinText({ended, kMsvcStringError}))
+          action.skip = kErrorStart.size() + ended.size();
+        ended.clear();
+      }
+    }
+    if (headNext) {
+      table = tableOfHead(text, kStringHeadEnd);
+      headLine = lineNumber;
+      // Without a header the string form alone declares its table before the prologue: that
+      // name counts once, in the head's place, so that the bytes equal the list form's.
+      if (!table.empty() && table == declaredFirst) action.skip = tableHead(table).size();
+    }
     headNext = false;
     if (prologue < kStringPrologue.size() && text == kStringPrologue[prologue]) {
+      if (prologue == 0) declaredFirst = declared;
       headNext = ++prologue == kStringPrologue.size();
       if (headNext) prologue = 0;
+    } else if (text == kStringPrologue[0]) {
+      prologue = 1;
+      declaredFirst = declared;
     } else {
-      prologue = text == kStringPrologue[0] ? 1 : 0;
+      prologue = 0;
     }
-    return false;
+    declared = tableOfDeclaration(text);
+    return action;
   };
 
   for (auto chunk = context.source.next(); !chunk.empty(); chunk = context.source.next()) {
@@ -167,38 +191,44 @@ void CTextScanner::run(const SweepContext& context) {
       const std::size_t newline = text.find('\n', at);
       const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
       if (overlong) {
-        if (newline != std::string_view::npos) overlong = false;
+        if (newline != std::string_view::npos) {
+          overlong = false;
+          ++newlines;
+        }
       } else if (newline == std::string_view::npos) {
         // The line goes on in the next chunk: held, unless it is longer than any of ours.
+        feed(text.substr(from, at - from));
         if (line.size() + (end - at) > kMaxLine) {
-          feed(text.substr(from, at - from));
+          if (!table.empty()) throw broken(newlines + 1, false);
           feed(line);
           line.clear();
           from = at;
           overlong = true;
-          inTable = false;
           prologue = 0;
           headNext = false;
+          declared.clear();
         } else {
-          feed(text.substr(from, at - from));
           line.append(text.substr(at, end - at));
           from = text.size();
         }
       } else {
         std::string_view whole = text.substr(at, end - at);
-        if (!line.empty()) {
+        const std::size_t held = line.size();  // the part from earlier chunks
+        if (held > 0) {
           line.append(whole);
           whole = line;
         }
-        const bool held = !line.empty();
-        if (takeLine(whole)) {
+        const LineAction action = takeLine(whole);
+        ++newlines;
+        if (action.table) {
           feed(text.substr(from, at - from));
           emitDecoded();
           from = newline + 1;
-        } else if (held) {
+        } else if (action.skip > 0 || held > 0) {
           feed(text.substr(from, at - from));
-          feed(line.substr(0, line.size() - (end - at)));
-          from = at;
+          const std::size_t skip = std::min(action.skip, held);
+          feed(std::string_view(line).substr(skip, held - skip));
+          from = at + (action.skip - skip);
         }
         line.clear();
       }
@@ -207,12 +237,14 @@ void CTextScanner::run(const SweepContext& context) {
     feed(text.substr(from));
   }
   if (!line.empty()) {
-    if (takeLine(line)) {
+    const LineAction action = takeLine(line);
+    if (action.table) {
       emitDecoded();
     } else {
-      feed(line);
+      feed(std::string_view(line).substr(action.skip));
     }
   }
+  if (!table.empty()) throw broken(newlines + (line.empty() ? 0 : 1), true);
   rows.finish();
 }
 

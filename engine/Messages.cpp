@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "CTextLayout.h"
 #include "FileKind.h"
+#include "HexDigits.h"
 #include "TextJoin.h"
 #include "Utf8.h"
 
@@ -39,7 +41,7 @@ std::string Messages::fileFailed(FileErrorKind what, std::string_view path, std:
 }
 
 std::string Messages::shown(std::string_view value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
+  constexpr const char* kDigits = HexDigits::kUpper;
   std::string text;
   text.reserve(value.size());
   for (std::size_t at = 0; at < value.size();) {
@@ -66,6 +68,18 @@ std::string Messages::tableInAsset(std::string_view form, std::string_view asset
   return joinText({"its table (--table-form ", form,
                    ") holds no bytes of its own: the compiler reads them from '", shown(asset),
                    "'; to-bin reads no file that a text names, so take that file itself"});
+}
+
+std::string Messages::brokenStringTable(std::string_view table, std::uint64_t headLine,
+                                        std::uint64_t line, bool textEnded) {
+  const std::string where = std::to_string(line);
+  return joinText({"the string table ", table, " that begins on line ", std::to_string(headLine),
+                   textEnded ? " has no last line '\";' before the text ends after line "
+                             : " is not in Brontel's layout on line ",
+                   where, ", where each line is '\"', at most ",
+                   std::to_string(CTextLayout::kStringLineBytes),
+                   " \\xAB escapes and '\"' (the last '\";'); convert the asset again, or restore "
+                   "that line"});
 }
 
 std::string Messages::invalidArrayName(std::string_view name) {

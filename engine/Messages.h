@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class Messages {
   static std::string nothingToSave();
   // Why a text of the incbin or embed form gives no bytes, as a file error's reason.
   static std::string tableInAsset(std::string_view form, std::string_view asset);
+  // Why a string table that begins in Brontel's layout on `headLine` gives no bytes: `line` is
+  // not in that layout, or the text ends there before the table does.
+  static std::string brokenStringTable(std::string_view table, std::uint64_t headLine,
+                                       std::uint64_t line, bool textEnded);
   static std::string invalidArrayName(std::string_view name);
   // Copy of more listing lines than the window takes at once.
   static std::string selectionTooLarge(std::size_t lines, std::size_t limit);

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "HexDigits.h"
+
 namespace brontel {
 
 void PreviewLine(LineSink& preview, std::uint64_t position, std::uint8_t byte) {
   if (position >= kPreviewBytes) return;
-  static constexpr char kDigits[] = "0123456789ABCDEF";
+  constexpr const char* kDigits = HexDigits::kUpper;
   std::string line = std::to_string(position);
   line += '=';
   line += kDigits[byte >> 4];

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace brontel {
+
+// The lines and widths of the C text that Brontel writes, described once: the writer writes
+// from these, and the reader recognises its own tables by them.
+namespace CTextLayout {
+
+inline constexpr std::string_view kSeparator =
+    "//--------------------------------------------------------------";
+
+// Every table form's head begins so: "const uint8_t NAME_Table[]", then the attribute.
+inline constexpr std::string_view kTableType = "const uint8_t ";
+inline constexpr std::string_view kTableSuffix = "_Table";
+inline constexpr std::string_view kTableBrackets = "[]";
+inline constexpr std::string_view kBraceHeadEnd = " = {";  // list and embed
+inline constexpr std::string_view kStringHeadEnd = " =";
+inline constexpr std::string_view kBraceTableEnd = "};";
+
+// The list form: rows of "0xAB," entries.
+inline constexpr std::size_t kRowEntries = 16;
+
+// The string form: the table between these lines, each line a '"', up to kStringLineBytes
+// escapes "\xAB" and a '"', the last one '";'.
+inline constexpr std::array<std::string_view, 4> kStringPrologue = {
+    "#if defined(__GNUC__) || defined(__clang__)",
+    "#pragma GCC diagnostic push",
+    "#pragma GCC diagnostic ignored \"-Woverlength-strings\"",
+    "#endif",
+};
+inline constexpr std::array<std::string_view, 3> kStringEpilogue = {
+    "#if defined(__GNUC__) || defined(__clang__)",
+    "#pragma GCC diagnostic pop",
+    "#endif",
+};
+inline constexpr std::size_t kStringLineBytes = 64;
+// After a string table too long for MSVC: its stop for MSVC, around the table's name.
+inline constexpr std::string_view kMsvcGuard = "#if defined(_MSC_VER) && !defined(__clang__)";
+inline constexpr std::string_view kErrorStart = "#error \"";
+inline constexpr std::string_view kMsvcStringError =
+    ": MSVC takes no string of this size; convert with --table-form list\"";
+inline constexpr char kQuote = '"';
+inline constexpr std::string_view kStringTableEnd = "\";";
+inline constexpr std::string_view kEscape = "\\x";
+inline constexpr std::size_t kEscapeChars = 4;  // "\xAB"
+
+// The asset's line in the incbin and embed forms, around the path as the compiler reads it.
+inline constexpr std::string_view kIncbinStart = "  \"  .incbin \\\"";
+inline constexpr std::string_view kIncbinEnd = "\\\"\\n\"";
+inline constexpr std::string_view kEmbedStart = "#embed \"";
+inline constexpr std::string_view kEmbedEnd = "\" if_empty(0)";
+// The digit comment before the incbin and embed tables, which a compiler cache keys on.
+inline constexpr std::string_view kDigestNote = "asset XXH3-64 ";
+
+// "const uint8_t NAME_Table[]": the head of the table `table` before its attribute.
+std::string tableHead(std::string_view table);
+// "extern const uint8_t NAME_Table[];": the table's declaration before its definition.
+std::string tableDeclaration(std::string_view table);
+// The table named by a head "const uint8_t NAME_Table[]ATTRIBUTE" + `end`, or empty where
+// `line` is no such head.
+std::string_view tableOfHead(std::string_view line, std::string_view end);
+// The table named by a declaration line, or empty.
+std::string_view tableOfDeclaration(std::string_view line);
+
+}  // namespace CTextLayout
+
+// The names the C text and its header declare for one array name, made here alone: the
+// descriptor NAME, the table NAME_Table, and with a header the count NAME_SIZE and the include
+// guard BRONTEL_NAME_H.
+struct GeneratedNames {
+  explicit GeneratedNames(std::string_view arrayName);
+  std::string descriptor, table, size, guard;
+};
+
+}  // namespace brontel
