@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "CTextScanner.h"
 #include "CTextWriter.h"
 #include "CliMessages.h"
+#include "CliOptions.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "FileError.h"
@@ -26,6 +28,8 @@
 #include "ProgressValue.h"
 #include "SaveResults.h"
 #include "TableForm.h"
+#include "TextJoin.h"
+#include "UsageError.h"
 #include "os/FileIdentity.h"
 #include "os/InputFile.h"
 #include "os/OutputFile.h"
@@ -40,11 +44,6 @@ constexpr std::string_view kStandardInputArg = "-";
 
 using Use = CliMessages::Usage;
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // One C file to write, and where its header goes.
 struct Job {
   std::string input;
@@ -55,136 +54,10 @@ struct Job {
   std::string assetPath;  // what an incbin or embed table names
 };
 
-struct Command {
-  std::string name;
-  std::vector<std::string> inputs;
-  std::optional<std::string> arrayName;
-  std::optional<std::string> sourceName;
-  std::optional<std::string> output;
-  std::optional<std::string> directory;
-  std::optional<std::string> assetPath;
-  bool header = false;
-  bool forCMake = false;  // name: errors speak of brontel_add_asset's NAME
-  CArrayStyle style;
-};
-
-std::uint64_t parseAlignment(const std::string& text) {
-  std::uint64_t value = 0;
-  const bool digits =
-      !text.empty() && text.size() <= 10 &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digits) value = std::stoull(text);
-  if (!digits || !CSyntax::isAlignment(value))
-    throw UsageError(CliMessages::usage(Use::InvalidAlignment, {text}));
-  return value;
-}
-
-// "list, string, incbin or embed"
-std::string tableFormList() {
-  std::string list;
-  const auto names = tableFormNames();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
-    list += names[i].name;
-  }
-  return list;
-}
-
-// The option as the user gave it: "--output=x" gives "--output".
-std::string_view optionName(std::string_view arg) { return arg.substr(0, arg.find('=')); }
-
-Command parse(const std::vector<std::string>& args) {
-  Command command;
-  command.name = args.front();
-  if (command.name != "to-c" && command.name != "to-bin" && command.name != "name")
-    throw UsageError(CliMessages::usage(Use::UnknownCommand, {command.name}));
-  const bool toC = command.name == "to-c";
-  const bool naming = command.name == "name";
-  bool optionsEnded = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    // Matches "--long VALUE", "--long=VALUE" and, where given, "-s VALUE".
-    std::string value;
-    auto option = [&](std::string_view longName, std::string_view shortName = {}) {
-      if (optionsEnded) return false;
-      if (arg == longName || (!shortName.empty() && arg == shortName)) {
-        if (i + 1 >= args.size()) throw UsageError(CliMessages::usage(Use::NeedsValue, {arg}));
-        value = args[++i];
-        return true;
-      }
-      if (arg.size() > longName.size() && arg.starts_with(longName) &&
-          arg[longName.size()] == '=') {
-        value = arg.substr(longName.size() + 1);
-        return true;
-      }
-      return false;
-    };
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!naming && option("--output", "-o")) {
-      if (value.empty())
-        throw UsageError(CliMessages::usage(Use::NeedsFileName, {optionName(arg)}));
-      // "-" is standard output, as it is standard input for INPUT.
-      if (value == kStandardInputArg) {
-        command.output.reset();
-      } else {
-        command.output = value;
-      }
-    } else if ((toC || naming) && option("--name")) {
-      command.arrayName = value;
-    } else if (toC && option("--source-name")) {
-      if (value.empty())
-        throw UsageError(CliMessages::usage(Use::NeedsSourceName, {optionName(arg)}));
-      command.sourceName = value;
-    } else if (toC && option("--dir", "-d")) {
-      if (value.empty()) throw UsageError(CliMessages::usage(Use::NeedsFolder, {optionName(arg)}));
-      command.directory = value;
-    } else if (toC && option("--section")) {
-      if (!CSyntax::isSectionName(value))
-        throw UsageError(CliMessages::usage(Use::InvalidSection, {value}));
-      if (CSyntax::holdsNoBytes(value))
-        throw UsageError(CliMessages::usage(Use::SectionHoldsNoBytes, {value}));
-      command.style.section = value;
-    } else if (toC && option("--align")) {
-      command.style.align = parseAlignment(value);
-    } else if (toC && option("--include-prefix")) {
-      if (!CSyntax::fitsHeaderName(value))
-        throw UsageError(CliMessages::usage(Use::InvalidIncludePrefix));
-      command.style.includePrefix = value;
-    } else if (toC && option("--table-form")) {
-      const auto form = tableFormNamed(value);
-      if (!form)
-        throw UsageError(CliMessages::usage(Use::InvalidTableForm, {value, tableFormList()}));
-      command.style.form = *form;
-    } else if (toC && option("--asset-path")) {
-      if (value.empty())
-        throw UsageError(CliMessages::usage(Use::NeedsAssetPath, {optionName(arg)}));
-      command.assetPath = value;
-    } else if ((toC || naming) && !optionsEnded && arg == "--header") {
-      command.header = true;
-    } else if (naming && !optionsEnded && arg == "--cmake") {
-      command.forCMake = true;
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError(CliMessages::usage(Use::UnknownOption, {arg}));
-    } else {
-      command.inputs.push_back(arg);
-    }
-  }
-  if (command.inputs.empty()) throw UsageError(CliMessages::usage(Use::MissingInput));
-  if (naming && command.inputs.front() == kStandardInputArg)
-    throw UsageError(CliMessages::usage(Use::NameNeedsFile));
-  if (command.assetPath && !readsAssetFile(command.style.form))
-    throw UsageError(CliMessages::usage(Use::AssetPathNeedsForm));
-  if (!command.directory && command.inputs.size() > 1)
-    throw UsageError(toC ? CliMessages::usage(Use::SeveralInputsNeedFolder)
-                         : CliMessages::usage(Use::UnexpectedArgument, {command.inputs[1]}));
-  return command;
-}
-
 namespace fs = std::filesystem;
 
 // What the "Source-File" line shows and the kind comes from.
-std::string shownName(const Command& command, const std::string& input) {
+std::string shownName(const CliCommand& command, const std::string& input) {
   if (command.sourceName) return *command.sourceName;
   return input == kStandardInputArg ? std::string(Messages::kStandardInput) : input;
 }
@@ -229,10 +102,14 @@ std::vector<std::string> symbolsOf(const Job& job) {
 // Refuses a plan that would replace an input, or whose jobs would clash when linked together.
 // Each file is looked at once, so a batch of thousands is checked in linear time.
 void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inputs) {
+  // Standard input counts by the file it is, as standard output does.
+  static const std::string standardInput(Messages::kStandardInput);
   std::map<FileIdentity, const std::string*> inputFiles;
   for (const std::string& input : inputs) {
-    if (input == kStandardInputArg) continue;
-    if (const auto identity = FileIdentity::ofPath(input)) inputFiles.emplace(*identity, &input);
+    const bool fromStandardInput = input == kStandardInputArg;
+    const auto identity =
+        fromStandardInput ? FileIdentity::ofStandardInput() : FileIdentity::ofPath(input);
+    if (identity) inputFiles.emplace(*identity, fromStandardInput ? &standardInput : &input);
   }
   std::map<std::string, const Job*> outputs;
   std::map<std::string, const Job*> symbols;
@@ -289,11 +166,11 @@ void checkHeaderName(const std::string& header, std::string_view fix) {
     throw UsageError(CliMessages::usage(Use::HeaderShadows, {header, shadowed, fix}));
 }
 
-// A header needs a folder beside a regular C file, and a name of its own. Both names must fit
-// their folder before either file is written.
-void checkHeader(const Job& job, std::string_view fix) {
+// Every name a job writes must fit its folder before any file is written. A header needs a
+// folder beside a regular C file, and a name of its own.
+void checkNames(const Job& job, std::string_view fix) {
+  if (job.output) ReplacingFile::checkName(*job.output);
   if (!job.header) return;
-  ReplacingFile::checkName(*job.output);
   ReplacingFile::checkName(*job.header);
   checkHeaderName(*job.header, fix);
   if (isNoRegularFile(*job.output) || PathRules::native().namesDevice(*job.output))
@@ -304,7 +181,7 @@ void checkHeader(const Job& job, std::string_view fix) {
 
 // What an incbin or embed table names: --asset-path, or the input's absolute, canonical path.
 // An input that does not exist is left to the conversion, which reports it as a file error.
-std::string assetPathOf(const Command& command, const std::string& input) {
+std::string assetPathOf(const CliCommand& command, const std::string& input) {
   const TableForm form = command.style.form;
   if (!readsAssetFile(form)) return {};
   const std::string formName = "--table-form " + std::string(nameOf(form));
@@ -322,13 +199,6 @@ std::string assetPathOf(const Command& command, const std::string& input) {
   return path;
 }
 
-// `option` is how the user gave the name: --name, or brontel_add_asset's NAME.
-std::string invalidName(const std::string& name, std::string_view option = "--name") {
-  return CliMessages::usage(
-      Use::InvalidName,
-      {option, name, option == "NAME" ? "HEADER" : "--header", descriptorTypeList()});
-}
-
 // The array name made from a file's stem, as -d and brontel_add_asset name their tables.
 std::string nameFromFile(const std::string& file, bool header,
                          std::string_view nameOption = "--name") {
@@ -343,12 +213,11 @@ std::string nameFromFile(const std::string& file, bool header,
 int print(std::ostream& out, std::string_view text);
 
 // brontel-cli name: the array name that a conversion would use, for build systems to ask.
-int printArrayName(const Command& command, std::ostream& out) {
+void printArrayName(const CliCommand& command, std::ostream& out) {
   const std::string_view option = command.forCMake ? "NAME" : "--name";
   std::string name;
   if (command.arrayName) {
-    name = *command.arrayName;
-    if (!CSyntax::isArrayName(name, command.header)) throw UsageError(invalidName(name, option));
+    name = *command.arrayName;  // checked with the command line
   } else {
     name = nameFromFile(command.inputs.front(), command.header, option);
   }
@@ -358,15 +227,11 @@ int printArrayName(const Command& command, std::ostream& out) {
                                                    ? "give brontel_add_asset another NAME"
                                                    : "give another --name");
   }
-  return print(out, name + "\n");
+  print(out, name + "\n");
 }
 
 // Everything a command will write, checked before anything is.
-std::vector<Job> plan(const Command& command) {
-  if (command.header && !command.output && !command.directory)
-    throw UsageError(CliMessages::usage(Use::HeaderNeedsOutput));
-  if (command.arrayName && !CSyntax::isArrayName(*command.arrayName, command.header))
-    throw UsageError(invalidName(*command.arrayName));
+std::vector<Job> plan(const CliCommand& command) {
   std::vector<Job> jobs;
   if (!command.directory) {
     Job job{command.inputs.front(),
@@ -376,18 +241,11 @@ std::vector<Job> plan(const Command& command) {
             {},
             assetPathOf(command, command.inputs.front())};
     if (command.header) job.header = HeaderBeside(*command.output);
-    checkHeader(job, "choose another output name with -o");
+    checkNames(job, "choose another output name with -o");
     checkSingleJob(job, command.inputs);
     jobs.push_back(std::move(job));
     return jobs;
   }
-  if (command.output) throw UsageError(CliMessages::usage(Use::OutputAndFolder));
-  if (command.arrayName && command.inputs.size() > 1)
-    throw UsageError(CliMessages::usage(Use::NameWithSeveralInputs));
-  if (command.sourceName && command.inputs.size() > 1)
-    throw UsageError(CliMessages::usage(Use::SourceNameWithSeveralInputs));
-  if (command.assetPath && command.inputs.size() > 1)
-    throw UsageError(CliMessages::usage(Use::AssetPathWithSeveralInputs));
   std::error_code error;
   if (!fs::is_directory(PathRules::toFilesystem(*command.directory), error)) {
     const bool exists = fs::exists(PathRules::toFilesystem(*command.directory), error);
@@ -409,7 +267,7 @@ std::vector<Job> plan(const Command& command) {
     if (rules.namesDevice(*job.output))
       throw UsageError(CliMessages::usage(Use::OutputIsDevice, {input, *job.output}));
     if (command.header) job.header = folder + stem + ".h";
-    checkHeader(job, "rename the file, or convert it alone with -o");
+    checkNames(job, "rename the file, or convert it alone with -o");
     jobs.push_back(std::move(job));
   }
   checkJobs(jobs, command.inputs);
@@ -434,7 +292,7 @@ struct Converted {
 
 // Streams the C text as it is made, so memory stays the same for any input size. Without -o it
 // goes to standard output at once; otherwise the files wait for their commit.
-Converted toC(const Command& command, const Job& job) {
+Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
   InputFile source = openInput(job.input);  // first: a missing input creates no output
   const std::string& shown = job.shown;
   NoLines preview;
@@ -449,9 +307,15 @@ Converted toC(const Command& command, const Job& job) {
                    {preview, listing, progress});
     listing.flush();
   };
+  auto noticeCount = [&] {
+    if (writer.byteCount() > std::numeric_limits<std::uint32_t>::max())
+      err << kProgram << ": " << CliMessages::countPast32Bits(job.arrayName, writer.byteCount())
+          << '\n';
+  };
   if (!job.output) {
     OutputFile standardOutput = OutputFile::standardOutput();
     convertInto(standardOutput);
+    noticeCount();
     return {};
   }
   Converted files{std::make_unique<ReplacingFile>(*job.output), nullptr};
@@ -466,6 +330,7 @@ Converted toC(const Command& command, const Job& job) {
     files.header->finish();
   }
   files.target->finish();
+  noticeCount();
   return files;
 }
 
@@ -476,10 +341,10 @@ class PartlyCommitted : public std::runtime_error {
 };
 
 // Converts every job first and replaces the files only once all have converted.
-void toCAll(const Command& command, const std::vector<Job>& jobs) {
+void toCAll(const CliCommand& command, const std::vector<Job>& jobs, std::ostream& err) {
   std::vector<Converted> converted;
   converted.reserve(jobs.size());
-  for (const Job& job : jobs) converted.push_back(toC(command, job));
+  for (const Job& job : jobs) converted.push_back(toC(command, job, err));
   std::string committed;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     try {
@@ -497,7 +362,7 @@ void toCAll(const Command& command, const std::vector<Job>& jobs) {
   }
 }
 
-void toBin(const Command& command, std::ostream& err) {
+void toBin(const CliCommand& command, std::ostream& err) {
   const std::string& input = command.inputs.front();
   checkSingleJob(Job{input, {}, {}, command.output, {}, {}}, command.inputs);
   InputFile source = openInput(input);
@@ -551,18 +416,6 @@ std::string kindsList() {
   return std::string("(").append(list).append(")");
 }
 
-// The help's lines of the forms, from the forms' table: "    list     the default: ...".
-std::string formLines() {
-  std::string lines;
-  for (const TableFormName& form : tableFormNames()) {
-    if (!lines.empty()) lines += '\n';
-    std::string name(form.name);
-    name.resize(9, ' ');
-    lines.append(21, ' ').append(name).append(form.help);
-  }
-  return lines;
-}
-
 // `text` with its one `placeholder` replaced by `value`.
 std::string fillIn(std::string text, std::string_view placeholder, std::string_view value) {
   return text.replace(text.find(placeholder), placeholder.size(), value);
@@ -571,10 +424,55 @@ std::string fillIn(std::string text, std::string_view placeholder, std::string_v
 }  // namespace
 
 std::string CliApp::usage() {
-  std::string text = fillIn(std::string(CliMessages::help()), "KINDS", kindsList());
-  text = fillIn(std::move(text), "FORMS", formLines());
+  std::string alone;  // "--help | --version"
+  for (const CliOptions::Option& option : CliOptions::options()) {
+    if (option.verbs == 0) alone.append(alone.empty() ? "" : " | ").append(option.longName);
+  }
+  const std::string program(kProgram);
+  std::string text = joinText({"Usage: ",
+                               program,
+                               " to-c INPUT [OPTIONS] [-o FILE]\n  or:  ",
+                               program,
+                               " to-c INPUT... -d DIR [OPTIONS]\n  or:  ",
+                               program,
+                               " to-bin ",
+                               CliOptions::synopsis(kToBin),
+                               "\n  or:  ",
+                               program,
+                               " name ",
+                               CliOptions::synopsis(kName),
+                               "\n  or:  ",
+                               program,
+                               " ",
+                               alone,
+                               "\n\n",
+                               CliMessages::commandsHelp(),
+                               "\nOptions:\n",
+                               CliOptions::optionHelp(),
+                               "\n",
+                               CliMessages::exitStatusHelp()});
+  text = fillIn(std::move(text), "KINDS", kindsList());
   return fillIn(std::move(text), "DEFAULT_NAME", kDefaultArrayName);
 }
+
+namespace {
+
+// What each command does once its line is parsed.
+void runCommand(const CliCommand& command, std::ostream& out, std::ostream& err) {
+  switch (command.verb) {
+    case kToC:
+      toCAll(command, plan(command), err);
+      return;
+    case kToBin:
+      toBin(command, err);
+      return;
+    case kName:
+      printArrayName(command, out);
+      return;
+  }
+}
+
+}  // namespace
 
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
@@ -590,13 +488,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
       return print(out, std::string(kProgram) + ' ' + std::string(kVersion) + '\n' +
                             std::string(kLicenceNote) + '\n');
     }
-    const Command command = parse(args);
-    if (command.name == "name") return printArrayName(command, out);
-    if (command.name == "to-c") {
-      toCAll(command, plan(command));
-    } else {
-      toBin(command, err);
-    }
+    runCommand(CliOptions::parse(args), out, err);
     return kOk;
   } catch (const UsageError& error) {
     err << kProgram << ": " << error.what() << '\n'
@@ -610,6 +502,10 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     return kFileError;
   } catch (const std::bad_alloc&) {
     err << kProgram << ": " << Messages::outOfMemory(Messages::Language::English) << '\n';
+    return kFileError;
+  } catch (const std::exception& error) {
+    // Whatever else ends a command: every file it had begun is gone with its owner.
+    err << kProgram << ": " << CliMessages::unexpected(error.what()) << '\n';
     return kFileError;
   }
 }

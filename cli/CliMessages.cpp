@@ -1,6 +1,7 @@
 #include "CliMessages.h"
 
 #include <iterator>
+#include <limits>
 
 #include "Messages.h"
 #include "TextJoin.h"
@@ -10,6 +11,17 @@ namespace brontel {
 std::string CliMessages::noByteFound(std::string_view text) {
   return joinText({"notice: no byte literal (0x and two hex digits) found in '",
                    Messages::shown(text), "': the output is empty"});
+}
+
+std::string CliMessages::unexpected(std::string_view what) {
+  return joinText({"unexpected failure: ", Messages::shown(what)});
+}
+
+std::string CliMessages::countPast32Bits(std::string_view descriptor, std::uint64_t count) {
+  return joinText({"notice: the descriptor ", descriptor, " counts ", std::to_string(count),
+                   " bytes, more than a 32-bit count field holds (at most ",
+                   std::to_string(std::numeric_limits<std::uint32_t>::max()),
+                   "): on a 32-bit target take the count from the header's SIZE or the table"});
 }
 
 std::string CliMessages::utf16Text(std::string_view text) {
@@ -37,10 +49,10 @@ constexpr std::string_view kUsage[] = {
     "is no C keyword and none of the names the C text uses (uint8_t and the other <stdint.h> "
     "names, %4, main), nor a C++ keyword with %3",
     "invalid --section '%1': use letters, digits, _ and . only, not starting with a digit",
-    "invalid --section '%1': sections named .bss, .sbss, .lbss, .tbss, .tdata or .noinit (or "
-    "their .NAME. children) or .gnu.linkonce.b., .sb. or .tb. hold no bytes, are thread-local "
-    "or are never loaded, so the table would read as zeros",
-    "--align needs a power of two from 1 to 268435456, not '%1'",
+    "invalid --section '%1': a Mach-O segment or section name has at most %2 characters",
+    "invalid --section '%1': sections named %2 hold no bytes, are thread-local or are never "
+    "loaded, so the table would read as zeros",
+    "--align needs a power of two from 1 to %2, not '%1'",
     "invalid --include-prefix: it must not hold quotes, control characters or trigraphs",
     "invalid --table-form '%1': use %2",
     "--asset-path needs --table-form incbin or embed",
@@ -91,14 +103,8 @@ std::string CliMessages::usage(Usage which, std::initializer_list<std::string_vi
   return text;
 }
 
-std::string_view CliMessages::help() {
-  return R"(Usage: brontel-cli to-c INPUT [OPTIONS] [-o FILE]
-  or:  brontel-cli to-c INPUT... -d DIR [OPTIONS]
-  or:  brontel-cli to-bin INPUT [-o FILE]
-  or:  brontel-cli name INPUT [--name NAME] [--header] [--cmake]
-  or:  brontel-cli --help | --version
-
-Commands:
+std::string_view CliMessages::commandsHelp() {
+  return R"(Commands:
   to-c     Convert any file into C source: a comment header, an include line chosen by the
            extension KINDS, the bytes as "const uint8_t NAME_Table[]"
            in rows of 16 "0xAB," entries, and a descriptor structure with the byte count.
@@ -110,39 +116,14 @@ Commands:
 
 INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
 a file, a pipe or a device.
+)";
+}
 
-Options:
-  -o, --output FILE
-                   write FILE instead of standard output; FILE is replaced only once the
-                   whole result is written and on the disk, so a failure leaves an existing
-                   FILE unchanged
-  -d, --dir DIR    to-c: write DIR/STEM.c for each INPUT, named after its file: every
-                   character of the stem outside A-Z, a-z, 0-9 and _ becomes _, and a leading
-                   digit gets a _ in front (snd-1.wav gives snd_1, 2logo.bmp gives _2logo)
-  --name NAME      to-c: the array name (default DEFAULT_NAME); a C identifier that is no keyword
-  --source-name NAME
-                   to-c: the name the "Source-File" line shows, whose extension also picks
-                   the kind (default: the file's name, or stdin for standard input)
-  --header         to-c: also write a header beside the C file (logo.c gives logo.h) that
-                   declares NAME_Table, NAME and the byte count NAME_SIZE
-  --section NAME   to-c: place the table in the linker section NAME, such as .ExtFlash (ELF,
-                   COFF), or SEGMENT,SECTION on Mach-O, such as __DATA,__assets
-  --align N        to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)
-  --table-form FORM
-                   to-c: how the table is defined, for compile time; FORM is one of
-FORMS
-  --asset-path PATH
-                   to-c: with incbin or embed, the path the compiler reads INPUT from
-                   (default: INPUT's absolute, canonical path)
-  --include-prefix PREFIX
-                   to-c: what stands before the library header in the include line
-                   (default ..\, so "../" suits GCC on Linux, and "" an include path)
-  --help           show this text
-  --version        show the version and the licence
-
-Exit status:
+std::string_view CliMessages::exitStatusHelp() {
+  return R"(Exit status:
   0  success
-  1  file error: an input cannot be opened or read, an output cannot be created or written
+  1  file error: an input cannot be opened or read, an output cannot be created or written;
+     or any other failure, after which no output is left half written
   2  usage error: an unknown command or option, or a missing or invalid value
 )";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ class CliMessages {
     SeveralInputsNeedFolder,
     InvalidName,
     InvalidSection,
+    MachOSectionTooLong,
     SectionHoldsNoBytes,
     InvalidAlignment,
     InvalidIncludePrefix,
@@ -53,12 +55,17 @@ class CliMessages {
     AlreadyReplaced,
   };
   static std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
-  // The CLI's --help; KINDS, DEFAULT_NAME and FORMS stand for what the tables say.
-  static std::string_view help();
+  // The parts of --help around the usage lines and the options; KINDS stands for the kinds.
+  static std::string_view commandsHelp();
+  static std::string_view exitStatusHelp();
 
   // to-bin's notices.
   static std::string noByteFound(std::string_view text);
   static std::string utf16Text(std::string_view text);
+  // Any failure that has no words of its own.
+  static std::string unexpected(std::string_view what);
+  // to-c's notice of a count that no 32-bit descriptor holds.
+  static std::string countPast32Bits(std::string_view descriptor, std::uint64_t count);
 };
 
 }  // namespace brontel

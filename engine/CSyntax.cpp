@@ -212,10 +212,10 @@ constexpr std::string_view kStandardHeaders[] = {
     "wctype.h",
 };
 
-constexpr std::string_view kNoByteSections[] = {".bss",  ".sbss",  ".lbss",
-                                                ".tbss", ".tdata", ".noinit"};
-constexpr std::string_view kNoByteLinkOnce[] = {".gnu.linkonce.b.", ".gnu.linkonce.sb.",
-                                                ".gnu.linkonce.tb."};
+constexpr CSyntax::NoByteSection kNoByteSections[] = {
+    {".bss", ".gnu.linkonce.b."},   {".sbss", ".gnu.linkonce.sb."},  {".lbss", ".gnu.linkonce.lb."},
+    {".tbss", ".gnu.linkonce.tb."}, {".tdata", ".gnu.linkonce.td."}, {".noinit", ""},
+};
 
 constexpr std::string_view kNoByteMachO[] = {"__bss", "__common", "__thread_bss", "__thread_data",
                                              "__thread_vars"};
@@ -229,6 +229,13 @@ bool listed(const List& list, std::string_view name) {
 bool isPlainSection(std::string_view name) {
   if (name.empty() || isDigit(name.front())) return false;
   return std::all_of(name.begin(), name.end(), [](char c) { return isWordChar(c) || c == '.'; });
+}
+
+// A "segment,section" pair of plain names, of any length.
+bool isMachOPair(std::string_view name) {
+  const std::size_t comma = name.find(',');
+  return comma != std::string_view::npos && isPlainSection(name.substr(0, comma)) &&
+         isPlainSection(name.substr(comma + 1));
 }
 
 }  // namespace
@@ -257,28 +264,37 @@ bool CSyntax::isSectionName(std::string_view name) {
 }
 
 bool CSyntax::isMachOSection(std::string_view name) {
+  if (!isMachOPair(name)) return false;
   const std::size_t comma = name.find(',');
-  if (comma == std::string_view::npos) return false;
-  const std::string_view segment = name.substr(0, comma), section = name.substr(comma + 1);
-  return isPlainSection(segment) && isPlainSection(section) && segment.size() <= 16 &&
-         section.size() <= 16;
+  return comma <= kMachONameLimit && name.size() - comma - 1 <= kMachONameLimit;
 }
+
+CSyntax::SectionProblem CSyntax::sectionProblem(std::string_view name) {
+  if (isMachOPair(name) && !isMachOSection(name)) return SectionProblem::MachOTooLong;
+  if (!isSectionName(name)) return SectionProblem::Characters;
+  return holdsNoBytes(name) ? SectionProblem::HoldsNoBytes : SectionProblem::None;
+}
+
+std::span<const CSyntax::NoByteSection> CSyntax::noByteSections() { return kNoByteSections; }
+
+std::span<const std::string_view> CSyntax::noByteMachOSections() { return kNoByteMachO; }
 
 bool CSyntax::holdsNoBytes(std::string_view section) {
   if (isMachOSection(section)) {
     return listed(kNoByteMachO, section.substr(section.find(',') + 1));
   }
-  for (std::string_view name : kNoByteSections) {
-    if (section == name ||
-        (section.starts_with(name) && section.size() > name.size() && section[name.size()] == '.'))
-      return true;
-  }
-  return std::any_of(std::begin(kNoByteLinkOnce), std::end(kNoByteLinkOnce),
-                     [&](std::string_view prefix) { return section.starts_with(prefix); });
+  return std::any_of(
+      std::begin(kNoByteSections), std::end(kNoByteSections), [&](const NoByteSection& refused) {
+        const std::string_view name = refused.name;
+        const bool child = section.starts_with(name) && section.size() > name.size() &&
+                           section[name.size()] == '.';
+        return section == name || child ||
+               (!refused.linkOnce.empty() && section.starts_with(refused.linkOnce));
+      });
 }
 
 bool CSyntax::isAlignment(std::uint64_t value) {
-  return value != 0 && value <= (std::uint64_t{1} << 28) && (value & (value - 1)) == 0;
+  return value != 0 && value <= kMaxAlignment && (value & (value - 1)) == 0;
 }
 
 bool CSyntax::fitsHeaderName(std::string_view text) {

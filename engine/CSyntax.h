@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,14 +25,27 @@ class CSyntax {
   // such names of at most 16 characters each.
   static bool isSectionName(std::string_view name);
   static bool isMachOSection(std::string_view name);
+  // What is wrong with a section name for the table, in the order it is checked.
+  enum class SectionProblem { None, Characters, MachOTooLong, HoldsNoBytes };
+  static SectionProblem sectionProblem(std::string_view name);
+  // The longest Mach-O segment or section name.
+  static constexpr std::size_t kMachONameLimit = 16;
+  // An ELF section that holds no bytes, is thread-local or is never loaded, and the prefix of its
+  // .gnu.linkonce. siblings, which the usual linker scripts put into it.
+  struct NoByteSection {
+    std::string_view name;
+    std::string_view linkOnce;  // empty: none
+  };
+  static std::span<const NoByteSection> noByteSections();
+  static std::span<const std::string_view> noByteMachOSections();
   // A section that ELF assemblers and the usual linker scripts keep without bytes, thread-local or
-  // never loaded: .bss, .sbss, .lbss, .tbss, .tdata and .noinit with their ".NAME." children, and
-  // .gnu.linkonce.b., .sb. and .tb. sections; on Mach-O the zero-fill and thread-local sections
-  // __bss, __common, __thread_bss, __thread_data and __thread_vars. A table there would read
-  // as zeros.
+  // never loaded: those of noByteSections() with their ".NAME." children and their linkonce
+  // siblings; on Mach-O the zero-fill and thread-local sections of noByteMachOSections(). A table
+  // there would read as zeros.
   static bool holdsNoBytes(std::string_view section);
-  // An alignment for __attribute__((aligned(N))): a power of two up to 2^28.
+  // An alignment for __attribute__((aligned(N))): a power of two up to kMaxAlignment.
   static bool isAlignment(std::uint64_t value);
+  static constexpr std::uint64_t kMaxAlignment = std::uint64_t{1} << 28;
   // Text that can stand between the quotes of #include or #embed: no quote, no control character
   // and no trigraph such as "?" "?=".
   static bool fitsHeaderName(std::string_view text);

@@ -33,8 +33,9 @@ std::string_view tableOfDeclaration(std::string_view line) {
   line.remove_prefix(kExtern.size());
   line.remove_suffix(1);
   const std::string_view table = tableOfHead(line, kTableBrackets);
-  return table.size() + kTableType.size() + kTableBrackets.size() == line.size() ? table
-                                                                                   : std::string_view();
+  return table.size() + kTableType.size() + kTableBrackets.size() == line.size()
+             ? table
+             : std::string_view();
 }
 
 }  // namespace CTextLayout

@@ -16,4 +16,17 @@ inline std::string joinText(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
+// "a, b or c": the words in order, the last two joined by `conjunction`.
+template <typename Words>
+std::string joinWords(const Words& words, std::string_view conjunction = "or") {
+  std::string text;
+  std::size_t i = 0;
+  for (const std::string_view word : words) {
+    if (i > 0) text += i + 1 == words.size() ? joinText({" ", conjunction, " "}) : ", ";
+    text += word;
+    ++i;
+  }
+  return text;
+}
+
 }  // namespace brontel

@@ -64,7 +64,7 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
   install(FILES ${brontel_gz}/changelog.gz ${brontel_gen}/copyright DESTINATION ${brontel_doc_dir})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/brontel.lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brontel)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/brontel-cli.bash
+  install(FILES ${BRONTEL_COMPLETION}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME brontel-cli)
 endif()
 

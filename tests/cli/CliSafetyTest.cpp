@@ -62,10 +62,30 @@ TEST(CliSafety, RefusedBeforeAnythingIsWritten) {
                 same + "text.c" + grows},
            Case{"to-bin over its input through a link", "$CLI to-bin link.c 1<> text.c", 2,
                 same + "link.c" + grows},
+           Case{"to-c of standard input over it", "$CLI to-c - -o loop.wav < loop.wav", 2,
+                "'loop.wav' and 'stdin' are the same file: the output would replace its input"},
+           Case{"to-bin of standard input over it", "$CLI to-bin - -o text.c < text.c", 2,
+                "'text.c' and 'stdin' are the same file"},
+           Case{"a header over standard input", "$CLI to-c - -o pair.c --header < pair.h", 2,
+                "'pair.h' and 'stdin' are the same file"},
            Case{"a .bss section", "$CLI to-c loop.wav --table-form incbin --section .bss", 2,
                 "invalid --section '.bss': sections named .bss, .sbss, .lbss, .tbss, .tdata or "
-                ".noinit (or their .NAME. children) or .gnu.linkonce.b., .sb. or .tb." +
+                ".noinit (or their .NAME. children), .gnu.linkonce.b., .sb., .lb., .tb. or .td. "
+                "and on Mach-O __bss, __common, __thread_bss, __thread_data or __thread_vars" +
                     noBytes},
+           Case{"a linkonce large bss",
+                "$CLI to-c loop.wav --table-form incbin --section "
+                ".gnu.linkonce.lb.x",
+                2, "invalid --section '.gnu.linkonce.lb.x'"},
+           Case{"a linkonce tdata", "$CLI to-c loop.wav --section .gnu.linkonce.td.x", 2,
+                "invalid --section '.gnu.linkonce.td.x'"},
+           Case{"a Mach-O name of 17 characters",
+                "$CLI to-c loop.wav --table-form incbin --section __TEXT,abcdefghijklmnopq", 2,
+                "invalid --section '__TEXT,abcdefghijklmnopq': a Mach-O segment or section name "
+                "has at most 16 characters"},
+           Case{"a batch name that does not fit its folder",
+                "$CLI to-c q.wav " + std::string(255, 'z') + " -d out", 1,
+                "cannot create 'out/" + std::string(255, 'z') + ".c': File name too long"},
            Case{"a .noinit child", "$CLI to-c loop.wav --section .noinit.x", 2,
                 "invalid --section '.noinit.x'"},
            Case{"a .tdata section", "$CLI to-c loop.wav --table-form string --section .tdata", 2,
@@ -118,6 +138,11 @@ TEST(CliSafety, RefusedBeforeAnythingIsWritten) {
     dir.write("stdio.bmp", "x");
     dir.write("stdint.bmp", "x");
     dir.write("text.c", text);
+    dir.write("pair.h", text);
+    dir.write("q.wav", "RIFF");
+    dir.write(std::string(255, 'z'), "RIFF");
+    std::filesystem::create_directories(dir.file("out"));
+    dir.write("out/q.c", text);
     std::filesystem::remove(dir.file("link.c"));
     std::filesystem::create_symlink("text.c", dir.file("link.c"));
     const Shell run = shell(dir, c.line);
@@ -126,6 +151,8 @@ TEST(CliSafety, RefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(run.err.find_first_of("\a\x1B"), std::string::npos);
     EXPECT_EQ(readFile(dir.file("loop.wav")), wav);
     EXPECT_EQ(readFile(dir.file("text.c")), text);
+    EXPECT_EQ(readFile(dir.file("pair.h")), text);
+    EXPECT_EQ(readFile(dir.file("out/q.c")), text);
     const std::string made254(254, 'y');
     for (const std::string& made :
          {std::string("stdint.c"), std::string("stdint.h"), std::string("Time.c"),

@@ -63,6 +63,8 @@ const Compiler kCompilers[] = {
      " embed "},
     // Compiled only: the objects of other platforms, linked and run by their own tests.
     {"mingw_c17", "x86_64-w64-mingw32-gcc -std=c17", "", " list string incbin "},
+    {"mingw_abi_clang19_c17", "clang-19 --target=x86_64-w64-windows-gnu -ffreestanding -std=c17",
+     "", " list string incbin "},
     {"msvc_abi_clang19_c23", "clang-19 --target=x86_64-pc-windows-msvc -ffreestanding -std=c23", "",
      " list string incbin embed "},
     {"i686_msvc_abi_clang19_c17", "clang-19 --target=i686-pc-windows-msvc -ffreestanding -std=c17",
@@ -319,7 +321,10 @@ TEST(TableForm, TheTextChangesWithTheAssetsBytes) {
 }
 
 // An asset that grew or shrank since its conversion stops the assembler with words that say
-// what to do, where .org would have said "attempt to move .org backwards" or padded with zeros.
+// what to do, where .org would have said "attempt to move .org backwards" or padded with zeros:
+// on every target of the compile table that takes incbin. Clang before 19 cannot evaluate the
+// size in inline assembly: there .org stops a grown asset in its own words, and a shrunk one is
+// padded, as the README says.
 TEST(TableForm, AnIncbinAssetOfAnotherSizeStopsTheCompile) {
   TempDir dir;
   const std::string asset = dir.write("asset.bmp", testing::randomBytes(1000));
@@ -329,14 +334,21 @@ TEST(TableForm, AnIncbinAssetOfAnotherSizeStopsTheCompile) {
             0);
   for (const std::size_t size : {1001, 999}) {
     dir.write("asset.bmp", testing::randomBytes(size));
-    for (const std::string compiler :
-         {"gcc", "clang-19", "arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb"}) {
-      SCOPED_TRACE(compiler + ", " + std::to_string(size) + " bytes");
-      NEEDS(compiler);
+    for (const Compiler& compiler : kCompilers) {
+      if (!takes(compiler, "incbin")) continue;
+      const std::string command = compiler.command;
+      SCOPED_TRACE(command + ", " + std::to_string(size) + " bytes");
+      NEEDS(command);
+      const bool oldClang = command.starts_with("clang ");
       const std::string log = dir.file("log");
-      EXPECT_NE(run(compiler + kLibrary + " -c " + shellWord(dir.file("asset.c")) + " -o " +
-                    shellWord(dir.file("a.o")) + " 2>" + shellWord(log)),
-                0);
+      const int status = run(command + kLibrary + " -c " + shellWord(dir.file("asset.c")) + " -o " +
+                             shellWord(dir.file("a.o")) + " 2>" + shellWord(log));
+      if (oldClang && size < 1000) {
+        EXPECT_EQ(status, 0) << readFile(log);
+        continue;
+      }
+      EXPECT_NE(status, 0);
+      if (oldClang) continue;
       EXPECT_NE(readFile(log).find("File1_Table: the asset's size changed since it was "
                                    "converted; convert it again"),
                 std::string::npos)

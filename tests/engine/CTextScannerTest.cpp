@@ -1,13 +1,12 @@
 // The C-to-binary sweep of the CLI: byte literals anywhere, Brontel's string tables by their
 // layout, and nothing else taken for a table.
-#include "CTextScanner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "CArrayWriter.h"
+#include "CTextScanner.h"
 #include "ConversionPass.h"
 #include "FileError.h"
 #include "MemorySource.h"
@@ -181,14 +180,16 @@ TEST(CTextScanner, ATableThatLeavesTheLayoutIsAnErrorNamingTheLine) {
     std::string says;
   };
   const Case cases[] = {
-      {"upper-case X", head + "\"\\x41\"\r\n\"\\X42\";\r\n", "is not in Brontel's layout on line 7"},
+      {"upper-case X", head + "\"\\x41\"\r\n\"\\X42\";\r\n",
+       "is not in Brontel's layout on line 7"},
       {"65 escapes", head + line65 + "\";\r\n", "is not in Brontel's layout on line 6"},
       {"no closing quote", head + "\"\\x41\r\n", "is not in Brontel's layout on line 6"},
       {"a comment", head + "\"\\x41\" /* 0x42 */\r\n\"\";\r\n",
        "is not in Brontel's layout on line 6"},
       {"a short escape", head + "\"\\x4\";\r\n", "is not in Brontel's layout on line 6"},
-      {"the text ends", head + "\"\\x41\"\r\n", "has no last line '\";' before the text ends "
-                                                 "after line 6"},
+      {"the text ends", head + "\"\\x41\"\r\n",
+       "has no last line '\";' before the text ends "
+       "after line 6"},
       {"the text ends in a line", head + "\"\\x41\"", "ends after line 6"},
       {"an overlong line", head + "\"" + std::string(70000, 'x'),
        "is not in Brontel's layout on line 6"},
@@ -201,7 +202,8 @@ TEST(CTextScanner, ATableThatLeavesTheLayoutIsAnErrorNamingTheLine) {
         ADD_FAILURE() << "no error";
       } catch (const FileError& error) {
         const std::string message = error.message(Messages::Language::English);
-        EXPECT_NE(message.find("the string table A_Table that begins on line 5 "), std::string::npos)
+        EXPECT_NE(message.find("the string table A_Table that begins on line 5 "),
+                  std::string::npos)
             << message;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
       }

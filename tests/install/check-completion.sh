@@ -3,6 +3,13 @@
 # offers every command, option and table form that --help lists.
 #   check-completion.sh COMPLETION_SCRIPT BRONTEL_CLI
 set -euo pipefail
+# The script is written by the build; it must pass shellcheck as the hand-written scripts do.
+if command -v shellcheck >/dev/null; then
+  shellcheck -s bash "$1"
+elif [ -n "${CI:-}" ]; then
+  echo "shellcheck is missing"
+  exit 1
+fi
 # shellcheck source=/dev/null  # the completion script under test
 source "$1"
 help=$("$2" --help)

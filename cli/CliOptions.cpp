@@ -1,0 +1,438 @@
+#include "CliOptions.h"
+
+#include <algorithm>
+#include <array>
+
+#include "CSyntax.h"
+#include "CliMessages.h"
+#include "FileKind.h"
+#include "TableForm.h"
+#include "TextJoin.h"
+#include "UsageError.h"
+
+namespace brontel {
+
+namespace CliOptions {
+
+namespace {
+
+using Use = CliMessages::Usage;
+
+constexpr std::string_view kStandardStream = "-";
+
+UsageError usage(Use which, std::initializer_list<std::string_view> values = {}) {
+  return UsageError(CliMessages::usage(which, values));
+}
+
+// A value that must not be empty, with the words that say what it names.
+void needValue(const std::string& value, std::string_view given, Use empty) {
+  if (value.empty()) throw usage(empty, {given});
+}
+
+void takeOutput(CliCommand& command, const std::string& value, std::string_view given) {
+  needValue(value, given, Use::NeedsFileName);
+  // "-" is standard output, as it is standard input for INPUT.
+  if (value == kStandardStream) {
+    command.output.reset();
+  } else {
+    command.output = value;
+  }
+}
+
+void takeDirectory(CliCommand& command, const std::string& value, std::string_view given) {
+  needValue(value, given, Use::NeedsFolder);
+  command.directory = value;
+}
+
+void takeName(CliCommand& command, const std::string& value, std::string_view) {
+  command.arrayName = value;
+}
+
+void takeSourceName(CliCommand& command, const std::string& value, std::string_view given) {
+  needValue(value, given, Use::NeedsSourceName);
+  command.sourceName = value;
+}
+
+void takeHeader(CliCommand& command, const std::string&, std::string_view) {
+  command.header = true;
+}
+
+void takeCMake(CliCommand& command, const std::string&, std::string_view) {
+  command.forCMake = true;
+}
+
+// "a, b or c" of the section names that the engine refuses.
+std::string noByteSectionWords() {
+  std::vector<std::string_view> names, linkOnce;
+  for (const CSyntax::NoByteSection& section : CSyntax::noByteSections()) {
+    names.push_back(section.name);
+    if (!section.linkOnce.empty()) linkOnce.push_back(section.linkOnce);
+  }
+  // ".gnu.linkonce.b., .sb. or .tb.": the common prefix once.
+  constexpr std::string_view kLinkOnce = ".gnu.linkonce";
+  for (std::size_t i = 1; i < linkOnce.size(); ++i) linkOnce[i].remove_prefix(kLinkOnce.size());
+  return joinText({joinWords(names), " (or their .NAME. children), ", joinWords(linkOnce),
+                   " and on Mach-O ", joinWords(CSyntax::noByteMachOSections())});
+}
+
+void takeSection(CliCommand& command, const std::string& value, std::string_view) {
+  switch (CSyntax::sectionProblem(value)) {
+    case CSyntax::SectionProblem::Characters:
+      throw usage(Use::InvalidSection, {value});
+    case CSyntax::SectionProblem::MachOTooLong:
+      throw usage(Use::MachOSectionTooLong,
+                  {value, std::to_string(CSyntax::kMachONameLimit)});
+    case CSyntax::SectionProblem::HoldsNoBytes:
+      throw usage(Use::SectionHoldsNoBytes, {value, noByteSectionWords()});
+    case CSyntax::SectionProblem::None:
+      break;
+  }
+  command.style.section = value;
+}
+
+void takeAlignment(CliCommand& command, const std::string& value, std::string_view) {
+  const bool digits =
+      !value.empty() && value.size() <= 10 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const std::uint64_t alignment = digits ? std::stoull(value) : 0;
+  if (!CSyntax::isAlignment(alignment))
+    throw usage(Use::InvalidAlignment, {value, std::to_string(CSyntax::kMaxAlignment)});
+  command.style.align = alignment;
+}
+
+void takeIncludePrefix(CliCommand& command, const std::string& value, std::string_view) {
+  if (!CSyntax::fitsHeaderName(value)) throw usage(Use::InvalidIncludePrefix);
+  command.style.includePrefix = value;
+}
+
+// "list, string, incbin or embed"
+std::string tableFormWords() {
+  std::vector<std::string_view> names;
+  for (const TableFormName& form : tableFormNames()) names.push_back(form.name);
+  return joinWords(names);
+}
+
+void takeTableForm(CliCommand& command, const std::string& value, std::string_view) {
+  const auto form = tableFormNamed(value);
+  if (!form) throw usage(Use::InvalidTableForm, {value, tableFormWords()});
+  command.style.form = *form;
+}
+
+void takeAssetPath(CliCommand& command, const std::string& value, std::string_view given) {
+  needValue(value, given, Use::NeedsAssetPath);
+  command.assetPath = value;
+}
+
+constexpr unsigned kConverting = kToC | kToBin;
+
+std::string alignmentWords() { return "1 2 4 8 16 32 64 128 256 512 1024 4096"; }
+
+std::string tableFormNameWords() {
+  std::string words;
+  for (const TableFormName& form : tableFormNames()) {
+    if (!words.empty()) words += ' ';
+    words += form.name;
+  }
+  return words;
+}
+
+// "  list     the default: ...", a line for each form.
+std::string tableFormLines() {
+  std::string lines;
+  for (const TableFormName& form : tableFormNames()) {
+    if (!lines.empty()) lines += '\n';
+    std::string name(form.name);
+    name.resize(9, ' ');
+    lines.append("  ").append(name).append(form.help);
+  }
+  return lines;
+}
+
+
+// In the order --help lists them.
+constexpr Option kOptions[] = {
+    {.longName = "--output",
+     .shortName = "-o",
+     .verbs = kConverting,
+     .valueName = "FILE",
+     .help = "write FILE instead of standard output; FILE is replaced only once the\n"
+             "whole result is written and on the disk, so a failure leaves an existing\n"
+             "FILE unchanged",
+     .take = takeOutput,
+     .completion = Completion::File},
+    {.longName = "--dir",
+     .shortName = "-d",
+     .verbs = kToC,
+     .valueName = "DIR",
+     .help = "to-c: write DIR/STEM.c for each INPUT, named after its file: every\n"
+             "character of the stem outside A-Z, a-z, 0-9 and _ becomes _, and a leading\n"
+             "digit gets a _ in front (snd-1.wav gives snd_1, 2logo.bmp gives _2logo)",
+     .take = takeDirectory,
+     .completion = Completion::Folder},
+    {.longName = "--name",
+     .verbs = kToC | kName,
+     .valueName = "NAME",
+     .help = "to-c: the array name (default DEFAULT_NAME); a C identifier that is no keyword",
+     .take = takeName},
+    {.longName = "--source-name",
+     .verbs = kToC,
+     .valueName = "NAME",
+     .help = "to-c: the name the \"Source-File\" line shows, whose extension also picks\n"
+             "the kind (default: the file's name, or stdin for standard input)",
+     .take = takeSourceName,
+     .completion = Completion::File},
+    {.longName = "--header",
+     .verbs = kToC | kName,
+     .help = "to-c: also write a header beside the C file (logo.c gives logo.h) that\n"
+             "declares NAME_Table, NAME and the byte count NAME_SIZE",
+     .take = takeHeader},
+    {.longName = "--section",
+     .verbs = kToC,
+     .valueName = "NAME",
+     .help = "to-c: place the table in the linker section NAME, such as .ExtFlash (ELF,\n"
+             "COFF), or SEGMENT,SECTION on Mach-O, such as __DATA,__assets",
+     .take = takeSection},
+    {.longName = "--align",
+     .verbs = kToC,
+     .valueName = "N",
+     .help = "to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)",
+     .take = takeAlignment,
+     .completion = Completion::Words,
+     .words = alignmentWords},
+    {.longName = "--table-form",
+     .verbs = kToC,
+     .valueName = "FORM",
+     .help = "to-c: how the table is defined, for compile time; FORM is one of",
+     .take = takeTableForm,
+     .completion = Completion::Words,
+     .words = tableFormNameWords,
+     .detail = tableFormLines},
+    {.longName = "--asset-path",
+     .verbs = kToC,
+     .valueName = "PATH",
+     .help = "to-c: with incbin or embed, the path the compiler reads INPUT from\n"
+             "(default: INPUT's absolute, canonical path)",
+     .take = takeAssetPath,
+     .completion = Completion::File},
+    {.longName = "--include-prefix",
+     .verbs = kToC,
+     .valueName = "PREFIX",
+     .help = "to-c: what stands before the library header in the include line\n"
+             "(default ..\\, so \"../\" suits GCC on Linux, and \"\" an include path)",
+     .take = takeIncludePrefix},
+    {.longName = "--cmake",
+     .verbs = kName,
+     .help = "name: word the errors for brontel_add_asset's NAME",
+     .take = takeCMake},
+    {.longName = "--help", .shortName = "-h", .help = "show this text"},
+    {.longName = "--version", .help = "show the version and the licence"},
+};
+
+constexpr Command kCommands[] = {{"to-c", kToC}, {"to-bin", kToBin}, {"name", kName}};
+
+// The option that `arg` names, as "--long", "--long=VALUE" or "-s"; null for none.
+const Option* optionOf(std::string_view arg) {
+  const std::string_view name = arg.substr(0, arg.find('='));
+  for (const Option& option : kOptions) {
+    if (name == option.longName && (name.size() == arg.size() || !option.valueName.empty()))
+      return &option;
+    if (!option.shortName.empty() && arg == option.shortName) return &option;
+  }
+  return nullptr;
+}
+
+// A rule across options, checked once every option is known, in the order of the table.
+struct Rule {
+  unsigned verbs;
+  bool (*broken)(const CliCommand& command);
+  std::string (*message)(const CliCommand& command);
+};
+
+template <Use which>
+std::string plainly(const CliCommand&) {
+  return CliMessages::usage(which);
+}
+
+bool several(const CliCommand& command) { return command.inputs.size() > 1; }
+
+constexpr Rule kRules[] = {
+    {kToC | kToBin | kName, [](const CliCommand& c) { return c.inputs.empty(); },
+     plainly<Use::MissingInput>},
+    {kName, [](const CliCommand& c) { return c.inputs.front() == kStandardStream; },
+     plainly<Use::NameNeedsFile>},
+    {kToC, [](const CliCommand& c) { return c.assetPath && !readsAssetFile(c.style.form); },
+     plainly<Use::AssetPathNeedsForm>},
+    {kToC, [](const CliCommand& c) { return !c.directory && several(c); },
+     plainly<Use::SeveralInputsNeedFolder>},
+    {kToBin | kName, several,
+     [](const CliCommand& c) { return CliMessages::usage(Use::UnexpectedArgument, {c.inputs[1]}); }},
+    {kToC, [](const CliCommand& c) { return c.header && !c.output && !c.directory; },
+     plainly<Use::HeaderNeedsOutput>},
+    {kToC | kName,
+     [](const CliCommand& c) { return c.arrayName && !CSyntax::isArrayName(*c.arrayName, c.header); },
+     [](const CliCommand& c) {
+       // As the user gave the name: --name, or brontel_add_asset's NAME.
+       return CliMessages::usage(Use::InvalidName,
+                                 {c.forCMake ? "NAME" : "--name", *c.arrayName,
+                                  c.forCMake ? "HEADER" : "--header", descriptorTypeList()});
+     }},
+    {kToC, [](const CliCommand& c) { return c.directory && c.output; },
+     plainly<Use::OutputAndFolder>},
+    {kToC, [](const CliCommand& c) { return c.directory && c.arrayName && several(c); },
+     plainly<Use::NameWithSeveralInputs>},
+    {kToC, [](const CliCommand& c) { return c.directory && c.sourceName && several(c); },
+     plainly<Use::SourceNameWithSeveralInputs>},
+    {kToC, [](const CliCommand& c) { return c.directory && c.assetPath && several(c); },
+     plainly<Use::AssetPathWithSeveralInputs>},
+};
+
+constexpr std::size_t kHelpColumn = 19;
+
+}  // namespace
+
+std::span<const Option> options() { return kOptions; }
+
+std::span<const Command> commands() { return kCommands; }
+
+CliCommand parse(const std::vector<std::string>& args) {
+  CliCommand command;
+  command.name = args.front();
+  const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                  [&](const Command& c) { return c.name == command.name; });
+  if (known == std::end(kCommands)) throw usage(Use::UnknownCommand, {command.name});
+  command.verb = known->verb;
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
+      command.inputs.push_back(arg);
+      continue;
+    }
+    const Option* option = optionOf(arg);
+    if (option == nullptr || (option->verbs & command.verb) == 0)
+      throw usage(Use::UnknownOption, {arg});
+    std::string value;
+    const std::size_t equals = arg.find('=');
+    if (!option->valueName.empty()) {
+      if (equals != std::string::npos && arg.starts_with("--")) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        throw usage(Use::NeedsValue, {arg});
+      }
+    }
+    option->take(command, value, arg.substr(0, equals));
+  }
+  for (const Rule& rule : kRules) {
+    if ((rule.verbs & command.verb) != 0 && rule.broken(command))
+      throw UsageError(rule.message(command));
+  }
+  return command;
+}
+
+std::string optionHelp() {
+  std::string text;
+  for (const Option& option : kOptions) {
+    std::string head = "  ";
+    if (!option.shortName.empty()) head.append(option.shortName).append(", ");
+    head.append(option.longName);
+    if (!option.valueName.empty()) head.append(" ").append(option.valueName);
+    text += head;
+    if (head.size() + 2 > kHelpColumn) {
+      text += '\n';
+      head.clear();
+    }
+    text.append(kHelpColumn - head.size(), ' ');
+    const std::string help =
+        option.detail ? joinText({option.help, "\n", option.detail()}) : std::string(option.help);
+    for (const char c : help) {
+      text += c;
+      if (c == '\n') text.append(kHelpColumn, ' ');
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string synopsis(CliVerb verb) {
+  std::string text = "INPUT";
+  for (const Option& option : kOptions) {
+    if ((option.verbs & verb) == 0) continue;
+    text.append(" [").append(option.shortName.empty() ? option.longName : option.shortName);
+    if (!option.valueName.empty()) text.append(" ").append(option.valueName);
+    text += ']';
+  }
+  return text;
+}
+
+std::string bashCompletion() {
+  // The options of each value completion, and of each command, as bash words.
+  auto namesOf = [](const Option& option) {
+    return option.shortName.empty() ? std::string(option.longName)
+                                    : joinText({option.shortName, " ", option.longName});
+  };
+  auto caseOf = [&](Completion completion, std::string_view what) {
+    std::string names;
+    for (const Option& option : kOptions) {
+      if (option.valueName.empty() || option.completion != completion) continue;
+      if (!names.empty()) names += " | ";
+      for (const char c : namesOf(option)) names += c == ' ' ? std::string(" | ") : std::string(1, c);
+    }
+    return names.empty() ? std::string() : joinText({"    ", names, ")\n", what, "      return ;;\n"});
+  };
+  std::string script =
+      "# bash completion for brontel-cli, written by brontel-cli's build from its table of\n"
+      "# options: commands, options, their values, and file names where a file is wanted.\n"
+      "_brontel_cli() {\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+      "  local command=${COMP_WORDS[1]}\n"
+      "  COMPREPLY=()\n"
+      "  if ((COMP_CWORD == 1)); then\n"
+      "    mapfile -t COMPREPLY < <(compgen -W '";
+  for (const Command& command : kCommands) script.append(command.name).append(" ");
+  for (const Option& option : kOptions) {
+    if (option.verbs == 0) script.append(option.longName).append(" ");
+  }
+  script.pop_back();
+  script += "' -- \"$cur\")\n    return\n  fi\n  case $prev in\n";
+  script += caseOf(Completion::File,
+                   "      compopt -o filenames\n"
+                   "      mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n");
+  script += caseOf(Completion::Folder,
+                   "      compopt -o filenames\n"
+                   "      mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n");
+  for (const Option& option : kOptions) {
+    if (option.completion != Completion::Words) continue;
+    script += joinText({"    ", namesOf(option), ")\n      mapfile -t COMPREPLY < <(compgen -W '",
+                        option.words(), "' -- \"$cur\")\n      return ;;\n"});
+  }
+  script += caseOf(Completion::Nothing, "");
+  script += "  esac\n  if [[ $cur == -* ]]; then\n    local options\n    case $command in\n";
+  for (const Command& command : kCommands) {
+    std::string names;
+    for (const Option& option : kOptions) {
+      if ((option.verbs & command.verb) != 0) names.append(" ").append(namesOf(option));
+    }
+    script += joinText({"      ", command.name, ") options='--help", names, "' ;;\n"});
+  }
+  script +=
+      "      *) options='--help' ;;\n"
+      "    esac\n"
+      "    mapfile -t COMPREPLY < <(compgen -W \"$options\" -- \"$cur\")\n"
+      "    return\n"
+      "  fi\n"
+      "  compopt -o filenames\n"
+      "  mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
+      "}\n"
+      "complete -F _brontel_cli brontel-cli\n";
+  return script;
+}
+
+}  // namespace CliOptions
+
+}  // namespace brontel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CliCommand.h"
+
+namespace brontel {
+
+// brontel-cli's commands and options, declared once: parsing, the usage errors, --help and the
+// bash completion are all made from these tables.
+namespace CliOptions {
+
+// How the shell completes an option's value.
+enum class Completion { Nothing, File, Folder, Words };
+
+struct Option {
+  std::string_view longName = {};   // "--output"
+  std::string_view shortName = {};  // "-o", or empty
+  unsigned verbs = 0;          // the commands that take it; 0: none, it stands alone
+  std::string_view valueName = {};  // "FILE"; empty: the option takes no value
+  std::string_view help = {};       // the lines --help shows, by '\n'
+  // Checks the value and records it; throws UsageError. `given` is the option as typed.
+  void (*take)(CliCommand& command, const std::string& value, std::string_view given) = nullptr;
+  Completion completion = Completion::Nothing;
+  std::string (*words)() = nullptr;   // Completion::Words: the words offered, by spaces
+  std::string (*detail)() = nullptr;  // lines below the help, from the engine's tables
+};
+
+struct Command {
+  std::string_view name;
+  CliVerb verb;
+};
+
+std::span<const Option> options();
+std::span<const Command> commands();
+
+// The command line after the program's name; throws UsageError at the first thing wrong.
+CliCommand parse(const std::vector<std::string>& args);
+// The "Options:" part of --help.
+std::string optionHelp();
+// The usage line of a command whose options are few enough to list: "INPUT [-o FILE]".
+std::string synopsis(CliVerb verb);
+// A bash completion script for brontel-cli.
+std::string bashCompletion();
+
+}  // namespace CliOptions
+
+}  // namespace brontel
