@@ -17,6 +17,7 @@
 #include "CSyntax.h"
 #include "CTextScanner.h"
 #include "CTextWriter.h"
+#include "CheckCommand.h"
 #include "CliMessages.h"
 #include "CliOptions.h"
 #include "Contact.h"
@@ -199,17 +200,6 @@ std::string assetPathOf(const CliCommand& command, const std::string& input) {
   return path;
 }
 
-// The array name made from a file's stem, as -d and brontel_add_asset name their tables.
-std::string nameFromFile(const std::string& file, bool header,
-                         std::string_view nameOption = "--name") {
-  const std::string name = CSyntax::identifierFromStem(PathRules::native().stem(file));
-  if (!CSyntax::isArrayName(name, header))
-    throw UsageError(CliMessages::usage(
-        Use::NoUsableName,
-        {file, name, nameOption == "--name" ? "use --name" : "give " + std::string(nameOption)}));
-  return name;
-}
-
 int print(std::ostream& out, std::string_view text);
 
 // brontel-cli name: the array name that a conversion would use, for build systems to ask.
@@ -219,7 +209,7 @@ void printArrayName(const CliCommand& command, std::ostream& out) {
   if (command.arrayName) {
     name = *command.arrayName;  // checked with the command line
   } else {
-    name = nameFromFile(command.inputs.front(), command.header, option);
+    name = CliOptions::arrayNameOf(command.inputs.front(), command.header, option);
   }
   // brontel_add_asset writes NAME.c, and the header beside it.
   if (command.header) {
@@ -261,7 +251,8 @@ std::vector<Job> plan(const CliCommand& command) {
       throw UsageError(CliMessages::usage(Use::StandardInputNeedsSourceName));
     const std::string shown = shownName(command, input);
     const std::string stem = rules.stem(shown);
-    const std::string name = command.arrayName.value_or(nameFromFile(shown, command.header));
+    const std::string name =
+        command.arrayName.value_or(CliOptions::arrayNameOf(shown, command.header));
     Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input)};
     // The device would take the C text and report success.
     if (rules.namesDevice(*job.output))
@@ -443,6 +434,10 @@ std::string CliApp::usage() {
                                CliOptions::synopsis(kName),
                                "\n  or:  ",
                                program,
+                               " check ",
+                               CliOptions::synopsis(kCheck, "IMAGE [ASSET...]"),
+                               "\n  or:  ",
+                               program,
                                " ",
                                alone,
                                "\n\n",
@@ -457,19 +452,22 @@ std::string CliApp::usage() {
 
 namespace {
 
-// What each command does once its line is parsed.
-void runCommand(const CliCommand& command, std::ostream& out, std::ostream& err) {
+// What each command does once its line is parsed; its exit status.
+int runCommand(const CliCommand& command, std::ostream& out, std::ostream& err) {
   switch (command.verb) {
     case kToC:
       toCAll(command, plan(command), err);
-      return;
+      break;
     case kToBin:
       toBin(command, err);
-      return;
+      break;
     case kName:
       printArrayName(command, out);
-      return;
+      break;
+    case kCheck:
+      return runCheck(command, out);
   }
+  return CliApp::kOk;
 }
 
 }  // namespace
@@ -488,8 +486,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
       return print(out, std::string(kProgram) + ' ' + std::string(kVersion) + '\n' +
                             std::string(kLicenceNote) + '\n');
     }
-    runCommand(CliOptions::parse(args), out, err);
-    return kOk;
+    return runCommand(CliOptions::parse(args), out, err);
   } catch (const UsageError& error) {
     err << kProgram << ": " << error.what() << '\n'
         << CliMessages::usage(Use::TryHelp, {kProgram}) << '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace brontel {
 
 // The commands of brontel-cli, as bits, so that an option can name the ones that take it.
-enum CliVerb : unsigned { kToC = 1, kToBin = 2, kName = 4 };
+enum CliVerb : unsigned { kToC = 1, kToBin = 2, kName = 4, kCheck = 8 };
 
 // One command line, parsed and checked option by option.
 struct CliCommand {
@@ -21,6 +22,8 @@ struct CliCommand {
   std::optional<std::string> output;  // none: standard output
   std::optional<std::string> directory;
   std::optional<std::string> assetPath;
+  std::optional<std::string> elf;     // check: the linked ELF of a HEX, S-record or raw image
+  std::optional<std::uint64_t> base;  // check: where a raw image starts
   bool header = false;
   bool forCMake = false;  // name: errors speak of brontel_add_asset's NAME
   CArrayStyle style;

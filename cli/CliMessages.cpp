@@ -1,16 +1,129 @@
 #include "CliMessages.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
+#include "HexDigits.h"
 #include "Messages.h"
 #include "TextJoin.h"
 
 namespace brontel {
 
+namespace {
+
+// "0x90000000": at least eight hex digits.
+std::string address(std::uint64_t value) {
+  std::string digits;
+  for (; value != 0 || digits.size() < 8; value >>= 4)
+    digits.insert(digits.begin(), HexDigits::kUpper[value & 15]);
+  return "0x" + digits;
+}
+
+std::string byteText(std::uint8_t value) {
+  const char text[] = {'0', 'x', HexDigits::kUpper[value >> 4], HexDigits::kUpper[value & 15]};
+  return std::string(text, sizeof text);
+}
+
+}  // namespace
+
 std::string CliMessages::noByteFound(std::string_view text) {
   return joinText({"notice: no byte literal (0x and two hex digits) found in '",
                    Messages::shown(text), "': the output is empty"});
+}
+
+std::string CliMessages::tableLine(const LinkedTable& table) {
+  std::string line = table.table;
+  if (!table.section.empty()) line += " in " + Messages::shown(table.section);
+  if (table.where != LinkedTable::Where::NoBytes) line += " at " + address(table.loadAddress);
+  return joinText({line, ", ", std::to_string(table.size), " bytes"});
+}
+
+std::string CliMessages::checkLine(std::string_view asset, std::string_view image,
+                                   const LinkedTable& table, const AssetComparison* comparison) {
+  const std::string start = joinText({Messages::shown(asset), ": "});
+  using Where = LinkedTable::Where;
+  switch (table.where) {
+    case Where::NotLinked:
+      return joinText({start, table.table, ": not linked: absent from '", Messages::shown(image),
+                       "', or dropped by the linker (--gc-sections drops what nothing uses)"});
+    case Where::NoBytes:
+      return joinText({start, tableLine(table),
+                       ": its section holds no bytes in the image (NOBITS, NOLOAD, or outside "
+                       "every loadable segment), so the table reads as zeros"});
+    case Where::NotInImage:
+      return joinText({start, tableLine(table), ": '", Messages::shown(image), "' does not hold ",
+                       address(table.loadAddress), " to ",
+                       address(table.loadAddress + table.size - (table.size > 0 ? 1 : 0))});
+    case Where::InImage:
+      break;
+  }
+  const std::string found = joinText({start, tableLine(table), ": "});
+  using Verdict = AssetComparison::Verdict;
+  switch (comparison->verdict) {
+    case Verdict::Same:
+      return found + "ok";
+    case Verdict::SameWithNul:
+      return joinText({found, "ok: the asset's ", std::to_string(comparison->assetSize),
+                       " bytes and the string form's NUL"});
+    case Verdict::SizeDiffers:
+      return joinText({found, "the size differs: the asset has ",
+                       std::to_string(comparison->assetSize),
+                       " bytes now; convert it again and link"});
+    case Verdict::BytesDiffer:
+      return joinText({found, "the bytes differ from offset ", std::to_string(comparison->offset),
+                       " on (", byteText(comparison->tableByte), " in the image, ",
+                       byteText(comparison->assetByte),
+                       " in the asset); convert it again and link"});
+  }
+  return found;
+}
+
+std::string CliMessages::tableListing(const std::vector<LinkedTable>& tables) {
+  struct Row {
+    std::string table, section, where, bytes;
+  };
+  std::vector<Row> rows{{"TABLE", "SECTION", "LOAD ADDRESS", "BYTES"}};
+  std::vector<std::pair<std::string, std::pair<std::uint64_t, std::uint64_t>>> totals;
+  for (const LinkedTable& table : tables) {
+    const bool held = table.where != LinkedTable::Where::NoBytes;
+    rows.push_back({table.table, Messages::shown(table.section),
+                    held ? address(table.loadAddress) : "no bytes", std::to_string(table.size)});
+    auto total = std::find_if(totals.begin(), totals.end(), [&](const auto& entry) {
+      return entry.first == rows.back().section;
+    });
+    if (total == totals.end()) total = totals.insert(totals.end(), {rows.back().section, {0, 0}});
+    total->second.first += 1;
+    total->second.second += table.size;
+  }
+  std::size_t widths[3] = {0, 0, 0};
+  for (const Row& row : rows) {
+    widths[0] = std::max(widths[0], row.table.size());
+    widths[1] = std::max(widths[1], row.section.size());
+    widths[2] = std::max(widths[2], row.where.size());
+  }
+  std::string text;
+  for (const Row& row : rows) {
+    std::string line = row.table;
+    line.resize(widths[0] + 2, ' ');
+    line += row.section;
+    line.resize(widths[0] + widths[1] + 4, ' ');
+    line += row.where;
+    line.resize(widths[0] + widths[1] + widths[2] + 6, ' ');
+    text += line + row.bytes + "\n";
+  }
+  for (const auto& [section, count] : totals) {
+    text += joinText({section, ": ", std::to_string(count.first),
+                      count.first == 1 ? " table, " : " tables, ", std::to_string(count.second),
+                      " bytes\n"});
+  }
+  return text;
+}
+
+std::string CliMessages::notElf() { return "not an ELF file"; }
+
+std::string CliMessages::noLoadableSection() {
+  return "no section of it is loaded, so a raw image has no start: give --base";
 }
 
 std::string CliMessages::unexpected(std::string_view what) {
@@ -80,9 +193,16 @@ constexpr std::string_view kUsage[] = {
     "inputs '%1' and '%2' would both declare %3; rename one of the files",
     "Try '%1 --help' for more information.",
     "already replaced: %1",
+    "invalid %1 '%2': use a number, in hex with 0x or in decimal",
+    "--name cannot be used with several assets: each is named after its file",
+    "--name needs ASSET: it names the table of one asset file",
+    "'%1' is an ELF file, which holds its own addresses: %2 is for Intel HEX, S-record and raw "
+    "images",
+    "'%1' is %2 image: give the linked ELF file with --elf, for the tables' addresses",
+    "--base is for raw images, whose bytes carry no address: '%1' is %2 image",
 };
 static_assert(std::size(kUsage) ==
-              static_cast<std::size_t>(CliMessages::Usage::AlreadyReplaced) + 1);
+              static_cast<std::size_t>(CliMessages::Usage::BaseIsForRawImages) + 1);
 
 }  // namespace
 
@@ -113,6 +233,10 @@ std::string_view CliMessages::commandsHelp() {
            order, and write those bytes.
   name     Print the array name that to-c -d gives INPUT (or NAME, checked), for build systems;
            --cmake words its errors for brontel_add_asset.
+  check    Read a linked firmware IMAGE (ELF, Intel HEX, S-record or raw) and compare the
+           table of each ASSET (NAME_Table, NAME as name prints it) with the file, byte for
+           byte, at the table's load address; one line per asset says ok or what is wrong.
+           Without ASSET, list the tables with their sections, addresses and sizes.
 
 INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
 a file, a pipe or a device.
@@ -123,7 +247,8 @@ std::string_view CliMessages::exitStatusHelp() {
   return R"(Exit status:
   0  success
   1  file error: an input cannot be opened or read, an output cannot be created or written;
-     or any other failure, after which no output is left half written
+     check: an asset that the image does not hold intact; or any other failure, after which
+     no output is left half written
   2  usage error: an unknown command or option, or a missing or invalid value
 )";
 }

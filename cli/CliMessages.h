@@ -4,6 +4,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "image/AssetCheck.h"
 
 namespace brontel {
 
@@ -53,6 +56,12 @@ class CliMessages {
     BothDeclare,
     TryHelp,
     AlreadyReplaced,
+    InvalidAddress,
+    NameWithSeveralAssets,
+    NameNeedsAsset,
+    ElfImageTakesNoElf,
+    ImageNeedsElf,
+    BaseIsForRawImages,
   };
   static std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
   // The parts of --help around the usage lines and the options; KINDS stands for the kinds.
@@ -62,6 +71,15 @@ class CliMessages {
   // to-bin's notices.
   static std::string noByteFound(std::string_view text);
   static std::string utf16Text(std::string_view text);
+  // check's lines: a table found, and what is wrong with it or "ok".
+  static std::string tableLine(const LinkedTable& table);
+  static std::string checkLine(std::string_view asset, std::string_view image,
+                               const LinkedTable& table, const AssetComparison* comparison);
+  // check without assets: the tables in columns, then each section's total.
+  static std::string tableListing(const std::vector<LinkedTable>& tables);
+  static std::string notElf();
+  static std::string noLoadableSection();
+
   // Any failure that has no words of its own.
   static std::string unexpected(std::string_view what);
   // to-c's notice of a count that no 32-bit descriptor holds.

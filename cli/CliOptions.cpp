@@ -6,6 +6,8 @@
 #include "CSyntax.h"
 #include "CliMessages.h"
 #include "FileKind.h"
+#include "HexDigits.h"
+#include "PathRules.h"
 #include "TableForm.h"
 #include "TextJoin.h"
 #include "UsageError.h"
@@ -80,8 +82,7 @@ void takeSection(CliCommand& command, const std::string& value, std::string_view
     case CSyntax::SectionProblem::Characters:
       throw usage(Use::InvalidSection, {value});
     case CSyntax::SectionProblem::MachOTooLong:
-      throw usage(Use::MachOSectionTooLong,
-                  {value, std::to_string(CSyntax::kMachONameLimit)});
+      throw usage(Use::MachOSectionTooLong, {value, std::to_string(CSyntax::kMachONameLimit)});
     case CSyntax::SectionProblem::HoldsNoBytes:
       throw usage(Use::SectionHoldsNoBytes, {value, noByteSectionWords()});
     case CSyntax::SectionProblem::None:
@@ -118,6 +119,30 @@ void takeTableForm(CliCommand& command, const std::string& value, std::string_vi
   command.style.form = *form;
 }
 
+void takeElf(CliCommand& command, const std::string& value, std::string_view given) {
+  needValue(value, given, Use::NeedsFileName);
+  command.elf = value;
+}
+
+// A number in hex with 0x, or in decimal.
+void takeBase(CliCommand& command, const std::string& value, std::string_view given) {
+  const bool hex = value.size() > 2 && (value.starts_with("0x") || value.starts_with("0X"));
+  const std::string_view digits = std::string_view(value).substr(hex ? 2 : 0);
+  const int radix = hex ? 16 : 10;
+  std::uint64_t number = 0;
+  bool valid = !digits.empty() && digits.size() <= (hex ? 16u : 20u);
+  for (const char c : digits) {
+    const std::uint8_t digit = HexDigits::valueOf(c);
+    if (!valid || digit >= radix || number > (UINT64_MAX - digit) / static_cast<unsigned>(radix)) {
+      valid = false;
+      break;
+    }
+    number = number * static_cast<unsigned>(radix) + digit;
+  }
+  if (!valid) throw usage(Use::InvalidAddress, {given, value});
+  command.base = number;
+}
+
 void takeAssetPath(CliCommand& command, const std::string& value, std::string_view given) {
   needValue(value, given, Use::NeedsAssetPath);
   command.assetPath = value;
@@ -148,7 +173,6 @@ std::string tableFormLines() {
   return lines;
 }
 
-
 // In the order --help lists them.
 constexpr Option kOptions[] = {
     {.longName = "--output",
@@ -170,9 +194,10 @@ constexpr Option kOptions[] = {
      .take = takeDirectory,
      .completion = Completion::Folder},
     {.longName = "--name",
-     .verbs = kToC | kName,
+     .verbs = kToC | kName | kCheck,
      .valueName = "NAME",
-     .help = "to-c: the array name (default DEFAULT_NAME); a C identifier that is no keyword",
+     .help = "to-c, name and check: the array name (default DEFAULT_NAME); a C identifier\n"
+             "that is no keyword",
      .take = takeName},
     {.longName = "--source-name",
      .verbs = kToC,
@@ -220,6 +245,20 @@ constexpr Option kOptions[] = {
      .help = "to-c: what stands before the library header in the include line\n"
              "(default ..\\, so \"../\" suits GCC on Linux, and \"\" an include path)",
      .take = takeIncludePrefix},
+    {.longName = "--elf",
+     .verbs = kCheck,
+     .valueName = "ELF",
+     .help = "check: the linked ELF file of a HEX, S-record or raw IMAGE, which tells\n"
+             "where each table lies",
+     .take = takeElf,
+     .completion = Completion::File},
+    {.longName = "--base",
+     .verbs = kCheck,
+     .valueName = "ADDRESS",
+     .help = "check: the address where a raw IMAGE starts, in hex with 0x or decimal\n"
+             "(default: the lowest load address of ELF's sections, as objcopy -O binary\n"
+             "counts)",
+     .take = takeBase},
     {.longName = "--cmake",
      .verbs = kName,
      .help = "name: word the errors for brontel_add_asset's NAME",
@@ -228,7 +267,8 @@ constexpr Option kOptions[] = {
     {.longName = "--version", .help = "show the version and the licence"},
 };
 
-constexpr Command kCommands[] = {{"to-c", kToC}, {"to-bin", kToBin}, {"name", kName}};
+constexpr Command kCommands[] = {
+    {"to-c", kToC}, {"to-bin", kToBin}, {"name", kName}, {"check", kCheck}};
 
 // The option that `arg` names, as "--long", "--long=VALUE" or "-s"; null for none.
 const Option* optionOf(std::string_view arg) {
@@ -256,8 +296,12 @@ std::string plainly(const CliCommand&) {
 bool several(const CliCommand& command) { return command.inputs.size() > 1; }
 
 constexpr Rule kRules[] = {
-    {kToC | kToBin | kName, [](const CliCommand& c) { return c.inputs.empty(); },
+    {kToC | kToBin | kName | kCheck, [](const CliCommand& c) { return c.inputs.empty(); },
      plainly<Use::MissingInput>},
+    {kCheck, [](const CliCommand& c) { return c.arrayName && c.inputs.size() > 2; },
+     plainly<Use::NameWithSeveralAssets>},
+    {kCheck, [](const CliCommand& c) { return c.arrayName && c.inputs.size() < 2; },
+     plainly<Use::NameNeedsAsset>},
     {kName, [](const CliCommand& c) { return c.inputs.front() == kStandardStream; },
      plainly<Use::NameNeedsFile>},
     {kToC, [](const CliCommand& c) { return c.assetPath && !readsAssetFile(c.style.form); },
@@ -265,11 +309,15 @@ constexpr Rule kRules[] = {
     {kToC, [](const CliCommand& c) { return !c.directory && several(c); },
      plainly<Use::SeveralInputsNeedFolder>},
     {kToBin | kName, several,
-     [](const CliCommand& c) { return CliMessages::usage(Use::UnexpectedArgument, {c.inputs[1]}); }},
+     [](const CliCommand& c) {
+       return CliMessages::usage(Use::UnexpectedArgument, {c.inputs[1]});
+     }},
     {kToC, [](const CliCommand& c) { return c.header && !c.output && !c.directory; },
      plainly<Use::HeaderNeedsOutput>},
-    {kToC | kName,
-     [](const CliCommand& c) { return c.arrayName && !CSyntax::isArrayName(*c.arrayName, c.header); },
+    {kToC | kName | kCheck,
+     [](const CliCommand& c) {
+       return c.arrayName && !CSyntax::isArrayName(*c.arrayName, c.header);
+     },
      [](const CliCommand& c) {
        // As the user gave the name: --name, or brontel_add_asset's NAME.
        return CliMessages::usage(Use::InvalidName,
@@ -289,6 +337,15 @@ constexpr Rule kRules[] = {
 constexpr std::size_t kHelpColumn = 19;
 
 }  // namespace
+
+std::string arrayNameOf(const std::string& file, bool header, std::string_view nameOption) {
+  const std::string name = CSyntax::identifierFromStem(PathRules::native().stem(file));
+  if (!CSyntax::isArrayName(name, header))
+    throw usage(
+        Use::NoUsableName,
+        {file, name, nameOption == "--name" ? "use --name" : "give " + std::string(nameOption)});
+  return name;
+}
 
 std::span<const Option> options() { return kOptions; }
 
@@ -359,8 +416,8 @@ std::string optionHelp() {
   return text;
 }
 
-std::string synopsis(CliVerb verb) {
-  std::string text = "INPUT";
+std::string synopsis(CliVerb verb, std::string_view operands) {
+  std::string text(operands);
   for (const Option& option : kOptions) {
     if ((option.verbs & verb) == 0) continue;
     text.append(" [").append(option.shortName.empty() ? option.longName : option.shortName);
@@ -381,9 +438,11 @@ std::string bashCompletion() {
     for (const Option& option : kOptions) {
       if (option.valueName.empty() || option.completion != completion) continue;
       if (!names.empty()) names += " | ";
-      for (const char c : namesOf(option)) names += c == ' ' ? std::string(" | ") : std::string(1, c);
+      for (const char c : namesOf(option))
+        names += c == ' ' ? std::string(" | ") : std::string(1, c);
     }
-    return names.empty() ? std::string() : joinText({"    ", names, ")\n", what, "      return ;;\n"});
+    return names.empty() ? std::string()
+                         : joinText({"    ", names, ")\n", what, "      return ;;\n"});
   };
   std::string script =
       "# bash completion for brontel-cli, written by brontel-cli's build from its table of\n"

@@ -19,7 +19,7 @@ enum class Completion { Nothing, File, Folder, Words };
 struct Option {
   std::string_view longName = {};   // "--output"
   std::string_view shortName = {};  // "-o", or empty
-  unsigned verbs = 0;          // the commands that take it; 0: none, it stands alone
+  unsigned verbs = 0;               // the commands that take it; 0: none, it stands alone
   std::string_view valueName = {};  // "FILE"; empty: the option takes no value
   std::string_view help = {};       // the lines --help shows, by '\n'
   // Checks the value and records it; throws UsageError. `given` is the option as typed.
@@ -39,10 +39,14 @@ std::span<const Command> commands();
 
 // The command line after the program's name; throws UsageError at the first thing wrong.
 CliCommand parse(const std::vector<std::string>& args);
+// The array name made from a file's stem, as -d, name, check and brontel_add_asset name their
+// tables; `nameOption` is how the user gives another: --name, or brontel_add_asset's NAME.
+std::string arrayNameOf(const std::string& file, bool header,
+                        std::string_view nameOption = "--name");
 // The "Options:" part of --help.
 std::string optionHelp();
 // The usage line of a command whose options are few enough to list: "INPUT [-o FILE]".
-std::string synopsis(CliVerb verb);
+std::string synopsis(CliVerb verb, std::string_view operands = "INPUT");
 // A bash completion script for brontel-cli.
 std::string bashCompletion();
 

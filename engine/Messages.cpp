@@ -82,6 +82,16 @@ std::string Messages::brokenStringTable(std::string_view table, std::uint64_t he
                    "that line"});
 }
 
+std::string Messages::damagedImage(std::string_view format, std::uint64_t offset,
+                                   std::string_view what) {
+  return joinText({"damaged ", format, " file at offset ", std::to_string(offset), ": ", what});
+}
+
+std::string Messages::bigEndianElf() {
+  return "a big-endian ELF file, which check does not read: it reads the little-endian ELF files "
+         "of Arm Cortex-M and x86 programs";
+}
+
 std::string Messages::invalidArrayName(std::string_view name) {
   return joinText({"Der Name \"", shown(name),
                    "\" ist kein gültiger C-Bezeichner: erlaubt sind Buchstaben, Ziffern und _, "

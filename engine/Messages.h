@@ -30,6 +30,10 @@ class Messages {
   // not in that layout, or the text ends there before the table does.
   static std::string brokenStringTable(std::string_view table, std::uint64_t headLine,
                                        std::uint64_t line, bool textEnded);
+  // Why a firmware image cannot be read: `format` is damaged at `offset`, where `what` is.
+  static std::string damagedImage(std::string_view format, std::uint64_t offset,
+                                  std::string_view what);
+  static std::string bigEndianElf();
   static std::string invalidArrayName(std::string_view name);
   // Copy of more listing lines than the window takes at once.
   static std::string selectionTooLarge(std::size_t lines, std::size_t limit);

@@ -1,6 +1,4 @@
 // brontel-cli in this process: the table of options and the last line of defence.
-#include "CliApp.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <streambuf>
 
 #include "CSyntax.h"
+#include "CliApp.h"
 #include "CliOptions.h"
 #include "TempDir.h"
 
@@ -112,8 +111,7 @@ TEST(CliApp, ACountPast32BitsIsExactAndNoticed) {
     std::filesystem::resize_file(asset, size);
     const std::filesystem::path output = folder / "big.c";
     std::ostringstream out, err;
-    EXPECT_EQ(CliApp::run({"to-c", asset.string(), "--table-form", "incbin", "-o",
-                           output.string()},
+    EXPECT_EQ(CliApp::run({"to-c", asset.string(), "--table-form", "incbin", "-o", output.string()},
                           out, err),
               CliApp::kOk);
     std::ifstream text(output, std::ios::binary);

@@ -1,0 +1,133 @@
+#include "image/HexImages.h"
+
+#include <string>
+#include <vector>
+
+#include "FileError.h"
+#include "HexDigits.h"
+#include "Messages.h"
+
+namespace brontel {
+
+namespace {
+
+// The lines of a record text, each with the offset where it starts, without their line ends;
+// empty lines left out.
+template <typename Each>
+void forEachLine(std::span<const std::uint8_t> text, Each each) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end > start) each(start, text.subspan(start, end - start));
+    start = end + 1;
+  }
+}
+
+// The bytes that the hex digits of `digits` stand for; false where one is no hex digit or
+// their count is odd.
+bool hexBytes(std::span<const std::uint8_t> digits, std::vector<std::uint8_t>& bytes) {
+  if (digits.size() % 2 != 0) return false;
+  bytes.clear();
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    const std::uint8_t high = HexDigits::valueOf(digits[i]), low = HexDigits::valueOf(digits[i + 1]);
+    if ((high | low) > 15) return false;
+    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+  }
+  return true;
+}
+
+class RecordText {
+ public:
+  RecordText(std::string_view name, std::string_view format) : name_(name), format_(format) {}
+  FileError damaged(std::size_t offset, std::string_view what) const {
+    return FileError::readFailed(name_, Messages::damagedImage(format_, offset, what));
+  }
+  void add(MemoryImage& image, std::size_t offset, std::uint64_t address,
+           std::span<const std::uint8_t> bytes) const {
+    if (!image.add(address, bytes)) throw damaged(offset, "a record overlaps an earlier one");
+  }
+
+ private:
+  std::string name_;
+  std::string_view format_;
+};
+
+std::uint64_t bigEndian(std::span<const std::uint8_t> bytes) {
+  std::uint64_t value = 0;
+  for (const std::uint8_t byte : bytes) value = value << 8 | byte;
+  return value;
+}
+
+}  // namespace
+
+MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text) {
+  const RecordText records(name, "Intel HEX");
+  MemoryImage image;
+  std::uint64_t base = 0;
+  bool ended = false;
+  std::vector<std::uint8_t> bytes;
+  forEachLine(text, [&](std::size_t offset, std::span<const std::uint8_t> line) {
+    if (ended) throw records.damaged(offset, "a record after the end-of-file record");
+    // ":" count(1) address(2) type(1) data(count) checksum(1), in hex digits.
+    if (line[0] != ':' || !hexBytes(line.subspan(1), bytes) || bytes.size() < 5 ||
+        bytes.size() != 5u + bytes[0])
+      throw records.damaged(offset, "a line that is no Intel HEX record");
+    std::uint8_t sum = 0;
+    for (const std::uint8_t byte : bytes) sum = static_cast<std::uint8_t>(sum + byte);
+    if (sum != 0) throw records.damaged(offset, "a record whose checksum is wrong");
+    const std::span<const std::uint8_t> data(bytes.data() + 4, bytes[0]);
+    const std::uint64_t address = bytes[1] << 8 | bytes[2];
+    switch (bytes[3]) {
+      case 0x00:  // data
+        records.add(image, offset, base + address, data);
+        break;
+      case 0x01:  // end of file
+        ended = true;
+        break;
+      case 0x02:  // extended segment address: the base is the value times 16
+        if (data.size() != 2) throw records.damaged(offset, "a segment address of another size");
+        base = bigEndian(data) << 4;
+        break;
+      case 0x04:  // extended linear address: the upper 16 bits
+        if (data.size() != 2) throw records.damaged(offset, "a linear address of another size");
+        base = bigEndian(data) << 16;
+        break;
+      case 0x03:  // start addresses, which say nothing of the bytes
+      case 0x05:
+        break;
+      default:
+        throw records.damaged(offset, "a record of an unknown type");
+    }
+  });
+  return image;
+}
+
+MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text) {
+  const RecordText records(name, "S-record");
+  MemoryImage image;
+  std::vector<std::uint8_t> bytes;
+  forEachLine(text, [&](std::size_t offset, std::span<const std::uint8_t> line) {
+    // "S" type count address data checksum; the count covers address, data and checksum.
+    if (line.size() < 4 || line[0] != 'S' || line[1] < '0' || line[1] > '9' ||
+        !hexBytes(line.subspan(2), bytes) || bytes.empty() || bytes.size() != 1u + bytes[0])
+      throw records.damaged(offset, "a line that is no S-record");
+    std::uint8_t sum = 0;
+    for (const std::uint8_t byte : bytes) sum = static_cast<std::uint8_t>(sum + byte);
+    if (sum != 0xFF) throw records.damaged(offset, "a record whose checksum is wrong");
+    const int type = line[1] - '0';
+    // The address widths of S0 to S9; S4 is reserved.
+    constexpr int kAddressBytes[] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
+    const std::size_t width = static_cast<std::size_t>(kAddressBytes[type]);
+    if (type == 4 || bytes.size() < 2 + width)
+      throw records.damaged(offset, "an S-record of an unknown type or too short");
+    if (type >= 1 && type <= 3) {
+      const std::span<const std::uint8_t> record(bytes);
+      records.add(image, offset, bigEndian(record.subspan(1, width)),
+                  record.subspan(1 + width, bytes.size() - 2 - width));
+    }
+  });
+  return image;
+}
+
+}  // namespace brontel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "image/MemoryImage.h"
+
+namespace brontel {
+
+// The text formats of flash images: each line a record with its address, its bytes and a
+// checksum. A line that is no record, a wrong checksum or an overlap is a FileError that names
+// the file and the line's offset.
+
+// Intel HEX: data, end of file, and extended segment and linear addresses.
+MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text);
+// Motorola S-record: S1, S2 and S3 data with 16-, 24- and 32-bit addresses.
+MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text);
+
+}  // namespace brontel
