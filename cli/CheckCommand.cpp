@@ -94,7 +94,8 @@ int runCheck(const CliCommand& command, std::ostream& out) {
     const bool holds = comparison && (comparison->verdict == AssetComparison::Verdict::Same ||
                                       comparison->verdict == AssetComparison::Verdict::SameWithNul);
     if (!holds) status = CliApp::kFileError;
-    printLine(out, CliMessages::checkLine(asset, imagePath, table, comparison ? &*comparison : nullptr));
+    printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
+                                          comparison ? &*comparison : nullptr));
   }
   out.flush();
   return status;

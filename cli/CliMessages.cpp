@@ -40,12 +40,13 @@ std::string CliMessages::tableLine(const LinkedTable& table) {
 }
 
 std::string CliMessages::checkLine(std::string_view asset, std::string_view image,
-                                   const LinkedTable& table, const AssetComparison* comparison) {
+                                   std::string_view elf, const LinkedTable& table,
+                                   const AssetComparison* comparison) {
   const std::string start = joinText({Messages::shown(asset), ": "});
   using Where = LinkedTable::Where;
   switch (table.where) {
     case Where::NotLinked:
-      return joinText({start, table.table, ": not linked: absent from '", Messages::shown(image),
+      return joinText({start, table.table, ": not linked: absent from '", Messages::shown(elf),
                        "', or dropped by the linker (--gc-sections drops what nothing uses)"});
     case Where::NoBytes:
       return joinText({start, tableLine(table),

@@ -73,7 +73,7 @@ class CliMessages {
   static std::string utf16Text(std::string_view text);
   // check's lines: a table found, and what is wrong with it or "ok".
   static std::string tableLine(const LinkedTable& table);
-  static std::string checkLine(std::string_view asset, std::string_view image,
+  static std::string checkLine(std::string_view asset, std::string_view image, std::string_view elf,
                                const LinkedTable& table, const AssetComparison* comparison);
   // check without assets: the tables in columns, then each section's total.
   static std::string tableListing(const std::vector<LinkedTable>& tables);

@@ -58,11 +58,13 @@ LinkedTable AssetCheck::find(std::string_view table) const {
 std::vector<LinkedTable> AssetCheck::brontelTables() const {
   std::map<std::string_view, const ElfImage::Symbol*> objects;
   for (const ElfImage::Symbol& symbol : elf_.symbols()) {
-    if (symbol.type == ElfImage::kObject && symbol.section != 0) objects.emplace(symbol.name, &symbol);
+    if (symbol.type == ElfImage::kObject && symbol.section != 0)
+      objects.emplace(symbol.name, &symbol);
   }
   std::vector<LinkedTable> tables;
   for (const auto& [name, symbol] : objects) {
-    if (!name.ends_with(CTextLayout::kTableSuffix) || name.size() == CTextLayout::kTableSuffix.size())
+    if (!name.ends_with(CTextLayout::kTableSuffix) ||
+        name.size() == CTextLayout::kTableSuffix.size())
       continue;
     if (objects.contains(name.substr(0, name.size() - CTextLayout::kTableSuffix.size())))
       tables.push_back(locate(*symbol));
@@ -94,7 +96,8 @@ AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource
     const std::uint64_t at = result.assetSize;
     result.assetSize += got;
     if (differs || at >= table.size()) continue;
-    const std::size_t overlap = static_cast<std::size_t>(std::min<std::uint64_t>(got, table.size() - at));
+    const std::size_t overlap =
+        static_cast<std::size_t>(std::min<std::uint64_t>(got, table.size() - at));
     const auto mismatch =
         std::mismatch(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(overlap),
                       table.begin() + static_cast<std::ptrdiff_t>(at));
@@ -112,7 +115,8 @@ AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource
   } else if (differs) {
     result.verdict = AssetComparison::Verdict::BytesDiffer;
   } else {
-    result.verdict = withNul ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
+    result.verdict =
+        withNul ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
   }
   return result;
 }

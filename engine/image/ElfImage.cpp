@@ -10,8 +10,8 @@ namespace brontel {
 namespace {
 
 constexpr std::uint8_t kMagic[] = {0x7F, 'E', 'L', 'F'};
-constexpr std::uint32_t kLoad = 1;       // PT_LOAD
-constexpr std::uint32_t kSymbolTable = 2;  // SHT_SYMTAB
+constexpr std::uint32_t kLoad = 1;                // PT_LOAD
+constexpr std::uint32_t kSymbolTable = 2;         // SHT_SYMTAB
 constexpr std::uint32_t kExtendedIndex = 0xFFFF;  // SHN_XINDEX
 constexpr std::uint32_t kFirstReserved = 0xFF00;  // SHN_LORESERVE
 
@@ -139,8 +139,7 @@ ElfImage::ElfImage(std::string_view name, std::span<const std::uint8_t> bytes) :
 }
 
 const ElfImage::Section* ElfImage::sectionOf(const Symbol& symbol) const {
-  if (symbol.section == 0 || symbol.section >= kFirstReserved ||
-      symbol.section >= sections_.size())
+  if (symbol.section == 0 || symbol.section >= kFirstReserved || symbol.section >= sections_.size())
     return nullptr;
   return &sections_[symbol.section];
 }

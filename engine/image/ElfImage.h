@@ -21,8 +21,7 @@ class ElfImage {
   };
   struct Segment {
     std::uint32_t type = 0;
-    std::uint64_t offset = 0, virtualAddress = 0, physicalAddress = 0, fileSize = 0,
-                  memorySize = 0;
+    std::uint64_t offset = 0, virtualAddress = 0, physicalAddress = 0, fileSize = 0, memorySize = 0;
   };
   struct Symbol {
     std::string name;

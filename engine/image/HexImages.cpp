@@ -30,7 +30,8 @@ bool hexBytes(std::span<const std::uint8_t> digits, std::vector<std::uint8_t>& b
   if (digits.size() % 2 != 0) return false;
   bytes.clear();
   for (std::size_t i = 0; i < digits.size(); i += 2) {
-    const std::uint8_t high = HexDigits::valueOf(digits[i]), low = HexDigits::valueOf(digits[i + 1]);
+    const std::uint8_t high = HexDigits::valueOf(digits[i]),
+                       low = HexDigits::valueOf(digits[i + 1]);
     if ((high | low) > 15) return false;
     bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
   }

@@ -45,6 +45,9 @@ expect "--table-form" brontel-cli to-c x --table
 expect "incbin" brontel-cli to-c x --table-form inc
 expect "--cmake" brontel-cli name x --c
 expect "name" brontel-cli na
+expect "check" brontel-cli ch
+expect "--base" brontel-cli check x --ba
+expect "assets/logo.bmp assets/logo.c" brontel-cli check x --elf assets/
 
 # Everything --help names: each command, each option of the command it belongs to (from its
 # "Usage" lines and from the "to-c:" that begins an option's text), and each form.
@@ -55,7 +58,7 @@ done < <(sed -n 's/^ *\(Usage:\|or:\) *brontel-cli \([a-z-]*\).*/\2/p' <<<"$help
 while read -r option; do
   [ "$option" = --version ] && continue
   found=no
-  for command in to-c to-bin name; do
+  for command in to-c to-bin name check; do
     grep -qw -- "$option" <<<"$(offers brontel-cli "$command" x "--")" && found=yes
   done
   [ $found = yes ] || { echo "completion lacks the option $option"; exit 1; }

@@ -1,0 +1,168 @@
+// The readers of firmware images on damaged and hostile files: a FileError that names the file
+// and the offset, never a crash, an endless loop or a read past the end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FileError.h"
+#include "TempDir.h"
+#include "image/AssetCheck.h"
+#include "image/ElfImage.h"
+#include "image/HexImages.h"
+#include "image/MemoryImage.h"
+
+namespace brontel {
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// This test program where it is a real ELF file; empty elsewhere (Windows).
+std::vector<std::uint8_t> thisProgram() {
+  std::ifstream file("/proc/self/exe", std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+#define NEEDS_ELF_PROGRAM(program) \
+  if ((program).empty()) GTEST_SKIP() << "this program is no ELF file"
+
+// The message of the FileError that `read` throws, or "" where it throws none.
+template <typename Read>
+std::string errorOf(Read read) {
+  try {
+    read();
+  } catch (const FileError& error) {
+    return error.message(Messages::Language::English);
+  }
+  return "";
+}
+
+TEST(ElfImage, ReadsARealProgramAndItsSymbols) {
+  const std::vector<std::uint8_t> program = thisProgram();
+  NEEDS_ELF_PROGRAM(program);
+  ASSERT_TRUE(ElfImage::isElf(program));
+  const ElfImage elf("self", program);
+  EXPECT_FALSE(elf.sections().empty());
+  EXPECT_FALSE(elf.segments().empty());
+  const auto main = std::find_if(elf.symbols().begin(), elf.symbols().end(),
+                                 [](const ElfImage::Symbol& s) { return s.name == "main"; });
+  ASSERT_NE(main, elf.symbols().end());
+  ASSERT_NE(elf.sectionOf(*main), nullptr);
+  EXPECT_EQ(elf.sectionOf(*main)->name, ".text");
+  EXPECT_NE(elf.loadingSegment(*elf.sectionOf(*main)), nullptr);
+}
+
+// Cut anywhere, a real ELF file reads or fails with words; it never reads past its end.
+TEST(ElfImage, ATruncatedFileIsAnErrorNamingTheOffset) {
+  const std::vector<std::uint8_t> program = thisProgram();
+  NEEDS_ELF_PROGRAM(program);
+  const std::size_t cuts[] = {4, 16, 40, 63, 64, 200, program.size() / 3, program.size() / 2,
+                              program.size() - 1};
+  for (const std::size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    const std::vector<std::uint8_t> cutShort(program.begin(),
+                                             program.begin() + static_cast<std::ptrdiff_t>(cut));
+    const std::string message = errorOf([&] { ElfImage("cut.elf", cutShort); });
+    EXPECT_TRUE(message.starts_with("cannot read 'cut.elf': damaged ELF file at offset "))
+        << message;
+    EXPECT_NE(message.find("lies past the end of the file"), std::string::npos) << message;
+  }
+}
+
+TEST(ElfImage, MagicFollowedByRandomBytesIsAnError) {
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    std::string bytes = "\x7F" "ELF\x01\x01\x01";
+    bytes += testing::randomBytes(4096, seed);
+    if (seed % 2 == 0) bytes[4] = 2;
+    const std::vector<std::uint8_t> file = bytesOf(bytes);
+    SCOPED_TRACE(seed);
+    // Random headers may by chance describe a file without sections; never a crash.
+    const std::string message = errorOf([&] { ElfImage("random.elf", file); });
+    if (!message.empty()) {
+      EXPECT_TRUE(message.starts_with("cannot read 'random.elf': ")) << message;
+    }
+  }
+  std::vector<std::uint8_t> bigEndian = bytesOf(std::string("\x7F" "ELF\x01\x02\x01", 7) +
+                                                std::string(57, '\0'));
+  EXPECT_NE(errorOf([&] { ElfImage("be.elf", bigEndian); }).find("a big-endian ELF file"),
+            std::string::npos);
+}
+
+TEST(HexImages, RecordsGiveTheirBytesAtTheirAddresses) {
+  // Extended linear address 0x0800, two data records in a row, then a segment address.
+  const std::string hex =
+      ":020000040800F2\r\n"
+      ":0400000001020304F2\r\n"
+      ":02000400AABB95\r\n"
+      ":020000021000EC\n"
+      ":01000000CC33\n"
+      ":00000001FF\n";
+  const MemoryImage image = readIntelHex("a.hex", bytesOf(hex));
+  const auto run = image.read(0x08000000, 6);
+  ASSERT_TRUE(run);
+  EXPECT_EQ(std::vector<std::uint8_t>(run->begin(), run->end()),
+            (std::vector<std::uint8_t>{1, 2, 3, 4, 0xAA, 0xBB}));
+  ASSERT_TRUE(image.read(0x10000, 1));
+  EXPECT_EQ((*image.read(0x10000, 1))[0], 0xCC);
+  EXPECT_FALSE(image.read(0x08000000, 7));
+
+  const std::string srec =
+      "S00600004844521B\n"
+      "S107001001020304DE\n"
+      "S30800000100AABBCCC5\n"
+      "S9030000FC\n";
+  const MemoryImage records = readSRecords("a.srec", bytesOf(srec));
+  ASSERT_TRUE(records.read(0x10, 4));
+  ASSERT_TRUE(records.read(0x100, 3));
+  EXPECT_EQ((*records.read(0x100, 3))[2], 0xCC);
+}
+
+TEST(HexImages, ABrokenRecordIsAnErrorNamingItsOffset) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool hex;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a wrong checksum", ":0400000001020304F2\n:0100040005F5\n", true,
+       "damaged Intel HEX file at offset 20: a record whose checksum is wrong"},
+      {"a broken line", ":0400000001020304F2\n:04000\n", true,
+       "at offset 20: a line that is no Intel HEX record"},
+      {"a count that does not fit", ":0500000001020304F2\n", true, "at offset 0: a line that"},
+      {"no colon", "0400000001020304F2\n", true, "at offset 0: a line that"},
+      {"an overlap", ":0400000001020304F2\n:0100010001FD\n", true,
+       "at offset 20: a record overlaps an earlier one"},
+      {"after the end", ":00000001FF\n:0100000001FE\n", true, "at offset 12: a record after"},
+      {"a wrong S-record checksum", "S1070010010203049F\n", false,
+       "damaged S-record file at offset 0: a record whose checksum is wrong"},
+      {"an S4", "S4030000FC\n", false, "an S-record of an unknown type"},
+      {"an odd S-record", "S10700100102030\n", false, "a line that is no S-record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> text = bytesOf(c.text);
+    const std::string message = errorOf([&] {
+      if (c.hex) {
+        readIntelHex("x", text);
+      } else {
+        readSRecords("x", text);
+      }
+    });
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  }
+}
+
+// The kind of an image is told by its content.
+TEST(AssetCheck, ImageKindsByContent) {
+  EXPECT_EQ(imageKindOf(bytesOf("\x7F" "ELF")), ImageKind::Elf);
+  EXPECT_EQ(imageKindOf(bytesOf(":00000001FF")), ImageKind::IntelHex);
+  EXPECT_EQ(imageKindOf(bytesOf("S9030000FC")), ImageKind::SRecord);
+  EXPECT_EQ(imageKindOf(bytesOf("SX")), ImageKind::Raw);
+  EXPECT_EQ(imageKindOf({}), ImageKind::Raw);
+}
+
+}  // namespace
+}  // namespace brontel
