@@ -3,7 +3,8 @@
 #   run    Release build, then start the window
 #   test   build and run every test (warnings are errors when CI is set)
 #   asan   the tests under AddressSanitizer and UBSan
-#   fuzz   the byte-literal scanner fuzz target for FUZZ_SECONDS (default 30)
+#   fuzz   the fuzz targets of the byte-literal scanner and the image readers, FUZZ_SECONDS
+#          each (default 30)
 #   deb    build the .deb, check it with lintian, appstreamcli and man, install it into a fresh
 #          Debian made with debootstrap and check the window and the CLI there
 #   install  build the .deb and install it with apt
@@ -102,17 +103,26 @@ case "$mode" in
     ;;
   fuzz)
     cmake --preset fuzz "${werror[@]}" >/dev/null
-    cmake --build --preset fuzz -j "$jobs" --target scanner_fuzz
-    corpus=$(mktemp -d)
-    trap 'rm -rf "$corpus"' EXIT
-    cp tests/fuzz/seeds/* "$corpus"/
-    log=build/fuzz/fuzz.log
-    if ! ./build/fuzz/tests/fuzz/scanner_fuzz -max_total_time="${FUZZ_SECONDS:-30}" \
-        -max_len=4096 -print_final_stats=1 "$corpus" >"$log" 2>&1; then
-      tail -n 60 "$log"
-      exit 1
-    fi
-    grep -E '^Done|stat::number_of_executed_units' "$log"
+    cmake --build --preset fuzz -j "$jobs" --target scanner_fuzz elf_fuzz records_fuzz
+    corpora=$(mktemp -d)
+    trap 'rm -rf "$corpora"' EXIT
+    mkdir "$corpora/scanner" "$corpora/elf" "$corpora/records"
+    cp tests/fuzz/seeds/* "$corpora/scanner"/
+    cp tests/fuzz/seeds-records/* "$corpora/records"/
+    # Small real ELF files to start from: an object and a program of the host compiler.
+    printf 'const unsigned char File1_Table[] = {1, 2};\nint File1;\nint main(void) { return 0; }\n' \
+      >"$corpora/tiny.c"
+    cc -c "$corpora/tiny.c" -o "$corpora/elf/tiny.o"
+    cc -s -Os "$corpora/tiny.c" -o "$corpora/elf/tiny-stripped"
+    for target in scanner elf records; do
+      log=build/fuzz/$target.log
+      if ! "./build/fuzz/tests/fuzz/${target}_fuzz" -max_total_time="${FUZZ_SECONDS:-30}" \
+          -max_len=4096 -print_final_stats=1 "$corpora/$target" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        exit 1
+      fi
+      echo "$target: $(grep -E '^Done' "$log" || grep -E 'stat::number_of_executed_units' "$log")"
+    done
     ;;
   deb|install)
     cmake --preset release "${werror[@]}" >/dev/null

@@ -69,9 +69,8 @@ class Firmware {
     dir.write("unused.bmp", testing::randomBytes(100, 3));
     dir.write("cold.bmp", testing::randomBytes(64, 4));
     const std::string common = " --header --include-prefix '' --table-form " + form;
-    for (const std::string line :
-         {"logo.bmp --section .ExtFlash --align 32", "icon.bmp", "unused.bmp",
-          "cold.bmp --section .noload"}) {
+    for (const std::string line : {"logo.bmp --section .ExtFlash --align 32", "icon.bmp",
+                                   "unused.bmp", "cold.bmp --section .noload"}) {
       const std::string asset = line.substr(0, line.find(' '));
       const std::string name = asset.substr(0, asset.find('.'));
       const CliRun made =
@@ -80,7 +79,8 @@ class Firmware {
       EXPECT_EQ(made.status, 0) << made.err;
     }
     ok_ = in("arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -O2 -Wall -Werror -ffunction-sections "
-             "-fdata-sections -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib -I. -nostartfiles "
+             "-fdata-sections -I" BRONTEL_SOURCE_DIR
+             "/examples/firmware/lib -I. -nostartfiles "
              "-specs=nosys.specs -T fw.ld -Wl,--gc-sections main.c logo.c icon.c unused.c cold.c "
              "-o fw.elf") &&
           in("arm-none-eabi-objcopy -O ihex fw.elf fw.hex") &&
@@ -142,9 +142,9 @@ TEST(Check, EveryImageOfTheFirmwareForEveryForm) {
     const bool nul = form == "string";
     auto size = [&](int bytes) { return std::to_string(bytes + (nul ? 1 : 0)) + " bytes: "; };
     auto ok = [&](int bytes) {
-      return size(bytes) + (nul ? "ok: the asset's " + std::to_string(bytes) +
-                                      " bytes and the string form's NUL"
-                                : std::string("ok"));
+      return size(bytes) +
+             (nul ? "ok: the asset's " + std::to_string(bytes) + " bytes and the string form's NUL"
+                  : std::string("ok"));
     };
     const std::string logo = "logo.bmp: logo_Table in .ExtFlash at 0x90000000, ";
     const std::string logoOk = logo + ok(5000);
@@ -159,16 +159,26 @@ TEST(Check, EveryImageOfTheFirmwareForEveryForm) {
         {"Intel HEX", "fw.hex logo.bmp icon.bmp --elf fw.elf", 0, {logoOk, iconAt}},
         {"S-record", "fw.srec logo.bmp icon.bmp --elf fw.elf", 0, {logoOk, iconAt}},
         {"S-record of srec_cat", "fw.s37 logo.bmp --elf fw.elf", 0, {logoOk}},
-        {"the internal flash", "internal.bin icon.bmp logo.bmp --elf fw.elf", 1,
+        {"the internal flash",
+         "internal.bin icon.bmp logo.bmp --elf fw.elf",
+         1,
          {iconAt, logo + size(5000) + "'internal.bin' does not hold 0x90000000 to " + logoEnd}},
-        {"the QSPI flash with its base", "qspi.bin logo.bmp --elf fw.elf --base 0x90000000", 0,
+        {"the QSPI flash with its base",
+         "qspi.bin logo.bmp --elf fw.elf --base 0x90000000",
+         0,
          {logoOk}},
-        {"a QSPI image cut short", "short.bin logo.bmp --elf fw.elf --base 2415919104", 1,
+        {"a QSPI image cut short",
+         "short.bin logo.bmp --elf fw.elf --base 2415919104",
+         1,
          {logo + size(5000) + "'short.bin' does not hold 0x90000000 to " + logoEnd}},
         {"a byte changed in the ELF", "patched.elf logo.bmp", 1, {logo + size(5000) + differs}},
-        {"a byte changed in the HEX", "patched.hex logo.bmp --elf fw.elf", 1,
+        {"a byte changed in the HEX",
+         "patched.hex logo.bmp --elf fw.elf",
+         1,
          {logo + size(5000) + differs}},
-        {"a NOLOAD section", "fw.elf cold.bmp", 1,
+        {"a NOLOAD section",
+         "fw.elf cold.bmp",
+         1,
          {"cold.bmp: cold_Table in .noload, " + size(64) +
           "its section holds no bytes in the image (NOBITS, NOLOAD, or outside every loadable "
           "segment), so the table reads as zeros"}},
@@ -177,7 +187,8 @@ TEST(Check, EveryImageOfTheFirmwareForEveryForm) {
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
-      const CliRun checked = cli(dir, "check " + c.args, "cd " + shellWord(dir.path().string()) + " && ");
+      const CliRun checked =
+          cli(dir, "check " + c.args, "cd " + shellWord(dir.path().string()) + " && ");
       EXPECT_EQ(checked.status, c.status) << checked.out << checked.err;
       const std::vector<std::string> lines = linesOf(checked.out);
       ASSERT_EQ(lines.size(), c.lines.size()) << checked.out << checked.err;
@@ -188,8 +199,9 @@ TEST(Check, EveryImageOfTheFirmwareForEveryForm) {
     const CliRun listed = cli(dir, "check fw.elf", "cd " + shellWord(dir.path().string()) + " && ");
     EXPECT_EQ(listed.status, 0);
     for (const std::string& line : std::vector<std::string>{
-             "TABLE", "icon_Table  .text", "cold_Table  .noload    no bytes", "logo_Table  .ExtFlash  0x90000000",
-          ".ExtFlash: 1 table, " + std::to_string(5000 + (nul ? 1 : 0)) + " bytes"})
+             "TABLE", "icon_Table  .text", "cold_Table  .noload    no bytes",
+             "logo_Table  .ExtFlash  0x90000000",
+             ".ExtFlash: 1 table, " + std::to_string(5000 + (nul ? 1 : 0)) + " bytes"})
       EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
     EXPECT_EQ(listed.out.find("unused"), std::string::npos);
     // The asset changed after the link: another byte, or another size.
@@ -197,8 +209,9 @@ TEST(Check, EveryImageOfTheFirmwareForEveryForm) {
     changed[4000] = static_cast<char>(changed[4000] ^ 1);
     dir.write("logo.bmp", changed);
     const std::string place = "cd " + shellWord(dir.path().string()) + " && ";
-    EXPECT_NE(cli(dir, "check fw.elf logo.bmp", place).out.find("the bytes differ from offset 4000"),
-              std::string::npos);
+    EXPECT_NE(
+        cli(dir, "check fw.elf logo.bmp", place).out.find("the bytes differ from offset 4000"),
+        std::string::npos);
     dir.write("logo.bmp", changed + "xy");
     EXPECT_NE(cli(dir, "check fw.elf logo.bmp", place)
                   .out.find("the size differs: the asset has 5002 bytes now"),
@@ -213,8 +226,12 @@ TEST(Check, AHostProgramOf64Bits) {
   dir.write("icon.bmp", testing::randomBytes(3000, 9));
   dir.write("main.c", "#include \"icon.h\"\nint main(void) { return icon.table[0] == 1; }\n");
   const std::string place = "cd " + shellWord(dir.path().string()) + " && ";
-  ASSERT_EQ(cli(dir, "to-c icon.bmp --name icon --header --include-prefix '' -o icon.c", place).status, 0);
-  ASSERT_EQ(run(place + "gcc -O2 -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib main.c icon.c -o host"), 0);
+  ASSERT_EQ(
+      cli(dir, "to-c icon.bmp --name icon --header --include-prefix '' -o icon.c", place).status,
+      0);
+  ASSERT_EQ(
+      run(place + "gcc -O2 -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib main.c icon.c -o host"),
+      0);
   const CliRun checked = cli(dir, "check host icon.bmp", place);
   EXPECT_EQ(checked.status, 0) << checked.err;
   EXPECT_TRUE(checked.out.starts_with("icon.bmp: icon_Table in .rodata at 0x")) << checked.out;
@@ -225,7 +242,9 @@ TEST(Check, UsageAndFileErrors) {
   TempDir dir;
   dir.write("a.hex", ":00000001FF\n");
   dir.write("a.bin", "raw");
-  dir.write("x.elf", "\x7F" "ELF");
+  dir.write("x.elf",
+            "\x7F"
+            "ELF");
   dir.write("bad.hex", ":00000001FE\n");
   const std::string place = "cd " + shellWord(dir.path().string()) + " && ";
   struct Error {
@@ -244,8 +263,9 @@ TEST(Check, UsageAndFileErrors) {
            Error{"x.elf a.bmp b.bmp --name a", 2, "--name cannot be used with several assets"},
            Error{"x.elf --name a", 2, "--name needs ASSET"},
            Error{"a.hex --elf a.bin", 1, "cannot read 'a.bin': not an ELF file"},
-           Error{"x.elf", 1, "cannot read 'x.elf': damaged ELF file at offset 0: the "
-                             "identification lies past the end of the file"},
+           Error{"x.elf", 1,
+                 "cannot read 'x.elf': damaged ELF file at offset 0: the "
+                 "identification lies past the end of the file"},
            Error{"bad.hex --elf x.elf", 1, "cannot read 'x.elf': damaged ELF file"},
            Error{"missing.elf", 1, "cannot open 'missing.elf': "},
        }) {

@@ -58,8 +58,8 @@ TEST(ElfImage, ReadsARealProgramAndItsSymbols) {
 TEST(ElfImage, ATruncatedFileIsAnErrorNamingTheOffset) {
   const std::vector<std::uint8_t> program = thisProgram();
   NEEDS_ELF_PROGRAM(program);
-  const std::size_t cuts[] = {4, 16, 40, 63, 64, 200, program.size() / 3, program.size() / 2,
-                              program.size() - 1};
+  const std::size_t cuts[] = {
+      4, 16, 40, 63, 64, 200, program.size() / 3, program.size() / 2, program.size() - 1};
   for (const std::size_t cut : cuts) {
     SCOPED_TRACE(cut);
     const std::vector<std::uint8_t> cutShort(program.begin(),
@@ -73,7 +73,9 @@ TEST(ElfImage, ATruncatedFileIsAnErrorNamingTheOffset) {
 
 TEST(ElfImage, MagicFollowedByRandomBytesIsAnError) {
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-    std::string bytes = "\x7F" "ELF\x01\x01\x01";
+    std::string bytes =
+        "\x7F"
+        "ELF\x01\x01\x01";
     bytes += testing::randomBytes(4096, seed);
     if (seed % 2 == 0) bytes[4] = 2;
     const std::vector<std::uint8_t> file = bytesOf(bytes);
@@ -84,7 +86,9 @@ TEST(ElfImage, MagicFollowedByRandomBytesIsAnError) {
       EXPECT_TRUE(message.starts_with("cannot read 'random.elf': ")) << message;
     }
   }
-  std::vector<std::uint8_t> bigEndian = bytesOf(std::string("\x7F" "ELF\x01\x02\x01", 7) +
+  std::vector<std::uint8_t> bigEndian = bytesOf(std::string("\x7F"
+                                                            "ELF\x01\x02\x01",
+                                                            7) +
                                                 std::string(57, '\0'));
   EXPECT_NE(errorOf([&] { ElfImage("be.elf", bigEndian); }).find("a big-endian ELF file"),
             std::string::npos);
@@ -157,7 +161,9 @@ TEST(HexImages, ABrokenRecordIsAnErrorNamingItsOffset) {
 
 // The kind of an image is told by its content.
 TEST(AssetCheck, ImageKindsByContent) {
-  EXPECT_EQ(imageKindOf(bytesOf("\x7F" "ELF")), ImageKind::Elf);
+  EXPECT_EQ(imageKindOf(bytesOf("\x7F"
+                                "ELF")),
+            ImageKind::Elf);
   EXPECT_EQ(imageKindOf(bytesOf(":00000001FF")), ImageKind::IntelHex);
   EXPECT_EQ(imageKindOf(bytesOf("S9030000FC")), ImageKind::SRecord);
   EXPECT_EQ(imageKindOf(bytesOf("SX")), ImageKind::Raw);
