@@ -1,6 +1,6 @@
 # brontel_add_asset(<target> <file> [NAME <name>] [SECTION <section>] [ALIGN <n>]
 #                   [INCLUDE_PREFIX <prefix>] [TABLE_FORM <list|string|incbin|embed|fastest>]
-#                   [HEADER])
+#                   [HEADER] [CHECK])
 #
 # Converts <file> into C source in the build tree whenever the file or brontel-cli changes, and
 # adds it to <target>, which may be made in another folder. NAME defaults to the file's stem made
@@ -10,9 +10,11 @@
 # TABLE_FORM picks how the table is defined (default list, the fixed format); fastest picks
 # incbin, embed, string or list, the first that the target's compiler takes without a warning.
 # Without C enabled (project(app CXX)) the C file is compiled as C++.
+# CHECK runs brontel-cli check after every link of <target>: the build fails unless the linked
+# file holds the asset's bytes, unchanged, where its table lies.
 function(brontel_add_asset target file)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "HEADER" "NAME;SECTION;ALIGN;INCLUDE_PREFIX;TABLE_FORM"
-                        "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "HEADER;CHECK"
+                        "NAME;SECTION;ALIGN;INCLUDE_PREFIX;TABLE_FORM" "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "brontel_add_asset: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -123,6 +125,19 @@ function(brontel_add_asset target file)
   endif()
   if(arg_HEADER)
     target_include_directories(${target} PRIVATE ${folder})
+  endif()
+  if(arg_CHECK)
+    # After every link of the target, whose folder may be another one (where POST_BUILD cannot
+    # reach): a stamp that depends on the linked file, built by default.
+    set(stamp ${folder}/${name}.checked)
+    add_custom_command(
+      OUTPUT ${stamp}
+      COMMAND Brontel::brontel-cli check $<TARGET_FILE:${target}> ${asset} --name ${name}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${target} ${asset} Brontel::brontel-cli
+      COMMENT "Checking that ${target} holds ${file} intact"
+      VERBATIM)
+    add_custom_target(brontel_${target}_${name}_check ALL DEPENDS ${stamp})
   endif()
 endfunction()
 

@@ -33,7 +33,7 @@ case "$mode" in
   firmware) packages=(cmake ninja-build g++ make libxxhash-dev "${arm[@]}" ccache clang-19
     qemu-system-arm) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
-    wine64 unzip xvfb xdotool xclip imagemagick) ;;
+    wine64 unzip xvfb xdotool xclip imagemagick "${arm[@]}") ;;
   format) packages=(clang-format shellcheck) ;;
   bench) packages+=(xxd time clang-19 "${arm[@]}") ;;
   test|asan) packages+=("${test_tools[@]}") ;;

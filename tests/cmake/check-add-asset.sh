@@ -82,6 +82,39 @@ cmake --build "$work/cxx-build" >/dev/null
 cmp <("$work/cxx-build/app") <(cat "$cxx/-logo.bmp" "$cxx/-h.bmp")
 echo "C++ only: list and fastest link, and names that begin with - are no options"
 
+# CHECK: the linked program holds the asset, or the build fails with the asset's line, also
+# when the link dropped the table.
+checked=$work/checked
+mkdir -p "$checked"
+head -c 500 /dev/urandom >"$checked/kept.bmp"
+head -c 600 /dev/urandom >"$checked/dropped.bmp"
+cat >"$checked/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(checked C)
+find_package(Brontel REQUIRED)
+add_executable(app main.c)
+target_include_directories(app PRIVATE $here/examples/firmware/lib)
+target_compile_options(app PRIVATE -ffunction-sections -fdata-sections)
+target_link_options(app PRIVATE -Wl,--gc-sections)
+brontel_add_asset(app kept.bmp HEADER INCLUDE_PREFIX "" CHECK)
+include(\${CMAKE_SOURCE_DIR}/extra.cmake OPTIONAL)
+CMAKE
+cat >"$checked/main.c" <<'C'
+#include "kept.h"
+int main(void) { return kept.table[0] == 0 && kept.size == 1; }
+C
+cmake -S "$checked" -B "$work/checked-build" -G Ninja -DBrontel_DIR="$package" >/dev/null
+out=$(cmake --build "$work/checked-build")
+grep -q "Checking that app holds kept.bmp intact" <<<"$out"
+grep -q "kept.bmp: kept_Table in .rodata at 0x[0-9A-F]*, 500 bytes: ok" <<<"$out"
+echo 'brontel_add_asset(app dropped.bmp INCLUDE_PREFIX "" CHECK)' >"$checked/extra.cmake"
+cmake -S "$checked" -B "$work/checked-build" >/dev/null
+if out=$(cmake --build "$work/checked-build" 2>&1); then
+  echo "CHECK passed a table that the link dropped"; exit 1
+fi
+grep -q "dropped.bmp: dropped_Table: not linked" <<<"$out" || { echo "$out"; exit 1; }
+echo "CHECK: a linked asset passes, and one that the link dropped fails the build"
+
 # The package's own list of forms, which an in-tree build needs before the CLI exists, is the
 # CLI's.
 cli=$work/stage/bin/brontel-cli

@@ -12,11 +12,19 @@ package=$(dirname "$(find "$prefix" -name BrontelConfig.cmake | head -n 1)")
 cp -r "$here/examples/firmware" "$work/src"
 src=$work/src
 
-# Extracts the QSPI flash image and compares it with the picture, and checks the alignment.
+# Extracts the QSPI flash image and compares it with the picture, and checks the alignment;
+# brontel-cli check says the same of the ELF and of each image made from it.
 check_flash() {
   local elf=$1 asset=$2
   arm-none-eabi-objcopy -O binary -j .ExtFlash "$elf" "$work/ext.bin"
   cmp "$work/ext.bin" "$asset"
+  arm-none-eabi-objcopy -O ihex "$elf" "$work/fw.hex"
+  arm-none-eabi-objcopy -O srec "$elf" "$work/fw.srec"
+  brontel-cli check "$elf" "$asset" --name logo | grep -q ': ok$'
+  brontel-cli check "$work/fw.hex" "$asset" --name logo --elf "$elf" | grep -q ': ok$'
+  brontel-cli check "$work/fw.srec" "$asset" --name logo --elf "$elf" | grep -q ': ok$'
+  brontel-cli check "$work/ext.bin" "$asset" --name logo --elf "$elf" --base 0x90000000 |
+    grep -q ': ok$'
   local address
   address=$(arm-none-eabi-nm "$elf" | awk '$3 == "logo_Table" { print $1 }')
   [ $((0x$address % 32)) -eq 0 ] && [ $((0x$address)) -ge $((0x90000000)) ]
@@ -25,7 +33,9 @@ check_flash() {
 # CMake, cross-compiled, with the package found through Brontel_DIR.
 cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/arm-none-eabi.cmake" \
   -DBrontel_DIR="$package" >/dev/null
-cmake --build "$work/build" >/dev/null
+out=$(cmake --build "$work/build")
+grep -q 'assets/logo.bmp: logo_Table in .ExtFlash at 0x90000000, [0-9]* bytes: ok' <<<"$out" ||
+  { echo "$out"; exit 1; }
 check_flash "$work/build/firmware.elf" "$src/assets/logo.bmp"
 grep -q '^BRONTEL_TABLE_FORM_[0-9a-f]*:INTERNAL=incbin$' "$work/build/CMakeCache.txt"
 # A changed asset is linked in, also when its size stays the same: the compiler reads it itself.
@@ -43,8 +53,16 @@ echo "CMake example (fastest: incbin): builds, and flash holds the asset after e
 make -s -C "$src" >/dev/null
 arm-none-eabi-nm "$src/firmware.elf" | grep -q ' logo_Table$'
 cmp <(brontel-cli to-bin "$src/logo.c") "$src/assets/logo.bmp"
+make -s -C "$src" check | grep -q ': ok$'
+# A stale image, as a cache that does not know Brontel may leave one: check finds the change.
+printf 'changed' | dd of="$src/assets/logo.bmp" bs=1 seek=100 conv=notrunc status=none
+if brontel-cli check "$src/firmware.elf" "$src/assets/logo.bmp" --name logo >"$work/check.log"; then
+  echo "check passed a changed asset"; exit 1
+fi
+grep -q 'the bytes differ from offset 100' "$work/check.log"
+make -s -C "$src" check | grep -q ': ok$'  # make converts and links again first
 make -s -C "$src" clean
-echo "Make example: builds"
+echo "Make example: builds, make check passes, and check finds a stale image"
 
 # STM32CubeIDE runs its pre-build step in the build configuration's folder.
 mkdir -p "$src/Core/Src" "$src/Debug"

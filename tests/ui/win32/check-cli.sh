@@ -56,6 +56,34 @@ x86_64-w64-mingw32-gcc-posix -Wall -Wextra -pedantic -Werror -I"$lib" -I"$work" 
 /usr/lib/wine/wine64 "$work/asset.exe" "$(win "$work/asset.out")"
 check "incbin on COFF: the program reads the asset's bytes" cmp -s "$work/asset.out" "$work/asset.bmp"
 
+# check on the firmware example's images, linked by the Arm toolchain: an ELF, a HEX and the
+# QSPI flash's raw image, a changed asset, and a table the image does not hold.
+fw=$work/fw
+cp -r "$lib/.." "$fw"
+cli to-c "$(win "$fw/assets/logo.bmp")" --name logo --header --include-prefix "" \
+  --section .ExtFlash --align 32 -o "$(win "$fw/logo.c")"
+arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -O2 -I"$fw/lib" -I"$fw" -nostartfiles -specs=nosys.specs \
+  -T"$fw/cortex-m4.ld" "$fw/main.c" "$fw/logo.c" -o "$fw/fw.elf"
+arm-none-eabi-objcopy -O ihex "$fw/fw.elf" "$fw/fw.hex"
+arm-none-eabi-objcopy -O binary -j .ExtFlash "$fw/fw.elf" "$fw/qspi.bin"
+arm-none-eabi-objcopy -O binary -R .ExtFlash "$fw/fw.elf" "$fw/internal.bin"
+logo=$(win "$fw/assets/logo.bmp")
+says() {
+  local want=$1
+  shift
+  cli check "$@" 2>&1 | tr -d '\r' | grep -q -- "$want"
+}
+check "check of the ELF" says ': ok$' "$(win "$fw/fw.elf")" "$logo"
+check "check of the HEX" says ': ok$' "$(win "$fw/fw.hex")" "$logo" --elf "$(win "$fw/fw.elf")"
+check "check of the QSPI image" says ': ok$' "$(win "$fw/qspi.bin")" "$logo" \
+  --elf "$(win "$fw/fw.elf")" --base 0x90000000
+check "check of the internal flash" says "does not hold 0x90000000" "$(win "$fw/internal.bin")" \
+  "$logo" --elf "$(win "$fw/fw.elf")"
+check "the listing of the ELF" says '^.ExtFlash: 1 table' "$(win "$fw/fw.elf")"
+printf 'changed' | dd of="$fw/assets/logo.bmp" bs=1 seek=10 conv=notrunc status=none
+check "a changed asset" says "the bytes differ from offset 10" "$(win "$fw/fw.elf")" "$logo"
+check "which exits with 1" test "$(status check "$(win "$fw/fw.elf")" "$logo")" -eq 1
+
 head -c 2000000 /dev/urandom >"$work/big.bin"
 pids=()
 for i in $(seq 10); do
