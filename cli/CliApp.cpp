@@ -13,6 +13,7 @@
 
 #include "AsciiCase.h"
 #include "BufferedByteSink.h"
+#include "ByteRowSink.h"
 #include "CArrayWriter.h"
 #include "CSyntax.h"
 #include "CTextScanner.h"
@@ -270,9 +271,13 @@ InputFile openInput(const std::string& input) {
   return InputFile(input, InputFile::Accept::Anything);
 }
 
-class NoLines : public LineSink {
+// A listing that nobody reads: it takes lines and byte rows and makes nothing of them.
+class NoLines : public LineSink, public ByteRowSink {
  public:
   void append(std::string_view) override {}
+  ByteRowSink* rows() override { return this; }
+  void addRowBytes(std::span<const std::uint8_t>) override {}
+  void endRows() override {}
 };
 
 // A job's files, written and on the disk but not yet in place.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "HexDigits.h"
+#include "HexText.h"
 
 namespace brontel {
 
@@ -71,6 +72,19 @@ void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
     if (!isX(p[1])) {
       p += 2;
       continue;
+    }
+    // A whole row of 16 entries "0xAB," at once: from Idle the rules give exactly its bytes.
+    if (end - p >= static_cast<std::ptrdiff_t>(HexText::kRowChars)) {
+      if (pending + HexText::kRowBytes > kPendingBytes) {
+        pendingCount_ = pending;
+        flush();
+        pending = 0;
+      }
+      if (HexText::takeRow(reinterpret_cast<const char*>(p), pending_ + pending)) {
+        p += HexText::kRowChars;
+        pending += HexText::kRowBytes;
+        continue;
+      }
     }
     const std::uint8_t high = kDigitValue[p[2]];
     const std::uint8_t low = kDigitValue[p[3]];

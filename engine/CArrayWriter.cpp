@@ -8,6 +8,7 @@
 #include "CSyntax.h"
 #include "Contact.h"
 #include "PathRules.h"
+#include "StringRowSink.h"
 #include "TextJoin.h"
 
 namespace brontel {
@@ -126,9 +127,15 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
                        LineSink& listing) {
   for (std::string_view line : kStringPrologue) listing.append(line);
   listing.append(joinText({tableHead(table), attribute, kStringHeadEnd}));
-  StringLines lines(listing);
-  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
-  lines.finish();
+  if (StringRowSink* strings = listing.stringRows()) {
+    for (auto chunk = source.next(); !chunk.empty(); chunk = source.next())
+      strings->addStringBytes(chunk);
+    strings->endStrings();
+  } else {
+    StringLines lines(listing);
+    for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
+    lines.finish();
+  }
   for (std::string_view line : kStringEpilogue) listing.append(line);
   if (source.position() + 1 > kMsvcStringLimit) {
     listing.append(kMsvcGuard);

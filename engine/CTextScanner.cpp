@@ -1,11 +1,14 @@
 #include "CTextScanner.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "CTextLayout.h"
 #include "FileError.h"
 #include "HexDigits.h"
+#include "HexText.h"
 #include "Messages.h"
 #include "TextJoin.h"
 
@@ -31,7 +34,15 @@ bool decodeStringLine(std::string_view line, std::string& bytes, bool& last) {
   if (escapes.size() % kEscapeChars != 0 || escapes.size() / kEscapeChars > kStringLineBytes)
     return false;
   const std::size_t before = bytes.size();
-  for (std::size_t at = 0; at < escapes.size(); at += kEscapeChars) {
+  std::size_t at = 0;
+  // 16 escapes at a time, then one by one.
+  std::uint8_t sixteen[HexText::kRowBytes];
+  for (; escapes.size() - at >= HexText::kRowBytes * kEscapeChars;
+       at += HexText::kRowBytes * kEscapeChars) {
+    if (!HexText::takeEscapes(escapes.data() + at, sixteen)) break;
+    bytes.append(reinterpret_cast<const char*>(sixteen), sizeof sixteen);
+  }
+  for (; at < escapes.size(); at += kEscapeChars) {
     const std::uint8_t high = HexDigits::valueOf(escapes[at + 2]);
     const std::uint8_t low = HexDigits::valueOf(escapes[at + 3]);
     if (escapes.substr(at, kEscape.size()) != kEscape || (high | low) > 15) {
@@ -42,6 +53,18 @@ bool decodeStringLine(std::string_view line, std::string& bytes, bool& last) {
   }
   return true;
 }
+
+// Whether a line that begins with a character may be a line of the layout outside a string
+// table; every other line, such as a byte row, only ends what the lines before it began.
+constexpr auto kMayBeLayout = [] {
+  std::array<bool, 256> table{};
+  for (const std::string_view start :
+       {kStringPrologue[0], kStringEpilogue[0], kMsvcGuard, kErrorStart, kTableType,
+        std::string_view("extern "), kIncbinStart, kEmbedStart})
+    table[static_cast<unsigned char>(start.front())] = true;
+  return table;
+}();
+constexpr bool mayBeLayout(char first) { return kMayBeLayout[static_cast<unsigned char>(first)]; }
 
 // The path of an incbin table's line, its octal escapes undone.
 std::string incbinPath(std::string_view escaped) {
@@ -133,6 +156,13 @@ void CTextScanner::run(const SweepContext& context) {
       action.table = true;
       return action;
     }
+    if (text.empty() || !mayBeLayout(text.front())) {
+      prologue = 0;
+      headNext = false;
+      declared.clear();
+      ended.clear();
+      return action;
+    }
     if (text.starts_with(kIncbinStart) && text.ends_with(kIncbinEnd)) {
       const std::string_view path =
           text.substr(kIncbinStart.size(), text.size() - kIncbinStart.size() - kIncbinEnd.size());
@@ -188,6 +218,17 @@ void CTextScanner::run(const SweepContext& context) {
     std::size_t at = 0;    // where the current line starts in this chunk
     std::size_t from = 0;  // the first byte of this chunk not yet fed to the machine
     while (at < text.size()) {
+      // Nothing begun: lines that cannot be ours, such as byte rows, are passed over whole.
+      if (line.empty() && !overlong && table.empty() && prologue == 0 && !headNext &&
+          declared.empty() && ended.empty()) {
+        while (at < text.size() && !mayBeLayout(text[at])) {
+          const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+          if (found == nullptr) break;
+          at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
+          ++newlines;
+        }
+        if (at >= text.size()) break;
+      }
       const std::size_t newline = text.find('\n', at);
       const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
       if (overlong) {

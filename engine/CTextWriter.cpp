@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ByteRowWriter.h"
+#include "HexText.h"
 #include "LineStore.h"
 #include "Listing.h"
 
@@ -48,9 +49,14 @@ void CTextWriter::addRowBytes(std::span<const std::uint8_t> bytes) {
     putRow({partial_, kRow});
     partialCount_ = 0;
   }
+  // Whole rows straight into the buffer, as many as fit at a time.
   while (bytes.size() >= kRow) {
-    putRow(bytes.first(kRow));
-    bytes = bytes.subspan(kRow);
+    if (kBufferBytes - used_ < HexText::kRowLineChars) flush();
+    const std::size_t rows =
+        std::min(bytes.size() / kRow, (kBufferBytes - used_) / HexText::kRowLineChars);
+    HexText::putRows(buffer_.get() + used_, bytes.data(), rows);
+    used_ += rows * HexText::kRowLineChars;
+    bytes = bytes.subspan(rows * kRow);
   }
   std::memcpy(partial_, bytes.data(), bytes.size());
   partialCount_ = bytes.size();
@@ -59,6 +65,52 @@ void CTextWriter::addRowBytes(std::span<const std::uint8_t> bytes) {
 void CTextWriter::endRows() {
   if (partialCount_ > 0) putRow({partial_, partialCount_});
   partialCount_ = 0;
+}
+
+void CTextWriter::putStringLine(std::span<const std::uint8_t> bytes, bool last) {
+  using namespace CTextLayout;
+  constexpr std::size_t kLineRoom = 1 + kStringLineBytes * kEscapeChars + 2 + 2;
+  if (kBufferBytes - used_ < kLineRoom) flush();
+  char* at = buffer_.get() + used_;
+  *at++ = kQuote;
+  const std::size_t whole = bytes.size() - bytes.size() % HexText::kRowBytes;
+  HexText::putEscapes(at, bytes.data(), whole);
+  HexText::putEscapesPlain(at + whole * kEscapeChars, bytes.data() + whole, bytes.size() - whole);
+  at += bytes.size() * kEscapeChars;
+  if (last) {
+    std::memcpy(at, kStringTableEnd.data(), kStringTableEnd.size());
+    at += kStringTableEnd.size();
+  } else {
+    *at++ = kQuote;
+  }
+  *at++ = '\r';
+  *at++ = '\n';
+  used_ = static_cast<std::size_t>(at - buffer_.get());
+}
+
+void CTextWriter::addStringBytes(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kLine = CTextLayout::kStringLineBytes;
+  // A held line goes out once a byte after it shows that it is not the last.
+  if (heldCount_ > 0 || bytes.size() <= kLine) {
+    const std::size_t n = std::min(bytes.size(), kLine - heldCount_);
+    std::memcpy(held_ + heldCount_, bytes.data(), n);
+    heldCount_ += n;
+    bytes = bytes.subspan(n);
+    if (bytes.empty()) return;
+    putStringLine({held_, kLine}, false);
+    heldCount_ = 0;
+  }
+  while (bytes.size() > kLine) {
+    putStringLine(bytes.first(kLine), false);
+    bytes = bytes.subspan(kLine);
+  }
+  std::memcpy(held_, bytes.data(), bytes.size());
+  heldCount_ = bytes.size();
+}
+
+void CTextWriter::endStrings() {
+  putStringLine({held_, heldCount_}, true);
+  heldCount_ = 0;
 }
 
 void CTextWriter::write(const LineStore& lines) {

@@ -7,7 +7,9 @@
 #include "ByteRowSink.h"
 #include "ByteRowWriter.h"
 #include "ByteSink.h"
+#include "CTextLayout.h"
 #include "LineSink.h"
+#include "StringRowSink.h"
 
 namespace brontel {
 
@@ -17,7 +19,7 @@ class LineStore;
 // The one writer of C text: each line goes out with CR LF, and byte rows are formatted from
 // the bytes straight into large output blocks, without a string per line. It streams a pass
 // as it runs, or writes a finished listing.
-class CTextWriter : public LineSink, public ByteRowSink {
+class CTextWriter : public LineSink, public ByteRowSink, public StringRowSink {
  public:
   static constexpr std::size_t kBufferBytes = 1 << 20;
 
@@ -27,6 +29,9 @@ class CTextWriter : public LineSink, public ByteRowSink {
   ByteRowSink* rows() override { return this; }
   void addRowBytes(std::span<const std::uint8_t> bytes) override;
   void endRows() override;
+  StringRowSink* stringRows() override { return this; }
+  void addStringBytes(std::span<const std::uint8_t> bytes) override;
+  void endStrings() override;
 
   void write(const Listing& listing);
   void write(const LineStore& lines);
@@ -36,6 +41,7 @@ class CTextWriter : public LineSink, public ByteRowSink {
  private:
   void put(const char* data, std::size_t size);
   void putRow(std::span<const std::uint8_t> bytes);
+  void putStringLine(std::span<const std::uint8_t> bytes, bool last);
 
   ByteSink& sink_;
   std::unique_ptr<char[]> buffer_;
@@ -43,6 +49,9 @@ class CTextWriter : public LineSink, public ByteRowSink {
   // The bytes of a row begun in one piece and ended in the next.
   std::uint8_t partial_[ByteRowWriter::kEntriesPerRow];
   std::size_t partialCount_ = 0;
+  // The string form's last line so far, held back until it is known whether it ends the table.
+  std::uint8_t held_[CTextLayout::kStringLineBytes];
+  std::size_t heldCount_ = 0;
 };
 
 }  // namespace brontel

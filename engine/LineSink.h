@@ -6,6 +6,7 @@
 namespace brontel {
 
 class ByteRowSink;
+class StringRowSink;
 
 // An ordered list of 8-bit text lines that the engine clears and appends to.
 class LineSink {
@@ -21,6 +22,8 @@ class LineSink {
   virtual void show() {}
   // The same listing as a taker of byte rows, where it makes the rows itself; else none.
   virtual ByteRowSink* rows() { return nullptr; }
+  // The same listing as a writer of the string form's lines; else none.
+  virtual StringRowSink* stringRows() { return nullptr; }
 };
 
 }  // namespace brontel

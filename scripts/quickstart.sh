@@ -35,7 +35,7 @@ case "$mode" in
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
     wine64 unzip xvfb xdotool xclip imagemagick "${arm[@]}") ;;
   format) packages=(clang-format shellcheck) ;;
-  bench) packages+=(xxd time clang-19 "${arm[@]}") ;;
+  bench) packages+=(xxd xxhash time clang-19 "${arm[@]}") ;;
   test|asan) packages+=("${test_tools[@]}") ;;
   run|install) ;;
   *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|bench|format" >&2; exit 2 ;;

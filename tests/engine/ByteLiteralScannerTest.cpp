@@ -87,6 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x10}}),
     [](const auto& info) { return info.param.name; });
 
+// Whole rows are taken 16 entries at a time: rows with one character changed anywhere, in
+// either case, read in pieces of any size, give what the rules give byte by byte.
+TEST(ByteLiteralScanner, RowsTakenWholeGiveWhatTheRulesGive) {
+  std::string rows;
+  const std::string random = testing::randomBytes(2000, 11);
+  const std::string changes = "0xX,gG9aF\r\n \"";
+  for (std::size_t r = 0; r < 120; ++r) {
+    std::string row;
+    for (std::size_t i = 0; i < 16; ++i) {
+      const auto byte = static_cast<std::uint8_t>(random[(r * 16 + i) % random.size()]);
+      row += std::string(r % 3 == 0 ? "0X" : "0x") + "0123456789ABCDEF"[byte >> 4] +
+             "0123456789abcdef"[byte & 15] + ",";
+    }
+    // Most rows get one character changed, each at another place.
+    if (r % 4 != 0) row[(r * 7) % row.size()] = changes[r % changes.size()];
+    rows += row + (r % 5 == 0 ? "\n" : "\r\n");
+  }
+  const std::vector<std::uint8_t> expected = testing::naiveScan(rows);
+  EXPECT_GT(expected.size(), 1500u);
+  for (const std::size_t perRead : {std::size_t{1}, std::size_t{79}, std::size_t{80},
+                                    std::size_t{81}, std::size_t{4096}, SIZE_MAX}) {
+    EXPECT_EQ(scanBytes(rows, perRead), expected) << perRead;
+  }
+}
+
 TEST(ByteLiteralScanner, PreviewAndProgressSeeOnlyTheSourcesBytes) {
   HeldBytes held;
   const ScanResult cut = scan("a0x4", held);

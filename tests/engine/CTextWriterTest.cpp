@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "ByteRowWriter.h"
+#include "CArrayWriter.h"
 #include "CTextWriter.h"
+#include "ConversionPass.h"
+#include "MemorySource.h"
 #include "TempDir.h"
 #include "TestSinks.h"
 
@@ -82,6 +85,59 @@ TEST(CTextWriter, RowsFromBytesInAnyPiecesEqualTheLineWritersRows) {
     writer.endRows();
     writer.flush();
     EXPECT_EQ(sink.bytes, expected);
+  }
+}
+
+// The rows written many at a time straight into the buffer, across its end, equal the plain
+// line writer's rows.
+TEST(CTextWriter, RowsAcrossTheBufferEqualTheLineWritersRows) {
+  const std::string text = testing::randomBytes(3 * kBuffer / 5 + 77, 6);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  testing::MemoryLines lines;
+  ByteRowWriter rows(lines);
+  rows.add({bytes, text.size()});
+  rows.finish();
+  std::string expected;
+  for (const std::string& line : lines.lines) expected += line + "\r\n";
+  for (std::size_t piece : {std::size_t{4099}, kBuffer / 5 + 3, text.size()}) {
+    RecordingSink sink;
+    CTextWriter writer(sink);
+    writer.append("head");
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      writer.addRowBytes({bytes + at, std::min(piece, text.size() - at)});
+    writer.endRows();
+    writer.flush();
+    EXPECT_TRUE(sink.bytes == "head\r\n" + expected) << piece;
+  }
+}
+
+// The string form's lines written straight into the buffer equal those of the plain lines that
+// the window's listing gets, for any size and any pieces.
+TEST(CTextWriter, StringLinesInAnyPiecesEqualThePlainLines) {
+  for (const std::size_t size : {0, 1, 15, 16, 17, 63, 64, 65, 128, 129, 1000, 70000}) {
+    const std::string bytes = testing::randomBytes(size, static_cast<std::uint32_t>(size));
+    CArrayStyle style;
+    style.form = TableForm::String;
+    auto convert = [&](LineSink& listing, std::size_t perRead) {
+      testing::MemorySource source(bytes, perRead);
+      testing::MemoryLines preview;
+      testing::RecordingProgress progress;
+      CArrayWriter writer(style);
+      ConversionPass("a.bin", source, bytes.size(), writer, "A", {preview, listing, progress});
+    };
+    testing::MemoryLines lines;
+    convert(lines, SIZE_MAX);
+    std::string expected;
+    for (const std::string& line : lines.lines) expected += line + "\r\n";
+    for (const std::size_t perRead :
+         {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{65}, SIZE_MAX}) {
+      if (perRead < 64 && size > 1000) continue;
+      RecordingSink sink;
+      CTextWriter writer(sink);
+      convert(writer, perRead);
+      writer.flush();
+      EXPECT_TRUE(sink.bytes == expected) << size << " bytes, " << perRead << " a read";
+    }
   }
 }
 

@@ -21,8 +21,12 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(
 
 // This test program where it is a real ELF file; empty elsewhere (Windows).
 std::vector<std::uint8_t> thisProgram() {
+#ifdef _WIN32
+  return {};  // under wine, /proc/self/exe is wine's own loader
+#else
   std::ifstream file("/proc/self/exe", std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+#endif
 }
 
 #define NEEDS_ELF_PROGRAM(program) \

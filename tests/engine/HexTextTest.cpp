@@ -1,0 +1,104 @@
+// The fast forms of the hex text against their plain references: every byte value, every
+// alignment, and every character of an entry made wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HexText.h"
+#include "TempDir.h"
+
+namespace brontel {
+namespace {
+
+std::vector<std::uint8_t> someBytes(std::size_t count, std::uint32_t seed) {
+  const std::string random = testing::randomBytes(count, seed);
+  return {random.begin(), random.end()};
+}
+
+TEST(HexText, FastFormsWriteWhatThePlainOnesWrite) {
+  std::vector<std::uint8_t> every(256);
+  for (int b = 0; b < 256; ++b) every[b] = static_cast<std::uint8_t>(b);
+  for (const std::vector<std::uint8_t>& bytes : {every, someBytes(16 * 37, 5)}) {
+    for (std::size_t align = 0; align < 16; ++align) {
+      const std::size_t rows = (bytes.size() - align) / 16;
+      std::string fast(rows * HexText::kRowLineChars + align, '?'), plain = fast;
+      HexText::putRows(fast.data() + align, bytes.data() + align, rows);
+      HexText::putRowsPlain(plain.data() + align, bytes.data() + align, rows);
+      EXPECT_EQ(fast, plain) << "rows, alignment " << align;
+      std::string fastEscapes(rows * 16 * 4 + align, '?'), plainEscapes = fastEscapes;
+      HexText::putEscapes(fastEscapes.data() + align, bytes.data() + align, rows * 16);
+      HexText::putEscapesPlain(plainEscapes.data() + align, bytes.data() + align, rows * 16);
+      EXPECT_EQ(fastEscapes, plainEscapes) << "escapes, alignment " << align;
+    }
+  }
+  std::string row(HexText::kRowLineChars, '?');
+  const std::uint8_t sixteen[16] = {0x00, 0x0F, 0xF0, 0xFF, 0x12, 0xAB, 0x9A, 0x7E,
+                                    0x01, 0x10, 0x80, 0x7F, 0xC3, 0x3C, 0x55, 0xAA};
+  HexText::putRows(row.data(), sixteen, 1);
+  EXPECT_EQ(row,
+            "0x00,0x0F,0xF0,0xFF,0x12,0xAB,0x9A,0x7E,0x01,0x10,0x80,0x7F,0xC3,0x3C,0x55,0xAA,"
+            "\r\n");
+}
+
+// Reading back: the fast and plain forms agree on the written text, on it in lower case and
+// with "0X", and on every single character made wrong, at every alignment.
+TEST(HexText, FastReadingAgreesWithThePlainOne) {
+  const std::vector<std::uint8_t> bytes = someBytes(16, 7);
+  std::string row(HexText::kRowLineChars + 2, ' '), escapes(64, ' ');
+  HexText::putRows(row.data(), bytes.data(), 1);
+  HexText::putEscapes(escapes.data(), bytes.data(), 16);
+  row.resize(HexText::kRowChars);
+  std::string lower = row, upperX = row, lowerEscapes = escapes;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t i = 1; i < upperX.size(); i += 5) upperX[i] = 'X';
+  for (std::size_t i = 0; i < lowerEscapes.size(); ++i) {
+    if (i % 4 >= 2) {
+      lowerEscapes[i] =
+          static_cast<char>(std::tolower(static_cast<unsigned char>(lowerEscapes[i])));
+    }
+  }
+  auto agree = [](const std::string& text, bool isRow, bool expected, const char* what) {
+    for (std::size_t align = 0; align < 16; ++align) {
+      std::string shifted(align, '#');
+      shifted += text;
+      std::uint8_t fast[16] = {}, plain[16] = {};
+      const bool fastTook = isRow ? HexText::takeRow(shifted.data() + align, fast)
+                                  : HexText::takeEscapes(shifted.data() + align, fast);
+      const bool plainTook = isRow ? HexText::takeRowPlain(shifted.data() + align, plain)
+                                   : HexText::takeEscapesPlain(shifted.data() + align, plain);
+      EXPECT_EQ(fastTook, plainTook) << what << ", alignment " << align;
+      EXPECT_EQ(fastTook, expected) << what;
+      if (fastTook) {
+        EXPECT_EQ(std::string(fast, fast + 16), std::string(plain, plain + 16)) << what;
+      }
+    }
+  };
+  agree(row, true, true, "a row");
+  agree(lower, true, true, "a row in lower case");
+  agree(upperX, true, true, "a row with 0X");
+  agree(escapes, false, true, "escapes");
+  agree(lowerEscapes, false, true, "escapes in lower case");
+  // Every character made wrong in turn, by characters that are close to a right one.
+  for (const char wrong : {'g', 'G', '/', ':', '@', '`', 'y', '.', 'X', '\0', '\xB0'}) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      std::string broken = row;
+      if (broken[i] == wrong) continue;
+      broken[i] = wrong;
+      const bool stillRow =
+          (i % 5 == 1 && (wrong | 0x20) == 'x') ||
+          (i % 5 >= 2 && i % 5 <= 3 && std::isxdigit(static_cast<unsigned char>(wrong)));
+      agree(broken, true, stillRow, "a broken row");
+    }
+    for (std::size_t i = 0; i < escapes.size(); ++i) {
+      std::string broken = escapes;
+      if (broken[i] == wrong) continue;
+      broken[i] = wrong;
+      const bool stillEscapes = i % 4 >= 2 && std::isxdigit(static_cast<unsigned char>(wrong));
+      agree(broken, false, stillEscapes, "broken escapes");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brontel
