@@ -15,6 +15,6 @@ head -c 1073741824 /dev/urandom >"$work/asset.bin"
 cat "$work/asset.bin" >/dev/null
 for form in incbin embed; do
   pair "to-c --table-form $form" 1.15 "'$cli' to-c '$work/asset.bin' --table-form $form >/dev/null" \
-    "xxhsum -H3 '$work/asset.bin' >/dev/null"
+    "xxhsum -H3 '$work/asset.bin' >/dev/null 2>&1"
 done
 exit $pair_missed

@@ -48,6 +48,24 @@ void ByteLiteralScanner::Machine::flush() {
   rows_.add(bytes);
 }
 
+std::size_t ByteLiteralScanner::Machine::takeRowLines(std::span<const std::uint8_t> text,
+                                                      std::size_t& consumed) {
+  consumed = 0;
+  std::size_t lines = 0;
+  for (;;) {
+    if (pendingCount_ + HexText::kRowBytes > kPendingBytes) flush();
+    std::size_t taken = 0;
+    const std::size_t rows = HexText::takeRowLines(
+        reinterpret_cast<const char*>(text.data()) + consumed, text.size() - consumed,
+        pending_ + pendingCount_, (kPendingBytes - pendingCount_) / HexText::kRowBytes, taken);
+    pendingCount_ += rows * HexText::kRowBytes;
+    consumed += taken;
+    lines += rows;
+    // The rows stopped where the pending bytes were full; else where the rows end.
+    if (pendingCount_ + HexText::kRowBytes <= kPendingBytes) return lines;
+  }
+}
+
 void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
   const std::uint8_t* p = text.data();
   const std::uint8_t* const end = p + text.size();

@@ -34,6 +34,13 @@ class ByteLiteralScanner : public Sweep {
     Machine& operator=(const Machine&) = delete;
     // Scans the next piece; the bytes found in it reach the held bytes and rows before it returns.
     void feed(std::span<const std::uint8_t> text);
+    // Whether no literal is begun: the next piece starts afresh.
+    bool idle() const noexcept { return state_ == State::Idle; }
+    // From idle, takes the whole lines at the start of `text` that are full rows of 16 entries
+    // "0xAB," ended by CR LF or LF, as feed would; returns how many. Their bytes reach the held
+    // bytes and rows at the next feed or flushRows().
+    std::size_t takeRowLines(std::span<const std::uint8_t> text, std::size_t& consumed);
+    void flushRows() { flush(); }
 
    private:
     enum class State : std::uint8_t { Idle, AfterZero, FirstDigit, SecondDigit };

@@ -66,6 +66,22 @@ constexpr auto kMayBeLayout = [] {
 }();
 constexpr bool mayBeLayout(char first) { return kMayBeLayout[static_cast<unsigned char>(first)]; }
 
+// The bytes of the full lines of a string table at the start of `text`, appended to `bytes`;
+// returns the characters taken, and adds the lines to `lines`.
+std::size_t takeFullStringLines(std::string_view text, std::string& bytes, std::uint64_t& lines) {
+  static_assert(kStringLineBytes == 64, "HexText reads lines of 64 escapes");
+  const std::size_t most = text.size() / (kStringLineBytes * kEscapeChars) + 1;
+  const std::size_t before = bytes.size();
+  bytes.resize(before + most * kStringLineBytes);
+  std::size_t consumed = 0;
+  const std::size_t taken = HexText::takeStringLines(
+      text.data(), text.size(), reinterpret_cast<std::uint8_t*>(bytes.data() + before), most,
+      consumed);
+  bytes.resize(before + taken * kStringLineBytes);
+  lines += taken;
+  return consumed;
+}
+
 // The path of an incbin table's line, its octal escapes undone.
 std::string incbinPath(std::string_view escaped) {
   std::string path;
@@ -222,12 +238,40 @@ void CTextScanner::run(const SweepContext& context) {
       if (line.empty() && !overlong && table.empty() && prologue == 0 && !headNext &&
           declared.empty() && ended.empty()) {
         while (at < text.size() && !mayBeLayout(text[at])) {
+          // Whole rows, the bulk of a list text, are taken at once where nothing is begun.
+          if (text[at] == '0') {
+            feed(text.substr(from, at - from));
+            from = at;
+            if (machine.idle()) {
+              std::size_t consumed = 0;
+              newlines += machine.takeRowLines(
+                  {reinterpret_cast<const std::uint8_t*>(text.data()) + at, text.size() - at},
+                  consumed);
+              at += consumed;
+              from = at;
+              if (consumed > 0) continue;
+            }
+          }
           const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
           if (found == nullptr) break;
           at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
           ++newlines;
         }
         if (at >= text.size()) break;
+      }
+      // Within a string table, its full lines at once.
+      if (!table.empty() && line.empty() && !overlong) {
+        decoded.clear();
+        std::uint64_t lines = 0;
+        const std::size_t taken = takeFullStringLines(text.substr(at), decoded, lines);
+        if (taken > 0) {
+          feed(text.substr(from, at - from));
+          emitDecoded();
+          newlines += lines;
+          at += taken;
+          from = at;
+          continue;
+        }
       }
       const std::size_t newline = text.find('\n', at);
       const std::size_t end = newline == std::string_view::npos ? text.size() : newline;

@@ -12,6 +12,10 @@ void putRowsSsse3(char* at, const std::uint8_t* bytes, std::size_t rows);
 void putEscapesSsse3(char* at, const std::uint8_t* bytes, std::size_t count);
 bool takeRowSsse3(const char* text, std::uint8_t* out);
 bool takeEscapesSsse3(const char* text, std::uint8_t* out);
+std::size_t takeRowLinesSsse3(const char* text, std::size_t size, std::uint8_t* out,
+                              std::size_t rows, std::size_t& consumed);
+std::size_t takeStringLinesSsse3(const char* text, std::size_t size, std::uint8_t* out,
+                                 std::size_t lines, std::size_t& consumed);
 
 namespace {
 const bool kSsse3 = __builtin_cpu_supports("ssse3");
@@ -81,6 +85,32 @@ bool takeRow(const char* text, std::uint8_t* out) {
   if (kSsse3) return takeRowSsse3(text, out);
 #endif
   return takeRowPlain(text, out);
+}
+
+std::size_t takeRowLinesPlain(const char* text, std::size_t size, std::uint8_t* out,
+                              std::size_t rows, std::size_t& consumed) {
+  return takeRowLinesWith(text, size, out, rows, consumed, takeRowPlain);
+}
+
+std::size_t takeRowLines(const char* text, std::size_t size, std::uint8_t* out, std::size_t rows,
+                         std::size_t& consumed) {
+#if defined(BRONTEL_HEX_SSSE3)
+  if (kSsse3) return takeRowLinesSsse3(text, size, out, rows, consumed);
+#endif
+  return takeRowLinesPlain(text, size, out, rows, consumed);
+}
+
+std::size_t takeStringLinesPlain(const char* text, std::size_t size, std::uint8_t* out,
+                                 std::size_t lines, std::size_t& consumed) {
+  return takeStringLinesWith(text, size, out, lines, consumed, takeEscapesPlain);
+}
+
+std::size_t takeStringLines(const char* text, std::size_t size, std::uint8_t* out,
+                            std::size_t lines, std::size_t& consumed) {
+#if defined(BRONTEL_HEX_SSSE3)
+  if (kSsse3) return takeStringLinesSsse3(text, size, out, lines, consumed);
+#endif
+  return takeStringLinesPlain(text, size, out, lines, consumed);
 }
 
 bool takeEscapes(const char* text, std::uint8_t* out) {

@@ -32,6 +32,73 @@ bool takeEscapes(const char* text, std::uint8_t* out);
 bool takeRowPlain(const char* text, std::uint8_t* out);
 bool takeEscapesPlain(const char* text, std::uint8_t* out);
 
+// The whole lines at the start of `text` that are full rows ended by CR LF or LF, at most
+// `rows` of them: their bytes to `out`, 16 a row; returns how many, and the characters taken.
+std::size_t takeRowLines(const char* text, std::size_t size, std::uint8_t* out, std::size_t rows,
+                         std::size_t& consumed);
+std::size_t takeRowLinesPlain(const char* text, std::size_t size, std::uint8_t* out,
+                              std::size_t rows, std::size_t& consumed);
+
+// The whole lines at the start of `text` that are full lines of a string table, '"', the
+// escapes of 64 bytes and '"', ended by CR LF or LF, at most `lines` of them: their bytes to
+// `out`, 64 a line; returns how many, and the characters taken.
+std::size_t takeStringLines(const char* text, std::size_t size, std::uint8_t* out,
+                            std::size_t lines, std::size_t& consumed);
+std::size_t takeStringLinesPlain(const char* text, std::size_t size, std::uint8_t* out,
+                                 std::size_t lines, std::size_t& consumed);
+
+// The loop of takeStringLines around a reader of 16 escapes.
+template <typename TakeEscapes>
+std::size_t takeStringLinesWith(const char* text, std::size_t size, std::uint8_t* out,
+                                std::size_t lines, std::size_t& consumed, TakeEscapes takeEscapes) {
+  constexpr std::size_t kLineBytes = 64;
+  constexpr std::size_t kBody = kLineBytes * kEscapeChars;
+  std::size_t at = 0, taken = 0;
+  while (taken < lines && size - at > kBody + 2 && text[at] == '"' && text[at + 1 + kBody] == '"') {
+    const std::size_t after = at + kBody + 2;
+    std::size_t length = 0;
+    if (text[after] == '\n') {
+      length = kBody + 3;
+    } else if (text[after] == '\r' && size - after > 1 && text[after + 1] == '\n') {
+      length = kBody + 4;
+    } else {
+      break;
+    }
+    std::uint8_t* bytes = out + taken * kLineBytes;
+    bool whole = true;
+    for (std::size_t step = 0; whole && step < kLineBytes; step += kRowBytes)
+      whole = takeEscapes(text + at + 1 + step * kEscapeChars, bytes + step);
+    if (!whole) break;
+    at += length;
+    ++taken;
+  }
+  consumed = at;
+  return taken;
+}
+
+// The loop of takeRowLines around a reader of one row.
+template <typename TakeRow>
+std::size_t takeRowLinesWith(const char* text, std::size_t size, std::uint8_t* out,
+                             std::size_t rows, std::size_t& consumed, TakeRow takeRow) {
+  std::size_t at = 0, taken = 0;
+  while (taken < rows && size - at > kRowChars && text[at] == '0' && (text[at + 1] | 0x20) == 'x') {
+    std::size_t length = 0;
+    if (text[at + kRowChars] == '\n') {
+      length = kRowChars + 1;
+    } else if (text[at + kRowChars] == '\r' && size - at > kRowChars + 1 &&
+               text[at + kRowChars + 1] == '\n') {
+      length = kRowChars + 2;
+    } else {
+      break;
+    }
+    if (!takeRow(text + at, out + taken * kRowBytes)) break;
+    at += length;
+    ++taken;
+  }
+  consumed = at;
+  return taken;
+}
+
 }  // namespace HexText
 
 }  // namespace brontel

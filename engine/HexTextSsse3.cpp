@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "HexText.h"
+
 namespace brontel {
 
 namespace HexText {
@@ -73,6 +75,7 @@ template <std::size_t Chars>
 struct Reading {
   alignas(16) std::uint8_t expected[Chars], mask[Chars], fold[Chars];
   alignas(16) std::uint8_t low[Chars / 16][16], high[Chars / 16][16];
+  bool lowFrom[Chars / 16], highFrom[Chars / 16];  // which vectors give any digit
 };
 
 template <std::size_t Width, std::size_t Chars>
@@ -87,6 +90,7 @@ constexpr Reading<Chars> makeReading(const char (&pattern)[Width + 1], std::size
       // Pair slot (byte % 8) * 2 + 0 or 1 of the low or high digits takes text character p.
       const std::size_t slot = (byte % 8) * 2 + (field - digitAt);
       (byte < 8 ? r.low : r.high)[p / 16][slot] = static_cast<std::uint8_t>(p % 16);
+      (byte < 8 ? r.lowFrom : r.highFrom)[p / 16] = true;
     } else {
       const bool folds = pattern[field] == 'X';
       r.expected[p] = static_cast<std::uint8_t>(folds ? 'x' : pattern[field]);
@@ -115,9 +119,11 @@ inline __m128i digitValues(__m128i c, __m128i& valid) {
                       _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
 }
 
-template <std::size_t Chars>
-bool take(const char* text, const Reading<Chars>& r, std::uint8_t* out) {
-  constexpr std::size_t kVectors = Chars / 16;
+// Takes 16 entries; the reading is a template argument, so that the vectors that give no digit
+// cost nothing.
+template <const auto& r>
+inline bool take(const char* text, std::uint8_t* out) {
+  constexpr std::size_t kVectors = sizeof r.lowFrom;
   __m128i v[kVectors];
   __m128i wrong = _mm_setzero_si128();
   for (std::size_t k = 0; k < kVectors; ++k) {
@@ -129,8 +135,8 @@ bool take(const char* text, const Reading<Chars>& r, std::uint8_t* out) {
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(wrong, _mm_setzero_si128())) != 0xFFFF) return false;
   __m128i low = _mm_setzero_si128(), high = _mm_setzero_si128();
   for (std::size_t k = 0; k < kVectors; ++k) {
-    low = _mm_or_si128(low, _mm_shuffle_epi8(v[k], load(r.low[k])));
-    high = _mm_or_si128(high, _mm_shuffle_epi8(v[k], load(r.high[k])));
+    if (r.lowFrom[k]) low = _mm_or_si128(low, _mm_shuffle_epi8(v[k], load(r.low[k])));
+    if (r.highFrom[k]) high = _mm_or_si128(high, _mm_shuffle_epi8(v[k], load(r.high[k])));
   }
   __m128i validLow, validHigh;
   const __m128i lowValues = digitValues(low, validLow);
@@ -146,10 +152,25 @@ bool take(const char* text, const Reading<Chars>& r, std::uint8_t* out) {
 
 }  // namespace
 
-bool takeRowSsse3(const char* text, std::uint8_t* out) { return take(text, kRowReading, out); }
+bool takeRowSsse3(const char* text, std::uint8_t* out) { return take<kRowReading>(text, out); }
 
 bool takeEscapesSsse3(const char* text, std::uint8_t* out) {
-  return take(text, kEscapeReading, out);
+  return take<kEscapeReading>(text, out);
+}
+
+std::size_t takeStringLinesSsse3(const char* text, std::size_t size, std::uint8_t* out,
+                                 std::size_t lines, std::size_t& consumed) {
+  return takeStringLinesWith(text, size, out, lines, consumed,
+                             [](const char* escapes, std::uint8_t* bytes) {
+                               return take<kEscapeReading>(escapes, bytes);
+                             });
+}
+
+std::size_t takeRowLinesSsse3(const char* text, std::size_t size, std::uint8_t* out,
+                              std::size_t rows, std::size_t& consumed) {
+  return takeRowLinesWith(
+      text, size, out, rows, consumed,
+      [](const char* row, std::uint8_t* bytes) { return take<kRowReading>(row, bytes); });
 }
 
 void putRowsSsse3(char* at, const std::uint8_t* bytes, std::size_t rows) {

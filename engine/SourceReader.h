@@ -16,7 +16,7 @@ namespace brontel {
 // its pacer tick, exactly as if the source were read one byte at a time.
 class SourceReader {
  public:
-  static constexpr std::size_t kDefaultChunk = 256 * 1024;
+  static constexpr std::size_t kDefaultChunk = 64 * 1024;
   // As a size: read until the source ends, however much that is.
   static constexpr std::uint64_t kUntilEnd = UINT64_MAX;
 

@@ -100,5 +100,58 @@ TEST(HexText, FastReadingAgreesWithThePlainOne) {
   }
 }
 
+// Whole lines of rows and of string escapes: the fast and plain loops stop at the same line, on
+// CR LF and LF, at a line that breaks the layout, at the limit and at the end of the text.
+TEST(HexText, WholeLinesStopWhereThePlainLoopsStop) {
+  const std::vector<std::uint8_t> bytes = someBytes(16 * 6, 9);
+  std::string rows, strings;
+  for (std::size_t r = 0; r < 6; ++r) {
+    std::string row(HexText::kRowLineChars, ' ');
+    HexText::putRows(row.data(), bytes.data() + 16 * r, 1);
+    if (r == 2) row.erase(80, 1);  // LF alone
+    rows += row;
+  }
+  for (std::size_t l = 0; l < 3; ++l) {
+    std::string escapes(256, ' ');
+    HexText::putEscapes(escapes.data(), bytes.data() + (l % 2) * 16, 64);
+    strings += "\"" + escapes + (l == 1 ? "\"\n" : "\"\r\n");
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+    bool strings;
+    std::size_t limit;
+  };
+  std::string brokenRow = rows, brokenString = strings, lastString = strings;
+  brokenRow[82 * 3 + 40] = 'g';
+  brokenString[300] = 'q';
+  lastString.replace(lastString.size() - 2, 2, ";\r");
+  for (const Case& c : {Case{"rows", rows, false, 100}, Case{"rows, limited", rows, false, 4},
+                        Case{"a broken row", brokenRow, false, 100},
+                        Case{"rows cut short", rows.substr(0, 82 * 5 + 40), false, 100},
+                        Case{"string lines", strings, true, 100},
+                        Case{"a broken string line", brokenString, true, 100},
+                        Case{"a last line", lastString, true, 100}}) {
+    std::vector<std::uint8_t> fast(64 * 8), plain(64 * 8);
+    std::size_t fastTaken = 0, plainTaken = 0;
+    const std::size_t fastLines =
+        c.strings
+            ? HexText::takeStringLines(c.text.data(), c.text.size(), fast.data(), c.limit,
+                                       fastTaken)
+            : HexText::takeRowLines(c.text.data(), c.text.size(), fast.data(), c.limit, fastTaken);
+    const std::size_t plainLines =
+        c.strings ? HexText::takeStringLinesPlain(c.text.data(), c.text.size(), plain.data(),
+                                                  c.limit, plainTaken)
+                  : HexText::takeRowLinesPlain(c.text.data(), c.text.size(), plain.data(), c.limit,
+                                               plainTaken);
+    EXPECT_EQ(fastLines, plainLines) << c.what;
+    EXPECT_EQ(fastTaken, plainTaken) << c.what;
+    // Only the bytes of the lines taken count; after them either may have written more.
+    fast.resize(fastLines * (c.strings ? 64 : 16));
+    plain.resize(plainLines * (c.strings ? 64 : 16));
+    EXPECT_EQ(fast, plain) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace brontel
