@@ -152,11 +152,21 @@ int main(int argc, char** argv) {
     }
     form.path = source;
 
+    // A cost below what the runs vary by is no cost: it is said so, never as a negative.
+    char repaintCost[96];
+    if (repaints == 0) {
+      std::snprintf(repaintCost, sizeof repaintCost, "no progress repaint");
+    } else if (withBar <= withoutBar) {
+      std::snprintf(repaintCost, sizeof repaintCost,
+                    "%d progress repaints, costing less than the runs vary", repaints);
+    } else {
+      std::snprintf(repaintCost, sizeof repaintCost, "%d progress repaints costing %.1f %%",
+                    repaints, 100.0 * (withBar - withoutBar) / withoutBar);
+    }
     std::printf(
         "%4lld MB: press to listing shown %.3f s, memory above idle %.2f bytes/source byte,"
-        " %d progress repaints costing %.1f %%; save as C %.3f s, %.2f x head -c\n",
-        megabytes, withBar, double(peak - idle) / double(size), repaints,
-        100.0 * (withBar - withoutBar) / withoutBar, save, save / plain);
+        " %s; save as C %.3f s, %.2f x head -c\n",
+        megabytes, withBar, double(peak - idle) / double(size), repaintCost, save, save / plain);
     if (megabytes == 100) {
       QGuiApplication::clipboard()->clear();
       const double refused = copyAll(form);
