@@ -3,6 +3,7 @@
 # floor, the cost of moving the same bytes, in alternating runs (RUNS, at least 5), each through
 # sh after PREPARE. It prints both medians, the median ratio with the spread of the runs'
 # ratios, and the machine's load, and says MISSED where the ratio misses its aim (at most AIM).
+# shellcheck disable=SC2034  # read by the scripts that source this one
 pair_missed=0
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -34,6 +35,7 @@ pair() {
   low=$(printf '%s\n' "${ratios[@]}" | sort -n | head -n 1)
   high=$(printf '%s\n' "${ratios[@]}" | sort -n | tail -n 1)
   verdict=$(awk -v r="$ratio" -v aim="$aim" 'BEGIN { print (r <= aim) ? "met" : "MISSED" }')
+  # shellcheck disable=SC2034  # read by the scripts that source this one
   [ "$verdict" = met ] || pair_missed=1
   printf '%-30s %8.1f ms  floor %8.1f ms  %5sx (runs %.2f to %.2f)  aim <= %s: %s  [load %s]\n' \
     "$label" "$(awk -v t="$time" 'BEGIN { print t / 1e6 }')" \

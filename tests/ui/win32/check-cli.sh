@@ -68,6 +68,7 @@ arm-none-eabi-objcopy -O ihex "$fw/fw.elf" "$fw/fw.hex"
 arm-none-eabi-objcopy -O binary -j .ExtFlash "$fw/fw.elf" "$fw/qspi.bin"
 arm-none-eabi-objcopy -O binary -R .ExtFlash "$fw/fw.elf" "$fw/internal.bin"
 logo=$(win "$fw/assets/logo.bmp")
+# shellcheck disable=SC2317  # called through check
 says() {
   local want=$1
   shift
