@@ -10,6 +10,7 @@
 #   install  build the .deb and install it with apt
 #   windows  cross-compile the window, the CLI and the tests with MinGW-w64, run the tests in wine,
 #          drive the window there under Xvfb, and pack the ZIP for Windows
+#   wine   cross-compile the window and start it under wine, in the prefix that windows uses
 #   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel,
 #          check that a same-size change of an asset gets through ccache, and run a firmware
 #          for every form on QEMU's Cortex-M4
@@ -34,11 +35,13 @@ case "$mode" in
     qemu-system-arm) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
     wine64 unzip xvfb xdotool xclip imagemagick "${arm[@]}") ;;
+  wine) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
+    wine64) ;;
   format) packages=(clang-format shellcheck) ;;
   bench) packages+=(xxd xxhash time clang-19 "${arm[@]}") ;;
   test|asan) packages+=("${test_tools[@]}") ;;
   run|install) ;;
-  *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|firmware|bench|format" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|wine|firmware|bench|format" >&2; exit 2 ;;
 esac
 
 # The packages of "$@" that are not installed.
@@ -67,7 +70,9 @@ if [ "$(id -u)" -ne 0 ] && { ((${#missing[@]})) || [ "$mode" = install ]; }; the
       echo "Install them as root${size}, then run this again:" >&2
       echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${ask[*]}'" >&2
     else
-      echo "Run it as root (su -), or install sudo and add yourself to the sudo group." >&2
+      # As root it still builds as you, and only installs as root.
+      echo "Run it as root, which builds as you and only installs as root:" >&2
+      echo "  su -c 'cd $(printf %q "$PWD") && bash scripts/quickstart.sh $mode'" >&2
     fi
     exit 1
   fi
@@ -82,6 +87,13 @@ fi
 
 werror=()
 [ -n "${CI:-}" ] && werror=(-DBRONTEL_WERROR=ON)
+# Root in a checkout that is another user's builds as that user, so that the build tree stays
+# theirs; only installing takes root.
+as_owner=()
+owner=$(stat -c %U .)
+if [ "$(id -u)" -eq 0 ] && [ "$owner" != root ] && command -v runuser >/dev/null; then
+  as_owner=(runuser -u "$owner" --)
+fi
 # What takes long to make and never changes with the code (the fresh Debian of the deb check,
 # the wine prefix) is kept here, so a fresh clone reuses it.
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/brontel
@@ -93,6 +105,13 @@ case "$mode" in
   run)
     cmake --preset release "${werror[@]}" >/dev/null
     cmake --build --preset release -j "$jobs" --target brontel brontel-cli
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "Built build/release/brontel, but the window needs a desktop session, and there is no" >&2
+      echo "X11 or Wayland display here (over ssh, in a container). Instead:" >&2
+      echo "  build/release/cli/brontel-cli --help          # the same engine on the command line" >&2
+      echo "  xvfb-run build/release/brontel                # the window on a virtual display (xvfb)" >&2
+      exit 1
+    fi
     exec ./build/release/brontel
     ;;
   test|asan)
@@ -125,10 +144,11 @@ case "$mode" in
     done
     ;;
   deb|install)
-    cmake --preset release "${werror[@]}" >/dev/null
-    cmake --build --preset release -j "$jobs"
+    "${as_owner[@]}" cmake --preset release "${werror[@]}" >/dev/null
+    "${as_owner[@]}" cmake --build --preset release -j "$jobs"
     # CPack tells every step on standard error; shown only when it fails.
-    (cd build/release && cpack >cpack.log 2>&1) || { cat build/release/cpack.log; exit 1; }
+    (cd build/release && "${as_owner[@]}" cpack >cpack.log 2>&1) ||
+      { cat build/release/cpack.log; exit 1; }
     deb=build/release/brontel_${version}_$(dpkg --print-architecture).deb
     if [ "$mode" = install ]; then
       DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "./$deb"
@@ -168,6 +188,19 @@ case "$mode" in
     bash tests/ui/win32/check-window.sh build/mingw
     (cd build/mingw && cpack >cpack.log 2>&1) || { cat build/mingw/cpack.log; exit 1; }
     echo "packed $(ls build/mingw/brontel-*-windows-x64.zip)"
+    ;;
+  wine)
+    cmake --preset mingw >/dev/null
+    cmake --build --preset mingw -j "$jobs" --target brontel brontel-cli
+    # The prefix and settings of the windows mode: no Mono or Gecko box, no wine32 notices, and a
+    # prefix made quietly once, so that the window comes within seconds.
+    export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$cache/wineprefix}" WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ ! -d "$WINEPREFIX" ]; then
+      echo "Making the wine prefix $WINEPREFIX once (about half a minute)"
+      /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+      /usr/lib/wine/wineserver -w 2>/dev/null || true
+    fi
+    exec /usr/lib/wine/wine64 build/mingw/brontel.exe "${@:2}"
     ;;
   firmware)
     cmake --preset cli "${werror[@]}" >/dev/null

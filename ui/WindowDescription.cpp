@@ -191,12 +191,18 @@ const ControlDescription& WindowDescription::widestCaption() {
   return mainWindow().control("QRB_Hex");
 }
 
-std::string_view WindowDescription::spokenName(const ControlDescription& of) const {
+std::string WindowDescription::spokenName(const ControlDescription& of) const {
+  std::string_view name = of.caption;
   for (const ControlDescription& label : controls)
-    if (label.labels == of.name) return label.caption;
-  if (of.kind == ControlKind::Listing && !of.group.empty()) return control(of.group).caption;
-  if (of.kind == ControlKind::List) return title;
-  return of.caption;
+    if (label.labels == of.name) name = label.caption;
+  if (of.kind == ControlKind::Listing && !of.group.empty()) name = control(of.group).caption;
+  // The help's list and the bevel around it are the dialog's text.
+  if (of.kind == ControlKind::List || of.kind == ControlKind::Bevel) name = title;
+  // A caption drawn on two lines is spoken as one: "Open and Convert".
+  std::string spoken(name);
+  for (char& c : spoken)
+    if (c == '\n') c = ' ';
+  return spoken;
 }
 
 const ControlDescription& WindowDescription::only(ControlKind kind) const {

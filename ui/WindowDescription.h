@@ -96,7 +96,7 @@ class WindowDescription {
   // The name a screen reader speaks for a control: the caption of the label that names it; for
   // the help button and the progress bar, which show no text, their captions; for the listing,
   // its group's caption; for a list of fixed lines, the window's title; else its caption.
-  std::string_view spokenName(const ControlDescription& control) const;
+  std::string spokenName(const ControlDescription& control) const;
   // The controls that Tab walks, in order.
   std::vector<const ControlDescription*> tabOrder() const;
 

@@ -253,11 +253,13 @@ TEST(WindowDescription, EveryControlHasTheNameAScreenReaderSpeaks) {
       {"PB1", "Progress"},
       {"LZiel", "Target-File"},
       {"Btn_Save", "Save"},
-      {"QRB_Header", "C-File (Ascii)"}};
+      {"QRB_Header", "C-File (Ascii)"},
+      {"Btn_Open", "Open and Convert"}};
   for (const auto& [control, name] : names)
     EXPECT_EQ(form.spokenName(form.control(control)), name) << control;
   const WindowDescription& help = WindowDescription::helpDialog();
   EXPECT_EQ(help.spokenName(help.control("ListBox1")), "Brontel - Help");
+  EXPECT_EQ(help.spokenName(help.only(ControlKind::Bevel)), "Brontel - Help");
 }
 
 TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {

@@ -49,7 +49,7 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, QWidget& window,
     QWidget* widget = widgets_.at(control.name);
     if (!control.labels.empty())
       static_cast<QLabel*>(widget)->setBuddy(widgets_.at(control.labels));
-    if (const std::string_view name = design.spokenName(control); !name.empty())
+    if (const std::string name = design.spokenName(control); !name.empty())
       widget->setAccessibleName(text(name));
   }
   const auto order = design.tabOrder();
@@ -79,7 +79,6 @@ QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent
       button->setIcon(QIcon(":/artwork/help-button.png"));
       button->setIconSize(
           {WindowDescription::kHelpPictureWidth, WindowDescription::kHelpPictureHeight});
-      button->setToolTip(text(control.caption));
       // The picture's black word needs a light face: under a dark theme the button keeps a
       // light one of its own, as designed.
       const QColor face = button->palette().color(QPalette::Button);

@@ -39,8 +39,7 @@ class ListingLine : public QAccessibleInterface {
     state.multiSelectable = true;
     state.extSelectable = true;
     state.selected = view_->selection().contains(static_cast<std::size_t>(line_));
-    state.focused = view_->hasFocus() && view_->selection().current() &&
-                    *view_->selection().current() == static_cast<std::size_t>(line_);
+    state.focused = view_->hasFocus() && view_->focusLine() == line_;
     const int first = view_->firstVisibleLine();
     state.invisible = line_ < first || line_ >= first + view_->visibleLineCount();
     return state;

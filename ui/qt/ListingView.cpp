@@ -1,5 +1,8 @@
 #include "ListingView.h"
 
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -90,6 +93,42 @@ void ListingView::paintEvent(QPaintEvent*) {
     painter.setPen(selected ? palette().highlightedText().color() : palette().text().color());
     painter.drawText(row.adjusted(left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, lineText(line));
   }
+  // The focus shows on the current line, and on the first row where there is none or no line.
+  if (hasFocus()) {
+    const int line = std::max(focusLine(), first);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = QRect(0, (line - first) * WindowDescription::kItemHeight, viewport()->width(),
+                       WindowDescription::kItemHeight);
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+void ListingView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+  tellFocusedLine();
+}
+
+void ListingView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+int ListingView::focusLine() const {
+  if (lineCount() == 0) return -1;
+  const auto current = selection_.current();
+  return current ? static_cast<int>(*current) : firstVisibleLine();
+}
+
+void ListingView::tellFocusedLine() {
+  if (!QAccessible::isActive() || !hasFocus() || lineCount() == 0) return;
+  const int line = focusLine();
+  if (line < firstVisibleLine() || line >= firstVisibleLine() + visibleLineCount()) return;
+  QAccessibleEvent event(this, QAccessible::Focus);
+  event.setChild(line - firstVisibleLine());
+  QAccessible::updateAccessibility(&event);
 }
 
 void ListingView::select(int line, bool extend) {
@@ -100,11 +139,7 @@ void ListingView::select(int line, bool extend) {
   if (current < bar->value()) bar->setValue(current);
   if (current >= bar->value() + visibleLines()) bar->setValue(current - visibleLines() + 1);
   viewport()->update();
-  if (QAccessible::isActive() && hasFocus()) {
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(current - firstVisibleLine());
-    QAccessible::updateAccessibility(&event);
-  }
+  tellFocusedLine();
 }
 
 void ListingView::selectAll() {

@@ -37,6 +37,9 @@ class ListingView : public QAbstractScrollArea {
   int visibleLineCount() const;
   QString lineText(int line) const;
   QRect lineRect(int line) const;
+  // The line that has the focus within the listing: the current one, else the first in view;
+  // -1 without lines.
+  int focusLine() const;
 
  signals:
   void command(brontel::ListingCommand command);
@@ -48,6 +51,8 @@ class ListingView : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   int visibleLines() const;
@@ -57,6 +62,8 @@ class ListingView : public QAbstractScrollArea {
   int lineAt(QPoint point) const;
   // The lines in view are others now: a screen reader asks again.
   void tellLinesChanged();
+  // A screen reader's focus goes to the current line, or to the first in view without one.
+  void tellFocusedLine();
   // The widest line's width, for the horizontal scroll bar: none while the lines fit.
   int contentWidth() const;
 

@@ -216,6 +216,8 @@ std::string TForm1::focusedControl() {
 
 void TForm1::focusControl(std::string_view name) {
   if (auto* widget = control(name)) widget->setFocus(Qt::OtherFocusReason);
+  // The focus always shows its ring, as the Win32 window's does, not only after the first key.
+  setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {

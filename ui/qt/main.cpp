@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,33 @@
 #include "TForm1.h"
 #include "TOKBottomDlg.h"
 
+namespace {
+
+// On Linux and the BSDs the window draws on X11 or Wayland: without either (over ssh, in a
+// container) it says so in one line and how to go on, instead of Qt's list of plugins. A
+// platform chosen by QT_QPA_PLATFORM, such as offscreen, is left to Qt.
+bool lacksDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return !set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (lacksDisplay()) {
+    std::fputs(
+        "brontel: the window needs a desktop session, and there is no X11 or Wayland display "
+        "here; use brontel-cli, or xvfb-run brontel for a look without one\n",
+        stderr);
+    return 1;
+  }
   QApplication application(argc, argv);
   brontel::qt::Accessibility::install();
   QApplication::setApplicationName("Brontel");

@@ -136,7 +136,7 @@ void ControlBuilder::annotateNames() const {
                                 IID_IAccPropServices, reinterpret_cast<void**>(&services))))
     return;
   for (const Built& built : built_) {
-    const std::string_view name = design_.spokenName(*built.control);
+    const std::string name = design_.spokenName(*built.control);
     if (name.empty()) continue;
     services->SetHwndPropStr(built.handle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                              PROPID_ACC_NAME, WideText::from(name).c_str());

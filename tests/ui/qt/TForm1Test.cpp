@@ -305,6 +305,32 @@ class TForm1Test : public QObject {
     QCOMPARE(control<brontel::qt::ListingView>(form, "LZiel")->accessibleName(), "Target-File");
     brontel::qt::TOKBottomDlg help;
     QCOMPARE(control<QListWidget>(help, "ListBox1")->accessibleName(), "Brontel - Help");
+    // No line break in a name, no description that repeats one, no unnamed frame.
+    QCOMPARE(control<QPushButton>(form, "Btn_Open")->accessibleName(), "Open and Convert");
+    QAccessibleInterface* helpButton =
+        QAccessible::queryAccessibleInterface(control<QToolButton>(form, "BtnHelp"));
+    QCOMPARE(helpButton->text(QAccessible::Description), QString());
+    QCOMPARE(control<QFrame>(help, "Bevel1")->accessibleName(), "Brontel - Help");
+  }
+
+  // Every focus is seen: the start focus with its ring from the first frame, and the listing,
+  // empty or filled, where Tab takes it; a screen reader's focus goes to its current line.
+  void everyFocusIsSeen() {
+    ScriptedForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.testAttribute(Qt::WA_KeyboardFocusChange));
+    auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
+    const QImage unfocused = listing->viewport()->grab().toImage();
+    listing->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(listing->hasFocus());
+    QVERIFY(listing->viewport()->grab().toImage() != unfocused);
+    form.convertDropped(twentyByteWav());
+    listing->clearFocus();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(listing);
+    listing->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(listing->hasFocus());
+    QVERIFY(list->child(0)->state().focused);
   }
 
   // Under a dark theme the help picture's black word stays readable on a light face.

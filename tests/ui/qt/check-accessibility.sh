@@ -28,7 +28,7 @@ expected = [
     ("frame", "Brontel 1.3 | QK | 09.2013 | "),
     ("radio button", "Hex-File (*.bmp | *.jpg | *.wav | *.mp3)"),
     ("radio button", "C-File (Ascii)"),
-    ("push button", "Open and\nConvert"),
+    ("push button", "Open and Convert"),
     ("text", "Preview (100 Bytes)"),
     ("push button", "Save"),
     ("list", "Target-File"),
@@ -87,6 +87,15 @@ failed |= walk([
     ("push button", "OK"),
     ("push button", "Abbrechen"),
 ])
+# No name holds a line break, no frame is unnamed, and no button's description repeats its name.
+for node in nodes(apps[0]):
+    role, name = node.getRoleName(), node.name
+    if "\n" in name or (role == "frame" and not name):
+        print(f"a screen reader hears [{role}] '{name}'", file=sys.stderr)
+        failed = True
+    if role == "push button" and name and node.description == name:
+        print(f"[{role}] '{name}' is described by its name again", file=sys.stderr)
+        failed = True
 if failed:
     print("it hears: " + "; ".join(f"[{r}] '{n}'" for r, n in heard), file=sys.stderr)
     sys.exit(1)

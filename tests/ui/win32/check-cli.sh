@@ -72,7 +72,7 @@ logo=$(win "$fw/assets/logo.bmp")
 says() {
   local want=$1
   shift
-  cli check "$@" 2>&1 | tr -d '\r' | grep -q -- "$want"
+  { cli check "$@" 2>&1 || true; } | tr -d '\r' | grep -q -- "$want"
 }
 check "check of the ELF" says ': ok$' "$(win "$fw/fw.elf")" "$logo"
 check "check of the HEX" says ': ok$' "$(win "$fw/fw.hex")" "$logo" --elf "$(win "$fw/fw.elf")"
