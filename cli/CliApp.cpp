@@ -457,22 +457,37 @@ std::string CliApp::usage() {
 
 namespace {
 
-// What each command does once its line is parsed; its exit status.
+// What each command does once its line is parsed, and its exit status: one entry a command.
+struct CommandRun {
+  CliVerb verb;
+  int (*run)(const CliCommand& command, std::ostream& out, std::ostream& err);
+};
+
+constexpr CommandRun kCommandRuns[] = {
+    {kToC,
+     [](const CliCommand& command, std::ostream&, std::ostream& err) {
+       toCAll(command, plan(command), err);
+       return int{CliApp::kOk};
+     }},
+    {kToBin,
+     [](const CliCommand& command, std::ostream&, std::ostream& err) {
+       toBin(command, err);
+       return int{CliApp::kOk};
+     }},
+    {kName,
+     [](const CliCommand& command, std::ostream& out, std::ostream&) {
+       printArrayName(command, out);
+       return int{CliApp::kOk};
+     }},
+    {kCheck, [](const CliCommand& command, std::ostream& out,
+                std::ostream&) { return runCheck(command, out); }},
+};
+
 int runCommand(const CliCommand& command, std::ostream& out, std::ostream& err) {
-  switch (command.verb) {
-    case kToC:
-      toCAll(command, plan(command), err);
-      break;
-    case kToBin:
-      toBin(command, err);
-      break;
-    case kName:
-      printArrayName(command, out);
-      break;
-    case kCheck:
-      return runCheck(command, out);
+  for (const CommandRun& entry : kCommandRuns) {
+    if (entry.verb == command.verb) return entry.run(command, out, err);
   }
-  return CliApp::kOk;
+  throw std::logic_error("a command without a run");
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "ListingView.h"
 
-#include <QStyle>
-#include <QStyleOptionFocusRect>
-
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -10,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <limits>
 

@@ -55,7 +55,8 @@ Made madeFor(const ControlDescription& control) {
       // It never paints over what it frames.
       return {L"STATIC", SS_SUNKEN | WS_CLIPSIBLINGS, 0};
     case ControlKind::List:
-      return {L"LISTBOX", LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 0};
+      // Whole rows at every DPI: the system trims the list to them, so no row shows in half.
+      return {L"LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 0};
   }
   return {L"STATIC", 0, 0};
 }

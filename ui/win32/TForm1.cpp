@@ -42,11 +42,12 @@ int dpiAt(POINT point) {
   return dpi;
 }
 
-// The multi-line preview passes Tab on instead of keeping it, so the tab order goes round.
+// The multi-line preview passes Tab on instead of keeping it, so the tab order goes round; and
+// Tab into it selects nothing, which would scroll its first bytes out of view.
 LRESULT CALLBACK previewProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                              DWORD_PTR) {
   if (message == WM_GETDLGCODE) {
-    const LRESULT code = ::DefSubclassProc(edit, message, wParam, lParam);
+    const LRESULT code = ::DefSubclassProc(edit, message, wParam, lParam) & ~DLGC_HASSETSEL;
     const auto* key = reinterpret_cast<const MSG*>(lParam);
     if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
       return code & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
