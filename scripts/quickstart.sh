@@ -147,7 +147,7 @@ case "$mode" in
     "${as_owner[@]}" cmake --preset release "${werror[@]}" >/dev/null
     "${as_owner[@]}" cmake --build --preset release -j "$jobs"
     # CPack tells every step on standard error; shown only when it fails.
-    (cd build/release && "${as_owner[@]}" cpack >cpack.log 2>&1) ||
+    "${as_owner[@]}" sh -c 'cd build/release && cpack >cpack.log 2>&1' ||
       { cat build/release/cpack.log; exit 1; }
     deb=build/release/brontel_${version}_$(dpkg --print-architecture).deb
     if [ "$mode" = install ]; then
