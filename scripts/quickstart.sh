@@ -164,6 +164,8 @@ case "$mode" in
       MANWIDTH=80 man -l "$page" 2>&1 >/dev/null | (! grep .) || { echo "$page: man warns"; exit 1; }
     done
     "${sudo[@]}" bash tests/install/check-deb.sh "$deb" "$cache/debian-root"
+    # Where CI runs as root, the install from another user's checkout as well.
+    if [ -n "${CI:-}" ] && [ "$(id -u)" -eq 0 ]; then bash tests/install/check-owner.sh; fi
     ;;
   windows)
     cmake --preset mingw >/dev/null
