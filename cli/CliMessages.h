@@ -12,78 +12,77 @@ namespace brontel {
 
 // The texts of brontel-cli itself, in English like its help: the usage errors, the help and the
 // notices. The file-error texts come from the engine's Messages, as the window's do.
-class CliMessages {
- public:
-  // The CLI's usage errors, in English; %1, %2 and %3 stand for the values, in order.
-  enum class Usage {
-    MissingCommand,
-    UnknownCommand,
-    UnknownOption,
-    NeedsValue,
-    NeedsFileName,
-    NeedsSourceName,
-    NeedsFolder,
-    NeedsAssetPath,
-    MissingInput,
-    UnexpectedArgument,
-    SeveralInputsNeedFolder,
-    InvalidName,
-    InvalidSection,
-    MachOSectionTooLong,
-    SectionHoldsNoBytes,
-    InvalidAlignment,
-    InvalidIncludePrefix,
-    InvalidTableForm,
-    AssetPathNeedsForm,
-    FormNeedsFileNotStandardInput,
-    FormNeedsRegularFile,
-    EmbedCannotName,
-    NoUsableName,
-    HeaderNeedsOutput,
-    HeaderNeedsRegularFile,
-    HeaderOverCFile,
-    HeaderShadows,
-    OutputIsDevice,
-    OutputAndFolder,
-    NameWithSeveralInputs,
-    SourceNameWithSeveralInputs,
-    AssetPathWithSeveralInputs,
-    StandardInputNeedsSourceName,
-    NameNeedsFile,
-    SameFile,
-    StandardOutputIsInput,
-    BothWrite,
-    BothDeclare,
-    TryHelp,
-    AlreadyReplaced,
-    InvalidAddress,
-    NameWithSeveralAssets,
-    NameNeedsAsset,
-    ElfImageTakesNoElf,
-    ImageNeedsElf,
-    BaseIsForRawImages,
-  };
-  static std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
-  // The parts of --help around the usage lines and the options; KINDS stands for the kinds.
-  static std::string_view commandsHelp();
-  static std::string_view exitStatusHelp();
-
-  // to-bin's notices.
-  static std::string noByteFound(std::string_view text);
-  static std::string utf16Text(std::string_view text);
-  // check's lines: a table found, and what is wrong with it or "ok".
-  static std::string tableLine(const LinkedTable& table);
-  static std::string checkLine(std::string_view asset, std::string_view image, std::string_view elf,
-                               const LinkedTable& table, const AssetComparison* comparison);
-  // check without assets: the tables in columns, then each section's total.
-  static std::string tableListing(const std::vector<LinkedTable>& tables);
-  static std::string notElf();
-  static std::string noLoadableSection();
-
-  // Any failure that has no words of its own.
-  static std::string unexpected(std::string_view what);
-  // to-c's notice of a count that no 32-bit descriptor holds.
-  static std::string countPast32Bits(std::string_view descriptor, std::uint64_t count);
+namespace CliMessages {
+// The CLI's usage errors, in English; %1, %2 and %3 stand for the values, in order.
+enum class Usage {
+  MissingCommand,
+  UnknownCommand,
+  UnknownOption,
+  NeedsValue,
+  NeedsFileName,
+  NeedsSourceName,
+  NeedsFolder,
+  NeedsAssetPath,
+  MissingInput,
+  UnexpectedArgument,
+  SeveralInputsNeedFolder,
+  InvalidName,
+  InvalidSection,
+  MachOSectionTooLong,
+  SectionHoldsNoBytes,
+  InvalidAlignment,
+  InvalidIncludePrefix,
+  InvalidTableForm,
+  AssetPathNeedsForm,
+  FormNeedsFileNotStandardInput,
+  FormNeedsRegularFile,
+  EmbedCannotName,
+  NoUsableName,
+  HeaderNeedsOutput,
+  HeaderNeedsRegularFile,
+  HeaderOverCFile,
+  HeaderShadows,
+  OutputIsDevice,
+  OutputAndFolder,
+  NameWithSeveralInputs,
+  SourceNameWithSeveralInputs,
+  AssetPathWithSeveralInputs,
+  StandardInputNeedsSourceName,
+  NameNeedsFile,
+  SameFile,
+  StandardOutputIsInput,
+  BothWrite,
+  BothDeclare,
+  TryHelp,
+  AlreadyReplaced,
+  InvalidAddress,
+  NameWithSeveralAssets,
+  NameNeedsAsset,
+  ElfImageTakesNoElf,
+  ImageNeedsElf,
+  BaseIsForRawImages,
 };
+std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
+// The parts of --help around the usage lines and the options; KINDS stands for the kinds.
+std::string_view commandsHelp();
+std::string_view exitStatusHelp();
+
+// to-bin's notices.
+std::string noByteFound(std::string_view text);
+std::string utf16Text(std::string_view text);
+// check's lines: a table found, and what is wrong with it or "ok".
+std::string tableLine(const LinkedTable& table);
+std::string checkLine(std::string_view asset, std::string_view image, std::string_view elf,
+                      const LinkedTable& table, const AssetComparison* comparison);
+// check without assets: the tables in columns, then each section's total.
+std::string tableListing(const std::vector<LinkedTable>& tables);
+std::string notElf();
+std::string noLoadableSection();
+
+// Any failure that has no words of its own.
+std::string unexpected(std::string_view what);
+// to-c's notice of a count that no 32-bit descriptor holds.
+std::string countPast32Bits(std::string_view descriptor, std::uint64_t count);
+}  // namespace CliMessages
 
 }  // namespace brontel

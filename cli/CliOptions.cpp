@@ -22,13 +22,13 @@ using Use = CliMessages::Usage;
 
 constexpr std::string_view kStandardStream = "-";
 
-UsageError usage(Use which, std::initializer_list<std::string_view> values = {}) {
+UsageError usageError(Use which, std::initializer_list<std::string_view> values = {}) {
   return UsageError(CliMessages::usage(which, values));
 }
 
 // A value that must not be empty, with the words that say what it names.
 void needValue(const std::string& value, std::string_view given, Use empty) {
-  if (value.empty()) throw usage(empty, {given});
+  if (value.empty()) throw usageError(empty, {given});
 }
 
 void takeOutput(CliCommand& command, const std::string& value, std::string_view given) {
@@ -80,11 +80,11 @@ std::string noByteSectionWords() {
 void takeSection(CliCommand& command, const std::string& value, std::string_view) {
   switch (CSyntax::sectionProblem(value)) {
     case CSyntax::SectionProblem::Characters:
-      throw usage(Use::InvalidSection, {value});
+      throw usageError(Use::InvalidSection, {value});
     case CSyntax::SectionProblem::MachOTooLong:
-      throw usage(Use::MachOSectionTooLong, {value, std::to_string(CSyntax::kMachONameLimit)});
+      throw usageError(Use::MachOSectionTooLong, {value, std::to_string(CSyntax::kMachONameLimit)});
     case CSyntax::SectionProblem::HoldsNoBytes:
-      throw usage(Use::SectionHoldsNoBytes, {value, noByteSectionWords()});
+      throw usageError(Use::SectionHoldsNoBytes, {value, noByteSectionWords()});
     case CSyntax::SectionProblem::None:
       break;
   }
@@ -97,12 +97,12 @@ void takeAlignment(CliCommand& command, const std::string& value, std::string_vi
       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
   const std::uint64_t alignment = digits ? std::stoull(value) : 0;
   if (!CSyntax::isAlignment(alignment))
-    throw usage(Use::InvalidAlignment, {value, std::to_string(CSyntax::kMaxAlignment)});
+    throw usageError(Use::InvalidAlignment, {value, std::to_string(CSyntax::kMaxAlignment)});
   command.style.align = alignment;
 }
 
 void takeIncludePrefix(CliCommand& command, const std::string& value, std::string_view) {
-  if (!CSyntax::fitsHeaderName(value)) throw usage(Use::InvalidIncludePrefix);
+  if (!CSyntax::fitsHeaderName(value)) throw usageError(Use::InvalidIncludePrefix);
   command.style.includePrefix = value;
 }
 
@@ -115,7 +115,7 @@ std::string tableFormWords() {
 
 void takeTableForm(CliCommand& command, const std::string& value, std::string_view) {
   const auto form = tableFormNamed(value);
-  if (!form) throw usage(Use::InvalidTableForm, {value, tableFormWords()});
+  if (!form) throw usageError(Use::InvalidTableForm, {value, tableFormWords()});
   command.style.form = *form;
 }
 
@@ -139,7 +139,7 @@ void takeBase(CliCommand& command, const std::string& value, std::string_view gi
     }
     number = number * static_cast<unsigned>(radix) + digit;
   }
-  if (!valid) throw usage(Use::InvalidAddress, {given, value});
+  if (!valid) throw usageError(Use::InvalidAddress, {given, value});
   command.base = number;
 }
 
@@ -341,7 +341,7 @@ constexpr std::size_t kHelpColumn = 19;
 std::string arrayNameOf(const std::string& file, bool header, std::string_view nameOption) {
   const std::string name = CSyntax::identifierFromStem(PathRules::native().stem(file));
   if (!CSyntax::isArrayName(name, header))
-    throw usage(
+    throw usageError(
         Use::NoUsableName,
         {file, name, nameOption == "--name" ? "use --name" : "give " + std::string(nameOption)});
   return name;
@@ -356,7 +356,7 @@ CliCommand parse(const std::vector<std::string>& args) {
   command.name = args.front();
   const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
                                   [&](const Command& c) { return c.name == command.name; });
-  if (known == std::end(kCommands)) throw usage(Use::UnknownCommand, {command.name});
+  if (known == std::end(kCommands)) throw usageError(Use::UnknownCommand, {command.name});
   command.verb = known->verb;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -371,7 +371,7 @@ CliCommand parse(const std::vector<std::string>& args) {
     }
     const Option* option = optionOf(arg);
     if (option == nullptr || (option->verbs & command.verb) == 0)
-      throw usage(Use::UnknownOption, {arg});
+      throw usageError(Use::UnknownOption, {arg});
     std::string value;
     const std::size_t equals = arg.find('=');
     if (!option->valueName.empty()) {
@@ -380,7 +380,7 @@ CliCommand parse(const std::vector<std::string>& args) {
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        throw usage(Use::NeedsValue, {arg});
+        throw usageError(Use::NeedsValue, {arg});
       }
     }
     option->take(command, value, arg.substr(0, equals));

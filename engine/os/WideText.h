@@ -6,12 +6,11 @@
 namespace brontel {
 
 // UTF-16 at the Windows API, UTF-8 everywhere else.
-class WideText {
- public:
-  static std::wstring from(std::string_view utf8);
-  static std::string toUtf8(std::wstring_view wide);
-  // Writes `utf8` as UTF-16 into `out`, reusing its storage.
-  static void convert(std::string_view utf8, std::wstring& out);
-};
+namespace WideText {
+std::wstring from(std::string_view utf8);
+std::string toUtf8(std::wstring_view wide);
+// Writes `utf8` as UTF-16 into `out`, reusing its storage.
+void convert(std::string_view utf8, std::wstring& out);
+}  // namespace WideText
 
 }  // namespace brontel
