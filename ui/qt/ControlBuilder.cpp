@@ -12,27 +12,22 @@
 #include <QToolButton>
 
 #include "RadioButton.h"
+#include "Utf8Text.h"
 #include "WindowFonts.h"
 
 namespace brontel::qt {
 
-namespace {
-QString text(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-}  // namespace
-
 ControlBuilder::ControlBuilder(const WindowDescription& design, QWidget& window,
                                const Special& special)
     : design_(design) {
-  window.setObjectName(text(design.name));
-  window.setWindowTitle(text(design.title));
+  window.setObjectName(utf8Text(design.name));
+  window.setWindowTitle(utf8Text(design.title));
   window.setFont(WindowFonts::form());
   for (const ControlDescription& control : design.controls) {
     QWidget* parent = control.group.empty() ? &window : widgets_.at(control.group);
     QWidget* widget = special ? special(control, parent) : nullptr;
     if (!widget) widget = make(control, parent);
-    widget->setObjectName(text(control.name));
+    widget->setObjectName(utf8Text(control.name));
     widget->setGeometry(control.place.left, control.place.top, control.place.width,
                         control.place.height);
     widget->setEnabled(control.enabled);
@@ -50,7 +45,7 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, QWidget& window,
     if (!control.labels.empty())
       static_cast<QLabel*>(widget)->setBuddy(widgets_.at(control.labels));
     if (const std::string name = design.spokenName(control); !name.empty())
-      widget->setAccessibleName(text(name));
+      widget->setAccessibleName(utf8Text(name));
   }
   const auto order = design.tabOrder();
   for (std::size_t i = 1; i < order.size(); ++i)
@@ -60,14 +55,14 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, QWidget& window,
 QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent) const {
   switch (control.kind) {
     case ControlKind::GroupBox:
-      return new QGroupBox(text(control.caption), parent);
+      return new QGroupBox(utf8Text(control.caption), parent);
     case ControlKind::RadioButton: {
-      auto* radio = new RadioButton(text(control.caption), parent);
+      auto* radio = new RadioButton(utf8Text(control.caption), parent);
       radio->setChecked(control.checked);
       return radio;
     }
     case ControlKind::PushButton: {
-      auto* button = new QPushButton(text(control.caption), parent);
+      auto* button = new QPushButton(utf8Text(control.caption), parent);
       // Enter presses the focused button, as on Windows; the default one elsewhere.
       button->setAutoDefault(true);
       button->setDefault(control.isDefault);
@@ -101,9 +96,9 @@ QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent
       return edit;
     }
     case ControlKind::Edit:
-      return new QLineEdit(text(control.caption), parent);
+      return new QLineEdit(utf8Text(control.caption), parent);
     case ControlKind::Label:
-      return new QLabel(text(control.caption), parent);
+      return new QLabel(utf8Text(control.caption), parent);
     case ControlKind::ProgressBar: {
       auto* bar = new QProgressBar(parent);
       bar->setMinimum(0);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "Utf8Text.h"
+
 namespace brontel::qt {
 
 ListingView::ListingView(const Listing& listing, QWidget* parent)
@@ -47,8 +49,7 @@ int ListingView::contentWidth() const {
   int widest = 0;
   auto measure = [&](std::size_t index) {
     const std::string_view text = listing_.line(index);
-    widest = std::max(widest, fontMetrics().horizontalAdvance(QString::fromUtf8(
-                                  text.data(), static_cast<qsizetype>(text.size()))));
+    widest = std::max(widest, fontMetrics().horizontalAdvance(utf8Text(text)));
   };
   const std::size_t head = listing_.head().size(), rows = listing_.rowCount();
   for (std::size_t i = 0; i < head; ++i) measure(i);
@@ -168,10 +169,8 @@ void ListingView::mouseMoveEvent(QMouseEvent* event) {
 void ListingView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   for (const MenuItem& item : WindowDescription::listingMenu()) {
-    QAction* action = menu.addAction(
-        QString::fromUtf8(item.caption.data(), static_cast<qsizetype>(item.caption.size())));
-    action->setShortcut(QKeySequence(
-        QString::fromUtf8(item.keys.data(), static_cast<qsizetype>(item.keys.size()))));
+    QAction* action = menu.addAction(utf8Text(item.caption));
+    action->setShortcut(QKeySequence(utf8Text(item.keys)));
     action->setShortcutVisibleInContextMenu(true);
     action->setEnabled(!commandEnabled_ || commandEnabled_(item.command));
     const ListingCommand chosen = item.command;
@@ -219,7 +218,7 @@ int ListingView::visibleLineCount() const {
 QString ListingView::lineText(int line) const {
   if (line < 0 || line >= lineCount()) return {};
   const std::string_view text = listing_.line(static_cast<std::size_t>(line));
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return utf8Text(text);
 }
 
 QRect ListingView::lineRect(int line) const {

@@ -23,6 +23,7 @@
 #include "PreviewEdit.h"
 #include "ProgressBar.h"
 #include "TOKBottomDlg.h"
+#include "Utf8Text.h"
 
 namespace brontel::qt {
 
@@ -94,7 +95,7 @@ void TForm1::buildControls() {
 
 template <typename Widget>
 Widget* TForm1::control(std::string_view name) const {
-  return findChild<Widget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  return findChild<Widget*>(utf8Text(name));
 }
 
 void TForm1::placeAsDesigned() {

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "ControlBuilder.h"
+#include "Utf8Text.h"
 #include "WindowDescription.h"
 
 namespace brontel::qt {
@@ -34,8 +35,7 @@ void TOKBottomDlg::showEvent(QShowEvent* event) {
   const auto order = WindowDescription::helpDialog().tabOrder();
   if (!order.empty()) {
     const std::string_view first = order.front()->name;
-    if (auto* control = findChild<QWidget*>(
-            QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()))))
+    if (auto* control = findChild<QWidget*>(utf8Text(first)))
       control->setFocus(Qt::OtherFocusReason);
   }
 }

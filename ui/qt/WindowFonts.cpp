@@ -5,20 +5,18 @@
 #include <QStringList>
 #include <optional>
 
+#include "Utf8Text.h"
 #include "WindowDescription.h"
 
 namespace brontel::qt {
 
 namespace {
-QString text(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 // The first of the design's families that this system has, at the design's height.
 std::optional<QFont> installed(const FontDescription& design) {
   const QStringList families = QFontDatabase::families();
   for (std::string_view family : design.families) {
-    if (!families.contains(text(family))) continue;
-    QFont font(text(family));
+    if (!families.contains(utf8Text(family))) continue;
+    QFont font(utf8Text(family));
     font.setPixelSize(design.pixels);
     return font;
   }
