@@ -15,28 +15,28 @@ constexpr std::size_t kRow = ByteRowWriter::kEntriesPerRow;
 constexpr std::size_t kRowRoom = ByteRowWriter::kRowChars + 2 + 8;
 }  // namespace
 
-CTextWriter::CTextWriter(ByteSink& sink) : sink_(sink), buffer_(new char[kBufferBytes]) {}
+CTextWriter::CTextWriter(ByteSink& sink) : buffer_(sink) {}
 
 void CTextWriter::append(std::string_view line) {
-  if (line.size() + 2 <= kBufferBytes - used_) {
-    std::memcpy(buffer_.get() + used_, line.data(), line.size());
-    used_ += line.size();
-    buffer_[used_++] = '\r';
-    buffer_[used_++] = '\n';
+  if (line.size() + 2 <= buffer_.free()) {
+    char* at = buffer_.room(line.size() + 2);
+    std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    buffer_.advance(line.size() + 2);
     return;
   }
-  put(line.data(), line.size());
-  put("\r\n", 2);
+  buffer_.put(line.data(), line.size());
+  buffer_.put("\r\n", 2);
 }
 
 void CTextWriter::putRow(std::span<const std::uint8_t> bytes) {
-  if (kBufferBytes - used_ < kRowRoom) flush();
-  char* at = buffer_.get() + used_;
+  char* at = buffer_.room(kRowRoom);
   ByteRowWriter::putEntries(at, bytes);
   const std::size_t length = bytes.size() * ByteRowWriter::kEntryChars;
   at[length] = '\r';
   at[length + 1] = '\n';
-  used_ += length + 2;
+  buffer_.advance(length + 2);
 }
 
 void CTextWriter::addRowBytes(std::span<const std::uint8_t> bytes) {
@@ -51,11 +51,10 @@ void CTextWriter::addRowBytes(std::span<const std::uint8_t> bytes) {
   }
   // Whole rows straight into the buffer, as many as fit at a time.
   while (bytes.size() >= kRow) {
-    if (kBufferBytes - used_ < HexText::kRowLineChars) flush();
-    const std::size_t rows =
-        std::min(bytes.size() / kRow, (kBufferBytes - used_) / HexText::kRowLineChars);
-    HexText::putRows(buffer_.get() + used_, bytes.data(), rows);
-    used_ += rows * HexText::kRowLineChars;
+    char* at = buffer_.room(HexText::kRowLineChars);
+    const std::size_t rows = std::min(bytes.size() / kRow, buffer_.free() / HexText::kRowLineChars);
+    HexText::putRows(at, bytes.data(), rows);
+    buffer_.advance(rows * HexText::kRowLineChars);
     bytes = bytes.subspan(rows * kRow);
   }
   std::memcpy(partial_, bytes.data(), bytes.size());
@@ -70,8 +69,8 @@ void CTextWriter::endRows() {
 void CTextWriter::putStringLine(std::span<const std::uint8_t> bytes, bool last) {
   using namespace CTextLayout;
   constexpr std::size_t kLineRoom = 1 + kStringLineBytes * kEscapeChars + 2 + 2;
-  if (kBufferBytes - used_ < kLineRoom) flush();
-  char* at = buffer_.get() + used_;
+  char* const start = buffer_.room(kLineRoom);
+  char* at = start;
   *at++ = kQuote;
   const std::size_t whole = bytes.size() - bytes.size() % HexText::kRowBytes;
   HexText::putEscapes(at, bytes.data(), whole);
@@ -85,7 +84,7 @@ void CTextWriter::putStringLine(std::span<const std::uint8_t> bytes, bool last) 
   }
   *at++ = '\r';
   *at++ = '\n';
-  used_ = static_cast<std::size_t>(at - buffer_.get());
+  buffer_.advance(static_cast<std::size_t>(at - start));
 }
 
 void CTextWriter::addStringBytes(std::span<const std::uint8_t> bytes) {
@@ -133,22 +132,6 @@ void CTextWriter::write(const Listing& listing) {
   write(listing.tail());
 }
 
-void CTextWriter::put(const char* data, std::size_t size) {
-  if (size > kBufferBytes - used_) {
-    flush();
-    if (size >= kBufferBytes) {
-      sink_.write(data, size);
-      return;
-    }
-  }
-  std::memcpy(buffer_.get() + used_, data, size);
-  used_ += size;
-}
-
-void CTextWriter::flush() {
-  if (used_ == 0) return;
-  sink_.write(buffer_.get(), used_);
-  used_ = 0;
-}
+void CTextWriter::flush() { buffer_.flush(); }
 
 }  // namespace brontel

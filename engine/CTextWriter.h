@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "ByteBuffer.h"
 #include "ByteRowSink.h"
 #include "ByteRowWriter.h"
 #include "ByteSink.h"
@@ -21,7 +22,7 @@ class LineStore;
 // as it runs, or writes a finished listing.
 class CTextWriter : public LineSink, public ByteRowSink, public StringRowSink {
  public:
-  static constexpr std::size_t kBufferBytes = 1 << 20;
+  static constexpr std::size_t kBufferBytes = ByteBuffer::kBytes;
 
   explicit CTextWriter(ByteSink& sink);
 
@@ -39,13 +40,10 @@ class CTextWriter : public LineSink, public ByteRowSink, public StringRowSink {
   void flush();
 
  private:
-  void put(const char* data, std::size_t size);
   void putRow(std::span<const std::uint8_t> bytes);
   void putStringLine(std::span<const std::uint8_t> bytes, bool last);
 
-  ByteSink& sink_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
+  ByteBuffer buffer_;
   // The bytes of a row begun in one piece and ended in the next.
   std::uint8_t partial_[ByteRowWriter::kEntriesPerRow];
   std::size_t partialCount_ = 0;
