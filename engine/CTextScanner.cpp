@@ -146,7 +146,7 @@ void CTextScanner::run(const SweepContext& context) {
   bool first = true;
   auto broken = [&](std::uint64_t lineNumber, bool textEnded) {
     return FileError::readFailed(
-        name_, Messages::brokenStringTable(table, headLine, lineNumber, textEnded));
+        name_, Messages::brokenStringTable(table, headLine, lineNumber, textEnded, kStringLineBytes));
   };
 
   // What to do with one line instead of scanning it: replace it whole by `decoded` (a table

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "CTextLayout.h"
 #include "FileKind.h"
 #include "HexDigits.h"
 #include "TextJoin.h"
@@ -71,13 +70,13 @@ std::string Messages::tableInAsset(std::string_view form, std::string_view asset
 }
 
 std::string Messages::brokenStringTable(std::string_view table, std::uint64_t headLine,
-                                        std::uint64_t line, bool textEnded) {
+                                        std::uint64_t line, bool textEnded, std::size_t lineBytes) {
   const std::string where = std::to_string(line);
   return joinText({"the string table ", table, " that begins on line ", std::to_string(headLine),
                    textEnded ? " has no last line '\";' before the text ends after line "
                              : " is not in Brontel's layout on line ",
                    where, ", where each line is '\"', at most ",
-                   std::to_string(CTextLayout::kStringLineBytes),
+                   std::to_string(lineBytes),
                    " \\xAB escapes and '\"' (the last '\";'); convert the asset again, or restore "
                    "that line"});
 }
