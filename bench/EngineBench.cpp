@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
-#include "ByteLiteralScanner.h"
-#include "CArrayWriter.h"
 #include "ConversionPass.h"
-#include "LineStore.h"
-#include "ProgressValue.h"
+#include "ctext/CArrayWriter.h"
+#include "ctext/LineStore.h"
+#include "scan/ByteLiteralScanner.h"
+#include "stream/ProgressValue.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "CTextLayout.h"
 #include "CliApp.h"
 #include "CliMessages.h"
 #include "CliOptions.h"
 #include "FileError.h"
 #include "UsageError.h"
+#include "ctext/CTextLayout.h"
 #include "image/AssetCheck.h"
 #include "image/ElfImage.h"
 #include "image/HexImages.h"

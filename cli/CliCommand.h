@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CArrayWriter.h"
+#include "ctext/CArrayWriter.h"
 
 namespace brontel {
 

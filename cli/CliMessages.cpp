@@ -4,9 +4,9 @@
 #include <iterator>
 #include <limits>
 
-#include "HexDigits.h"
 #include "Messages.h"
-#include "TextJoin.h"
+#include "text/HexDigits.h"
+#include "text/TextJoin.h"
 
 namespace brontel {
 

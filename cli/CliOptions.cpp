@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "CSyntax.h"
 #include "CliMessages.h"
-#include "FileKind.h"
-#include "HexDigits.h"
-#include "PathRules.h"
-#include "TableForm.h"
-#include "TextJoin.h"
 #include "UsageError.h"
+#include "ctext/TableForm.h"
+#include "rules/CSyntax.h"
+#include "rules/FileKind.h"
+#include "rules/PathRules.h"
+#include "text/HexDigits.h"
+#include "text/TextJoin.h"
 
 namespace brontel {
 

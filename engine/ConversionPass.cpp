@@ -1,8 +1,8 @@
 #include "ConversionPass.h"
 
-#include "ProgressPacer.h"
-#include "SourceReader.h"
 #include "os/InputFile.h"
+#include "stream/ProgressPacer.h"
+#include "stream/SourceReader.h"
 
 namespace brontel {
 

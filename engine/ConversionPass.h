@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "ByteSource.h"
-#include "LineSink.h"
-#include "PathRules.h"
-#include "ProgressSink.h"
-#include "Sweep.h"
+#include "rules/PathRules.h"
+#include "stream/ByteSource.h"
+#include "stream/LineSink.h"
+#include "stream/ProgressSink.h"
+#include "stream/Sweep.h"
 
 namespace brontel {
 

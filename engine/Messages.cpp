@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "FileKind.h"
-#include "HexDigits.h"
-#include "TextJoin.h"
-#include "Utf8.h"
+#include "rules/FileKind.h"
+#include "text/HexDigits.h"
+#include "text/TextJoin.h"
+#include "text/Utf8.h"
 
 namespace brontel {
 
@@ -75,8 +75,7 @@ std::string Messages::brokenStringTable(std::string_view table, std::uint64_t he
   return joinText({"the string table ", table, " that begins on line ", std::to_string(headLine),
                    textEnded ? " has no last line '\";' before the text ends after line "
                              : " is not in Brontel's layout on line ",
-                   where, ", where each line is '\"', at most ",
-                   std::to_string(lineBytes),
+                   where, ", where each line is '\"', at most ", std::to_string(lineBytes),
                    " \\xAB escapes and '\"' (the last '\";'); convert the asset again, or restore "
                    "that line"});
 }

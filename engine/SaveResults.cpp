@@ -1,7 +1,7 @@
 #include "SaveResults.h"
 
-#include "CTextWriter.h"
 #include "FileError.h"
+#include "ctext/CTextWriter.h"
 #include "os/ReplacingFile.h"
 
 namespace brontel {

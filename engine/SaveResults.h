@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "HeldBytes.h"
-#include "Listing.h"
+#include "ctext/HeldBytes.h"
+#include "ctext/Listing.h"
 
 namespace brontel {
 

@@ -5,14 +5,14 @@
 #include <new>
 #include <stdexcept>
 
-#include "ByteLiteralScanner.h"
-#include "CArrayWriter.h"
-#include "CSyntax.h"
 #include "ConversionPass.h"
 #include "FileError.h"
 #include "Messages.h"
-#include "PathRules.h"
 #include "SaveResults.h"
+#include "ctext/CArrayWriter.h"
+#include "rules/CSyntax.h"
+#include "rules/PathRules.h"
+#include "scan/ByteLiteralScanner.h"
 
 namespace brontel {
 

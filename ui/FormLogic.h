@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "FormView.h"
-#include "HeldBytes.h"
-#include "Listing.h"
 #include "WindowDescription.h"
+#include "ctext/HeldBytes.h"
+#include "ctext/Listing.h"
 
 namespace brontel {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "LineSink.h"
 #include "ListingSelection.h"
-#include "ProgressSink.h"
+#include "stream/LineSink.h"
+#include "stream/ProgressSink.h"
 
 namespace brontel {
 

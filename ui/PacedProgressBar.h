@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "ProgressSink.h"
+#include "stream/ProgressSink.h"
 
 namespace brontel {
 

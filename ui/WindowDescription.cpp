@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "CArrayWriter.h"
 #include "Contact.h"
-#include "FileKind.h"
+#include "ctext/CArrayWriter.h"
+#include "rules/FileKind.h"
 
 namespace brontel {
 

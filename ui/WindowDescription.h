@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ByteRowWriter.h"
 #include "FormView.h"
+#include "ctext/ByteRowWriter.h"
 
 namespace brontel {
 

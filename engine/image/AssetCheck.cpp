@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "CTextLayout.h"
+#include "ctext/CTextLayout.h"
 
 namespace brontel {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ByteSource.h"
 #include "image/ElfImage.h"
 #include "image/MemoryImage.h"
+#include "stream/ByteSource.h"
 
 namespace brontel {
 

@@ -7,7 +7,7 @@
 
 #include "FileError.h"
 #include "Messages.h"
-#include "TextJoin.h"
+#include "text/TextJoin.h"
 
 namespace brontel {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "FileError.h"
-#include "HexDigits.h"
 #include "Messages.h"
+#include "text/HexDigits.h"
 
 namespace brontel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ByteSource.h"
+#include "stream/ByteSource.h"
 
 namespace brontel {
 

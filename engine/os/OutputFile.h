@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ByteSink.h"
+#include "stream/ByteSink.h"
 
 namespace brontel {
 

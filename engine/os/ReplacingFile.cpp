@@ -3,9 +3,9 @@
 #include <random>
 
 #include "FileError.h"
-#include "PathRules.h"
 #include "os/StrayFileCleanup.h"
 #include "os/SystemReason.h"
+#include "rules/PathRules.h"
 
 #ifndef _WIN32
 #  include <fcntl.h>

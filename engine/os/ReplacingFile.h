@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "ByteSink.h"
 #include "os/OutputFile.h"
+#include "stream/ByteSink.h"
 
 namespace brontel {
 

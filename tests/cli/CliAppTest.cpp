@@ -7,10 +7,10 @@
 #include <sstream>
 #include <streambuf>
 
-#include "CSyntax.h"
 #include "CliApp.h"
 #include "CliOptions.h"
 #include "TempDir.h"
+#include "rules/CSyntax.h"
 
 namespace brontel {
 namespace {

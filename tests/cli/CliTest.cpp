@@ -12,16 +12,16 @@
 #include <filesystem>
 #include <thread>
 
-#include "CArrayWriter.h"
 #include "CliRun.h"
 #include "Compilers.h"
 #include "Contact.h"
 #include "ConversionPass.h"
-#include "Listing.h"
 #include "MemorySource.h"
 #include "SaveResults.h"
 #include "TempDir.h"
 #include "TestSinks.h"
+#include "ctext/CArrayWriter.h"
+#include "ctext/Listing.h"
 
 namespace brontel {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "AssetDigest.h"
 #include "TempDir.h"
+#include "ctext/AssetDigest.h"
 
 namespace brontel {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "ByteChunks.h"
+#include "ctext/ByteChunks.h"
 
 namespace brontel {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "ByteLiteralScanner.h"
-#include "CArrayWriter.h"
 #include "ConversionPass.h"
 #include "MemorySource.h"
 #include "NaiveScanner.h"
 #include "TempDir.h"
 #include "TestSinks.h"
+#include "ctext/CArrayWriter.h"
+#include "scan/ByteLiteralScanner.h"
 
 namespace brontel {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "ByteRowWriter.h"
-#include "CArrayWriter.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "MemorySource.h"
 #include "TestSinks.h"
+#include "ctext/ByteRowWriter.h"
+#include "ctext/CArrayWriter.h"
 
 namespace brontel {
 namespace {

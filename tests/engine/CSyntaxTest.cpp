@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CSyntax.h"
+#include "rules/CSyntax.h"
 
 namespace brontel {
 namespace {

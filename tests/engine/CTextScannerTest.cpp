@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "CArrayWriter.h"
-#include "CTextScanner.h"
 #include "ConversionPass.h"
 #include "FileError.h"
 #include "MemorySource.h"
 #include "TempDir.h"
 #include "TestSinks.h"
+#include "ctext/CArrayWriter.h"
+#include "scan/CTextScanner.h"
 
 namespace brontel {
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ByteRowWriter.h"
-#include "CArrayWriter.h"
-#include "CTextWriter.h"
 #include "ConversionPass.h"
 #include "MemorySource.h"
 #include "TempDir.h"
 #include "TestSinks.h"
+#include "ctext/ByteRowWriter.h"
+#include "ctext/CArrayWriter.h"
+#include "ctext/CTextWriter.h"
 
 namespace brontel {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "CArrayWriter.h"
 #include "ConversionPass.h"
 #include "FileError.h"
 #include "MemorySource.h"
 #include "TempDir.h"
 #include "TestSinks.h"
+#include "ctext/CArrayWriter.h"
 #include "os/InputFile.h"
 
 namespace brontel {

@@ -1,7 +1,7 @@
 // The kind of a file by its extension exactly as typed, and what the C text says for each.
 #include <gtest/gtest.h>
 
-#include "FileKind.h"
+#include "rules/FileKind.h"
 
 namespace brontel {
 namespace {

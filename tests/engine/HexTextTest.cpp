@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "HexText.h"
 #include "TempDir.h"
+#include "ctext/HexText.h"
 
 namespace brontel {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "FileError.h"
 #include "Messages.h"
-#include "SourceReader.h"
 #include "TempDir.h"
 #include "TestSinks.h"
 #include "os/InputFile.h"
+#include "stream/SourceReader.h"
 
 #ifndef _WIN32
 #  include <fcntl.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LineStore.h"
+#include "ctext/LineStore.h"
 
 namespace brontel {
 namespace {

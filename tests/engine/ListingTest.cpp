@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ByteLiteralScanner.h"
-#include "CArrayWriter.h"
 #include "ConversionPass.h"
-#include "Listing.h"
 #include "MemorySource.h"
 #include "SaveResults.h"
 #include "TempDir.h"
 #include "TestSinks.h"
+#include "ctext/CArrayWriter.h"
+#include "ctext/Listing.h"
+#include "scan/ByteLiteralScanner.h"
 
 namespace brontel {
 namespace {

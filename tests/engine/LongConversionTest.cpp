@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "CArrayWriter.h"
 #include "ConversionPass.h"
 #include "TestSinks.h"
+#include "ctext/CArrayWriter.h"
 
 namespace brontel {
 namespace {

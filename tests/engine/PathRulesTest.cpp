@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PathRules.h"
+#include "rules/PathRules.h"
 
 namespace brontel {
 namespace {

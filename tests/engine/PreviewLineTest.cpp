@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "PreviewLine.h"
 #include "TestSinks.h"
+#include "stream/PreviewLine.h"
 
 namespace brontel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ProgressPacer.h"
 #include "TestSinks.h"
+#include "stream/ProgressPacer.h"
 
 namespace brontel {
 namespace {

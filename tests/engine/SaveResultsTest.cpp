@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "FileError.h"
-#include "Listing.h"
 #include "SaveResults.h"
 #include "TempDir.h"
+#include "ctext/Listing.h"
 
 #ifndef _WIN32
 #  include <signal.h>

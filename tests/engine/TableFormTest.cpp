@@ -1,7 +1,7 @@
 // The table forms by name, in the order the help lists them.
 #include <gtest/gtest.h>
 
-#include "TableForm.h"
+#include "ctext/TableForm.h"
 
 namespace brontel {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "ByteLiteralScanner.h"
-#include "ByteRowWriter.h"
 #include "NaiveScanner.h"
 #include "TestSinks.h"
+#include "ctext/ByteRowWriter.h"
+#include "scan/ByteLiteralScanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "ByteSource.h"
 #include "FileError.h"
+#include "stream/ByteSource.h"
 
 namespace brontel::testing {
 

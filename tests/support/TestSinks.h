@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "LineSink.h"
-#include "ProgressSink.h"
+#include "stream/LineSink.h"
+#include "stream/ProgressSink.h"
 
 namespace brontel::testing {
 

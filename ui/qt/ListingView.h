@@ -5,9 +5,9 @@
 #include <QString>
 #include <functional>
 
-#include "Listing.h"
 #include "ListingSelection.h"
 #include "WindowDescription.h"
+#include "ctext/Listing.h"
 
 namespace brontel::qt {
 

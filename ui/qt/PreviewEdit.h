@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineSink.h"
+#include "stream/LineSink.h"
 
 class QTextEdit;
 

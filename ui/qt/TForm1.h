@@ -8,7 +8,7 @@
 
 #include "FormLogic.h"
 #include "FormView.h"
-#include "HeldBytes.h"
+#include "ctext/HeldBytes.h"
 
 class QFileDialog;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "LineSink.h"
+#include "stream/LineSink.h"
 
 namespace brontel::win32 {
 

@@ -1,0 +1,369 @@
+#include "ctext/CArrayWriter.h"
+
+#include <filesystem>
+#include <string>
+
+#include "Contact.h"
+#include "ctext/AssetDigest.h"
+#include "ctext/ByteRowWriter.h"
+#include "ctext/StringRowSink.h"
+#include "rules/CSyntax.h"
+#include "rules/PathRules.h"
+#include "text/TextJoin.h"
+
+namespace brontel {
+
+namespace {
+
+using namespace CTextLayout;
+
+void appendAuthorBlock(LineSink& listing) {
+  listing.append(kSeparator);
+  listing.append("// Autor    : QK");
+  listing.append(joinText({"// EMail    : ", kAuthorEmail}));
+  listing.append(joinText({"// Web      : ", kWebAddress}));
+  listing.append(kSeparator);
+  listing.append("");
+  listing.append("");
+}
+
+void appendIncludeBlock(LineSink& listing, const FileKindTexts& texts, const CArrayStyle& style) {
+  if (texts.includeFile.empty()) return;
+  listing.append(kSeparator);
+  listing.append("// Includes");
+  listing.append(kSeparator);
+  listing.append(joinText({"#include \"", style.includePrefix, texts.includeFile, "\""}));
+  listing.append("");
+  listing.append("");
+}
+
+void appendFileDataBlock(LineSink& listing, std::string_view displayName) {
+  listing.append(kSeparator);
+  listing.append("// File-Daten");
+  // The fixed format's own text: it says 1.3 whatever the program's version.
+  listing.append("// erstellt von QK mit Brontel 1.3");
+  listing.append(joinText({"// Source-File : ", displayName}));
+  listing.append(kSeparator);
+}
+
+std::string tableAttribute(const CArrayStyle& style) {
+  std::string parts;
+  if (!style.section.empty()) parts = joinText({"section(\"", style.section, "\")"});
+  if (style.align != 0) {
+    if (!parts.empty()) parts += ", ";
+    parts += joinText({"aligned(", std::to_string(style.align), ")"});
+  }
+  return parts.empty() ? std::string() : joinText({" __attribute__((", parts, "))"});
+}
+
+// The table's declaration before its definition: a const object of C++ has internal linkage
+// unless declared extern first. Where a header declares the pair, C++ gives both C linkage,
+// as the header does, so that every ABI finds the same names.
+void appendTableDeclaration(std::string_view table, std::string_view descriptor,
+                            const FileKindTexts& texts, const CArrayStyle& style,
+                            LineSink& listing) {
+  const std::string declaration = tableDeclaration(table);
+  if (!style.externTable) {
+    listing.append(declaration);
+    return;
+  }
+  listing.append("#ifdef __cplusplus");
+  listing.append("extern \"C\" {");
+  listing.append("#endif");
+  listing.append(declaration);
+  listing.append(joinText({"extern ", texts.typeName, " ", descriptor, ";"}));
+  listing.append("#ifdef __cplusplus");
+  listing.append("}");
+  listing.append("#endif");
+}
+
+// The "\xAB" escapes of up to kStringLineBytes bytes a line. The last line is held back until
+// the end so that it can carry the ";".
+class StringLines {
+ public:
+  explicit StringLines(LineSink& listing) : listing_(listing) {}
+
+  void add(std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t byte : bytes) {
+      if (count_ == kStringLineBytes) {
+        line_ += kQuote;
+        listing_.append(line_);
+        line_.resize(1);
+        count_ = 0;
+      }
+      // The two digits of the byte's "0xAB," entry.
+      const auto& entry = detail::kByteEntries[byte];
+      const char escape[] = {kEscape[0], kEscape[1], entry[2], entry[3]};
+      line_.append(escape, sizeof escape);
+      ++count_;
+    }
+  }
+  void finish() {
+    line_ += kStringTableEnd;
+    listing_.append(line_);
+  }
+
+ private:
+  LineSink& listing_;
+  std::string line_ = std::string(1, kQuote);
+  std::size_t count_ = 0;
+};
+
+// MSVC refuses longer string literals, terminating NUL included.
+constexpr std::uint64_t kMsvcStringLimit = 65535;
+
+// Reads the whole source for its size and digest.
+std::uint64_t sweepOnly(SourceReader& source, AssetDigest& digest) {
+  for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) digest.add(chunk);
+  return source.position();
+}
+
+// The same words in the assembler's and the compiler's stop.
+std::string sizeChanged(std::string_view table) {
+  return joinText({table, ": the asset's size changed since it was converted; convert it again"});
+}
+
+void appendStringTable(SourceReader& source, std::string_view table, const std::string& attribute,
+                       LineSink& listing) {
+  for (std::string_view line : kStringPrologue) listing.append(line);
+  listing.append(joinText({tableHead(table), attribute, kStringHeadEnd}));
+  if (StringRowSink* strings = listing.stringRows()) {
+    for (auto chunk = source.next(); !chunk.empty(); chunk = source.next())
+      strings->addStringBytes(chunk);
+    strings->endStrings();
+  } else {
+    StringLines lines(listing);
+    for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
+    lines.finish();
+  }
+  for (std::string_view line : kStringEpilogue) listing.append(line);
+  if (source.position() + 1 > kMsvcStringLimit) {
+    listing.append(kMsvcGuard);
+    listing.append(joinText({kErrorStart, table, kMsvcStringError}));
+    listing.append("#endif");
+  }
+}
+
+// The object formats an incbin table is assembled for: what selects each, its section and the
+// lines around the table.
+struct IncbinTarget {
+  std::string_view condition;       // the #if or #elif that selects it
+  std::string_view defaultSection;  // before the table's name: ".rodata." or "" for Mach-O
+  std::string_view sectionFlags;
+  std::string_view sizeCheck;  // the assemblers that can evaluate ". - table" in inline assembly
+  bool elf;
+  bool pushesSection;  // else the section ends with ".text", which both compilers expect
+};
+
+constexpr IncbinTarget kElf = {
+    "defined(__GNUC__) && defined(__ELF__)",        ".rodata.", ",\\\"a\\\",%progbits",
+    "!defined(__clang__) || __clang_major__ >= 19", true,       true};
+constexpr IncbinTarget kCoff = {"(defined(__GNUC__) || defined(__clang__)) && defined(_WIN32)",
+                                ".rdata$",
+                                ",\\\"dr\\\"",
+                                "!defined(__clang__) || __clang_major__ >= 19",
+                                false,
+                                false};
+constexpr IncbinTarget kMachO = {"defined(__clang__) && defined(__APPLE__) && defined(__MACH__)",
+                                 "",
+                                 "",
+                                 "__clang_major__ >= 19",
+                                 false,
+                                 true};
+
+// The __asm__ statement that defines `symbol`, the table's name as the assembler sees it.
+void appendIncbinAsm(const IncbinTarget& target, std::string_view table, std::string_view symbol,
+                     std::uint64_t size, std::string_view digest, std::string_view section,
+                     const CArrayStyle& style, LineSink& listing) {
+  const std::string count = std::to_string(size);
+  listing.append("__asm__(");
+  listing.append(joinText({"  \"  /* ", kDigestNote, digest, " */\\n\""}));
+  listing.append(joinText({"  \"  ", target.pushesSection ? ".pushsection " : ".section ", section,
+                           target.sectionFlags, "\\n\""}));
+  listing.append(joinText({"  \"  .globl ", symbol, "\\n\""}));
+  if (target.elf) listing.append(joinText({"  \"  .type ", symbol, ", %object\\n\""}));
+  if (style.align != 0)
+    listing.append(joinText({"  \"  .balign ", std::to_string(style.align), "\\n\""}));
+  listing.append(joinText({"  \"", symbol, ":\\n\""}));
+  listing.append(joinText({kIncbinStart, CSyntax::assemblerString(style.assetPath), kIncbinEnd}));
+  // Exactly the counted bytes. An asset that grew or shrank since the conversion stops the
+  // assembler with words that say so where it can evaluate ". - table" in inline assembly;
+  // elsewhere .org alone stops a grown one.
+  if (size > 0) {
+    listing.append(joinText({"#if ", target.sizeCheck}));
+    listing.append(joinText({"  \"  .if . - ", symbol, " - ", count, "\\n\""}));
+    listing.append(joinText({"  \"  .error \\\"", sizeChanged(table), "\\\"\\n\""}));
+    listing.append("  \"  .endif\\n\"");
+    listing.append("#endif");
+  }
+  listing.append(joinText({"  \"  .org ", symbol, " + ", count, "\\n\""}));
+  if (target.elf) listing.append(joinText({"  \"  .size ", symbol, ", . - ", symbol, "\\n\""}));
+  listing.append(target.pushesSection ? "  \"  .popsection\");" : "  \"  .text\");");
+}
+
+void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_view digest,
+                       const CArrayStyle& style, LineSink& listing) {
+  // A Mach-O section is "segment,section"; ELF and COFF sections are plain names.
+  const bool machOSection = CSyntax::isMachOSection(style.section);
+  auto stop = [&](std::string_view why) {
+    listing.append(joinText({"#error \"", table, ": ", why, "\""}));
+  };
+  for (const IncbinTarget* target : {&kElf, &kCoff}) {
+    listing.append(joinText({target == &kElf ? "#if " : "#elif ", target->condition}));
+    if (machOSection) {
+      stop("--section SEGMENT,SECTION is for Mach-O; give ELF and COFF targets a section name");
+      continue;
+    }
+    const std::string section =
+        style.section.empty() ? joinText({target->defaultSection, table}) : style.section;
+    if (target == &kCoff) {
+      // i686 Windows puts "_" before every C name.
+      listing.append("#if defined(__i386__) || defined(_M_IX86)");
+      appendIncbinAsm(*target, table, joinText({"_", table}), size, digest, section, style,
+                      listing);
+      listing.append("#else");
+      appendIncbinAsm(*target, table, table, size, digest, section, style, listing);
+      listing.append("#endif");
+    } else {
+      appendIncbinAsm(*target, table, table, size, digest, section, style, listing);
+    }
+  }
+  listing.append(joinText({"#elif ", kMachO.condition}));
+  if (!style.section.empty() && !machOSection) {
+    stop("Mach-O needs --section SEGMENT,SECTION such as __TEXT,__const");
+  } else {
+    const std::string section = style.section.empty() ? "__TEXT,__const" : style.section;
+    appendIncbinAsm(kMachO, table, joinText({"_", table}), size, digest, section, style, listing);
+  }
+  listing.append("#else");
+  stop(
+      "--table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF, COFF or Mach-O "
+      "target; convert with --table-form string or list");
+  listing.append("#endif");
+}
+
+void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_view digest,
+                      const std::string& attribute, const CArrayStyle& style, LineSink& listing) {
+  // if_empty(0): an empty brace list is no valid C before C23, nor C++.
+  const std::string count = std::to_string(size == 0 ? 1 : size);
+  const std::string check =
+      joinText({"(sizeof ", table, " == ", count, ", \"", sizeChanged(table), "\");"});
+  listing.append("#if defined(__has_embed)");
+  listing.append(joinText({"// ", kDigestNote, digest}));
+  listing.append(joinText({tableHead(table), attribute, kBraceHeadEnd}));
+  listing.append(joinText({kEmbedStart, style.assetPath, kEmbedEnd}));
+  listing.append(kBraceTableEnd);
+  listing.append("#if defined(__cplusplus)");
+  listing.append(joinText({"static_assert", check}));
+  listing.append("#else");
+  listing.append(joinText({"_Static_assert", check}));
+  listing.append("#endif");
+  listing.append("#else");
+  listing.append(joinText({"#error \"", table,
+                           ": --table-form embed needs a compiler with C23 #embed; convert with "
+                           "--table-form incbin, string or list\""}));
+  listing.append("#endif");
+}
+
+}  // namespace
+
+std::string HeaderBeside(std::string_view cFile) {
+  std::filesystem::path path = PathRules::toFilesystem(cFile);
+  return path.has_extension() ? PathRules::fromFilesystem(path.replace_extension(".h"))
+                              : joinText({cFile, ".h"});
+}
+
+std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
+                          std::string_view displayName, std::string_view arrayName,
+                          LineSink& listing, ProgressPacer& pacer, const CArrayStyle& style) {
+  const FileKindTexts& texts = textsOf(fileKindOf(extension));
+  const std::uint64_t expected = source.expectedSize();
+
+  appendAuthorBlock(listing);
+  appendIncludeBlock(listing, texts, style);
+  appendFileDataBlock(listing, displayName);
+
+  const GeneratedNames names(arrayName);
+  const std::string& table = names.table;
+  const std::string attribute = tableAttribute(style);
+  pacer.start(expected);
+  std::uint64_t size = 0;
+  // The fixed format declares nothing first; the other forms always do.
+  if (style.form != TableForm::List || style.externTable)
+    appendTableDeclaration(table, arrayName, texts, style, listing);
+  switch (style.form) {
+    case TableForm::List: {
+      listing.append(joinText({tableHead(table), attribute, kBraceHeadEnd}));
+      ByteRowWriter rowWriter(listing);
+      for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);
+      rowWriter.finish();
+      size = source.position();
+      listing.append(kBraceTableEnd);
+      break;
+    }
+    case TableForm::String:
+      appendStringTable(source, table, attribute, listing);
+      size = source.position();
+      break;
+    case TableForm::Incbin: {
+      AssetDigest digest;
+      size = sweepOnly(source, digest);
+      appendIncbinTable(table, size, digest.hex(), style, listing);
+      break;
+    }
+    case TableForm::Embed: {
+      AssetDigest digest;
+      size = sweepOnly(source, digest);
+      appendEmbedTable(table, size, digest.hex(), attribute, style, listing);
+      break;
+    }
+  }
+
+  listing.append("");
+  listing.append("");
+  listing.append(kSeparator);
+  listing.append(texts.heading);
+  listing.append(kSeparator);
+  listing.append(joinText({texts.typeName, " ", arrayName, " = {"}));
+  listing.append(joinText({"  ", table, ", ", texts.tableComment}));
+  listing.append(joinText({"  ", std::to_string(size), ",         // Anzahl der Bytes"}));
+  listing.append("};");
+  listing.append("");
+  return size;
+}
+
+void WriteCHeader(std::string_view extension, std::string_view displayName,
+                  std::string_view arrayName, std::uint64_t byteCount, LineSink& header,
+                  const CArrayStyle& style) {
+  const FileKindTexts& texts = textsOf(fileKindOf(extension));
+  const GeneratedNames names(arrayName);
+  const std::string& guard = names.guard;
+  appendAuthorBlock(header);
+  header.append(joinText({"#ifndef ", guard}));
+  header.append(joinText({"#define ", guard}));
+  header.append("");
+  header.append("#include <stdint.h>");
+  header.append("");
+  header.append("");
+  appendIncludeBlock(header, texts, style);
+  appendFileDataBlock(header, displayName);
+  header.append(
+      joinText({"#define ", names.size, " ", std::to_string(byteCount), "  // Anzahl der Bytes"}));
+  header.append("#ifdef __cplusplus");
+  header.append("extern \"C\" {");
+  header.append("#endif");
+  header.append(joinText({"extern const uint8_t ", names.table, "[];"}));
+  header.append(joinText({"extern ", texts.typeName, " ", arrayName, ";"}));
+  header.append("#ifdef __cplusplus");
+  header.append("}");
+  header.append("#endif");
+  header.append("");
+  header.append(joinText({"#endif  // ", guard}));
+}
+
+void CArrayWriter::run(const SweepContext& context) {
+  byteCount_ = WriteCArray(context.source, context.extension, context.displayName,
+                           context.arrayName, context.listing, context.pacer, style_);
+}
+
+}  // namespace brontel

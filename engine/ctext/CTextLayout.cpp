@@ -1,0 +1,49 @@
+#include "ctext/CTextLayout.h"
+
+#include <algorithm>
+
+#include "rules/CSyntax.h"
+#include "text/TextJoin.h"
+
+namespace brontel {
+
+namespace CTextLayout {
+
+std::string tableHead(std::string_view table) {
+  return joinText({kTableType, table, kTableBrackets});
+}
+
+std::string tableDeclaration(std::string_view table) {
+  return joinText({"extern ", tableHead(table), ";"});
+}
+
+std::string_view tableOfHead(std::string_view line, std::string_view end) {
+  if (!line.starts_with(kTableType) || !line.ends_with(end)) return {};
+  const std::string_view rest = line.substr(kTableType.size());
+  const std::size_t brackets = rest.find(joinText({kTableSuffix, kTableBrackets}));
+  if (brackets == std::string_view::npos || brackets == 0) return {};
+  const std::string_view name = rest.substr(0, brackets);
+  if (!std::all_of(name.begin(), name.end(), CSyntax::isIdentifierChar)) return {};
+  return rest.substr(0, brackets + kTableSuffix.size());
+}
+
+std::string_view tableOfDeclaration(std::string_view line) {
+  constexpr std::string_view kExtern = "extern ";
+  if (!line.starts_with(kExtern) || !line.ends_with(';')) return {};
+  line.remove_prefix(kExtern.size());
+  line.remove_suffix(1);
+  const std::string_view table = tableOfHead(line, kTableBrackets);
+  return table.size() + kTableType.size() + kTableBrackets.size() == line.size()
+             ? table
+             : std::string_view();
+}
+
+}  // namespace CTextLayout
+
+GeneratedNames::GeneratedNames(std::string_view arrayName)
+    : descriptor(arrayName),
+      table(joinText({arrayName, CTextLayout::kTableSuffix})),
+      size(joinText({arrayName, "_SIZE"})),
+      guard(joinText({"BRONTEL_", arrayName, "_H"})) {}
+
+}  // namespace brontel
