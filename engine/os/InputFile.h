@@ -37,10 +37,13 @@ class InputFile : public ByteSource {
   void describe();
 
 #ifdef _WIN32
-  void* handle_ = nullptr;
+  using Handle = void*;
+  static constexpr Handle kNoHandle = nullptr;
 #else
-  int fd_ = -1;
+  using Handle = int;
+  static constexpr Handle kNoHandle = -1;
 #endif
+  Handle handle_ = kNoHandle;
   bool owned_ = true;
   std::string name_;
   std::uint64_t size_ = 0;

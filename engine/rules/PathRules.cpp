@@ -5,14 +5,6 @@
 
 namespace brontel {
 
-PathRules PathRules::native() {
-#ifdef _WIN32
-  return windows();
-#else
-  return posix();
-#endif
-}
-
 std::string_view PathRules::fileName(std::string_view path) const {
   const std::size_t cut = path.find_last_of(separators_);
   return cut == std::string_view::npos ? path : path.substr(cut + 1);

@@ -1,16 +1,9 @@
 #include "os/FileIdentity.h"
 
-#ifdef _WIN32
-#  include "os/SystemReason.h"
-#else
-#  include <fcntl.h>
-#  include <sys/stat.h>
-#  include <unistd.h>
-#endif
+#include "os/SystemReason.h"
 
 namespace brontel {
 
-#ifdef _WIN32
 std::optional<FileIdentity> FileIdentity::ofHandle(void* handle) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
@@ -38,25 +31,5 @@ std::optional<FileIdentity> FileIdentity::ofStandardInput() {
 std::optional<FileIdentity> FileIdentity::ofStandardOutput() {
   return ofHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
-
-#else
-std::optional<FileIdentity> FileIdentity::ofDescriptor(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileIdentity(static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino));
-}
-
-std::optional<FileIdentity> FileIdentity::ofPath(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity(static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino));
-}
-
-std::optional<FileIdentity> FileIdentity::ofStandardInput() { return ofDescriptor(STDIN_FILENO); }
-
-std::optional<FileIdentity> FileIdentity::ofStandardOutput() { return ofDescriptor(STDOUT_FILENO); }
-#endif
 
 }  // namespace brontel

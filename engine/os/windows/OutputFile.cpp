@@ -4,15 +4,8 @@
 #include "Messages.h"
 #include "os/SystemReason.h"
 
-#ifndef _WIN32
-#  include <fcntl.h>
-#  include <sys/stat.h>
-#  include <unistd.h>
-#endif
-
 namespace brontel {
 
-#ifdef _WIN32
 namespace {
 const OutputFile::Handle kClosed = INVALID_HANDLE_VALUE;
 }
@@ -55,62 +48,6 @@ void OutputFile::close() {
   handle_ = kClosed;
   if (!::CloseHandle(handle)) throw FileError::writeFailed(name_, os::lastErrorReason());
 }
-
-#else
-namespace {
-const OutputFile::Handle kClosed = -1;
-}
-
-OutputFile OutputFile::standardOutput() {
-  return {STDOUT_FILENO, false, std::string(Messages::kStandardOutput)};
-}
-
-bool OutputFile::isStandardOutput(const std::string& path) {
-  struct stat file {
-  }, out{};
-  return ::stat(path.c_str(), &file) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
-         file.st_dev == out.st_dev && file.st_ino == out.st_ino;
-}
-
-OutputFile OutputFile::createOrTruncate(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError::cannotCreate(path, os::lastErrorReason());
-  return {fd, true, path};
-}
-
-OutputFile::~OutputFile() {
-  if (owned_ && handle_ != kClosed) ::close(handle_);
-}
-
-void OutputFile::write(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(handle_, data, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      throw FileError::writeFailed(name_, os::lastErrorReason());
-    }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-}
-
-void OutputFile::sync() {
-#  if defined(__linux__)
-  const int result = ::fdatasync(handle_);
-#  else
-  const int result = ::fsync(handle_);
-#  endif
-  if (result != 0) throw FileError::writeFailed(name_, os::lastErrorReason());
-}
-
-void OutputFile::close() {
-  if (!owned_ || handle_ == kClosed) return;
-  const int fd = handle_;
-  handle_ = kClosed;
-  if (::close(fd) != 0) throw FileError::writeFailed(name_, os::lastErrorReason());
-}
-
-#endif
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : handle_(other.handle_), owned_(other.owned_), name_(std::move(other.name_)) {

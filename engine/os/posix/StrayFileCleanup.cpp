@@ -1,26 +1,17 @@
 #include "os/StrayFileCleanup.h"
 
-#ifndef _WIN32
-#  include <pthread.h>
-#  include <signal.h>
-#  include <unistd.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
-#  include <atomic>
-#  include <cstdlib>
-#  include <cstring>
-#  include <memory>
-#  include <mutex>
-#  include <vector>
-#endif
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace brontel {
-
-#ifdef _WIN32
-
-int StrayFileCleanup::watch(const std::string&) noexcept { return -1; }
-void StrayFileCleanup::forget(int) noexcept {}
-
-#else
 
 namespace {
 
@@ -28,29 +19,29 @@ namespace {
 constexpr int kSignals[] = {
     SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
     SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
-#  ifdef SIGSTKFLT
+#ifdef SIGSTKFLT
     SIGSTKFLT,
-#  endif
-#  ifdef SIGPWR
+#endif
+#ifdef SIGPWR
     SIGPWR,
-#  endif
-#  ifdef SIGIO
+#endif
+#ifdef SIGIO
     SIGIO,
-#  endif
-#  ifdef SIGEMT
+#endif
+#ifdef SIGEMT
     SIGEMT,
-#  endif
-#  ifdef SIGLOST
+#endif
+#ifdef SIGLOST
     SIGLOST,
-#  endif
+#endif
 };
 
 template <typename Each>
 void forEachSignal(Each each) {
   for (int signal : kSignals) each(signal);
-#  ifdef SIGRTMIN
+#ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
-#  endif
+#endif
 }
 
 // A path to remove, published to the handler by `inUse`.
@@ -150,7 +141,5 @@ void StrayFileCleanup::forget(int slot) noexcept {
   std::free(entry.path);
   entry.path = nullptr;
 }
-
-#endif
 
 }  // namespace brontel
