@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ListingSelection.h"
+#include "LineRange.h"
 #include "stream/LineSink.h"
 #include "stream/ProgressSink.h"
 

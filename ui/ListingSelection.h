@@ -3,14 +3,9 @@
 #include <cstddef>
 #include <optional>
 
-namespace brontel {
+#include "LineRange.h"
 
-// A run of listing lines: from `first` up to, not including, `end`.
-struct LineRange {
-  std::size_t first = 0, end = 0;
-  std::size_t size() const noexcept { return end - first; }
-  bool operator==(const LineRange&) const = default;
-};
+namespace brontel {
 
 // The lines selected in a listing, as a list box with extended selection keeps them: one run
 // from an anchor to the current line. A click or an arrow moves the current line and selects it
