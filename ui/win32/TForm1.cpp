@@ -130,6 +130,7 @@ void TForm1::rescale() {
   ::ReleaseDC(listing_, dc);
   rowColumnWidth_ = extent.cx + px(8);
   fitColumn();
+  fitRows();
 
   if (helpPicture_) ::ImageList_Destroy(helpPicture_);
   helpPicture_ = HelpPicture::load(instance_, dpi_);
@@ -386,10 +387,31 @@ void TForm1::fitColumn() {
   ListView_SetColumnWidth(listing_, 0, logic_.listing().empty() ? 0 : rowColumnWidth_);
 }
 
+void TForm1::fitRows() {
+  RECT item{};
+  const bool empty = ListView_GetItemCount(listing_) == 0;
+  if (empty) ListView_SetItemCountEx(listing_, 1, LVSICF_NOSCROLL);
+  const bool measured = ListView_GetItemRect(listing_, 0, &item, LVIR_BOUNDS);
+  if (empty) ListView_SetItemCountEx(listing_, 0, LVSICF_NOSCROLL);
+  const int row = item.bottom - item.top;
+  if (!measured || row <= 0) return;
+  RECT outer{}, client{};
+  ::GetWindowRect(listing_, &outer);
+  ::GetClientRect(listing_, &client);
+  // Borders and a horizontal scroll bar, where one shows, stay as they are.
+  const int around = (outer.bottom - outer.top) - (client.bottom - client.top);
+  const int designed =
+      ::MulDiv(WindowDescription::mainWindow().only(ControlKind::Listing).place.height, dpi_, 96);
+  const int rows = std::max(1, (designed - around) / row);
+  ::SetWindowPos(listing_, nullptr, 0, 0, outer.right - outer.left, rows * row + around,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TForm1::listingChanged() {
   fitColumn();
   const std::size_t lines = logic_.listing().size();
   ListView_SetItemCountEx(listing_, static_cast<int>(lines < INT_MAX ? lines : INT_MAX), 0);
+  fitRows();
   if (lines > 0) ListView_EnsureVisible(listing_, 0, FALSE);
   ::InvalidateRect(listing_, nullptr, TRUE);
 }

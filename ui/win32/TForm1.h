@@ -52,6 +52,8 @@ class TForm1 : private FormView {
   void rescale();
   // The listing's one column: as wide as a byte row where there are lines, else nothing.
   void fitColumn();
+  // The listing's height in whole rows within its designed place, so that no row shows in half.
+  void fitRows();
   // At the design's place scaled, on the monitor that holds it, moved just enough to fit.
   void placeAsDesigned();
   void onCommand(int id, int code);
