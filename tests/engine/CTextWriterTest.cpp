@@ -67,47 +67,34 @@ TEST(CTextWriter, WritesInLargeBlocks) {
   EXPECT_EQ(sink.bytes.size(), 30'000u * 82);
 }
 
+// The rows, written many at a time straight into the buffer and across its end, equal the
+// plain line writer's rows, for bytes in any pieces.
 TEST(CTextWriter, RowsFromBytesInAnyPiecesEqualTheLineWritersRows) {
-  const std::string text = testing::randomBytes(1000, 5);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  testing::MemoryLines lines;
-  ByteRowWriter rows(lines);
-  rows.add({bytes, text.size()});
-  rows.finish();
-  std::string expected;
-  for (const std::string& line : lines.lines) expected += line + "\r\n";
-  for (std::size_t piece : {1u, 3u, 15u, 16u, 17u, 1000u}) {
-    SCOPED_TRACE(piece);
-    RecordingSink sink;
-    CTextWriter writer(sink);
-    for (std::size_t at = 0; at < text.size(); at += piece)
-      writer.addRowBytes({bytes + at, std::min(piece, text.size() - at)});
-    writer.endRows();
-    writer.flush();
-    EXPECT_EQ(sink.bytes, expected);
-  }
-}
-
-// The rows written many at a time straight into the buffer, across its end, equal the plain
-// line writer's rows.
-TEST(CTextWriter, RowsAcrossTheBufferEqualTheLineWritersRows) {
-  const std::string text = testing::randomBytes(3 * kBuffer / 5 + 77, 6);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  testing::MemoryLines lines;
-  ByteRowWriter rows(lines);
-  rows.add({bytes, text.size()});
-  rows.finish();
-  std::string expected;
-  for (const std::string& line : lines.lines) expected += line + "\r\n";
-  for (std::size_t piece : {std::size_t{4099}, kBuffer / 5 + 3, text.size()}) {
-    RecordingSink sink;
-    CTextWriter writer(sink);
-    writer.append("head");
-    for (std::size_t at = 0; at < text.size(); at += piece)
-      writer.addRowBytes({bytes + at, std::min(piece, text.size() - at)});
-    writer.endRows();
-    writer.flush();
-    EXPECT_TRUE(sink.bytes == "head\r\n" + expected) << piece;
+  struct Case {
+    std::size_t size;
+    std::vector<std::size_t> pieces;
+  };
+  for (const Case& c :
+       {Case{1000, {1, 3, 15, 16, 17, 1000}},
+        Case{3 * kBuffer / 5 + 77, {4099, kBuffer / 5 + 3, 3 * kBuffer / 5 + 77}}}) {
+    const std::string text = testing::randomBytes(c.size, 5);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    testing::MemoryLines lines;
+    ByteRowWriter rows(lines);
+    rows.add({bytes, text.size()});
+    rows.finish();
+    std::string expected = "head\r\n";
+    for (const std::string& line : lines.lines) expected += line + "\r\n";
+    for (const std::size_t piece : c.pieces) {
+      RecordingSink sink;
+      CTextWriter writer(sink);
+      writer.append("head");
+      for (std::size_t at = 0; at < text.size(); at += piece)
+        writer.addRowBytes({bytes + at, std::min(piece, text.size() - at)});
+      writer.endRows();
+      writer.flush();
+      EXPECT_TRUE(sink.bytes == expected) << c.size << " bytes in pieces of " << piece;
+    }
   }
 }
 
