@@ -79,14 +79,18 @@ class KeptFocus {
  public:
   explicit KeptFocus(FormView& view) : view_(view), focused_(view.focusedControl()) {}
   ~KeptFocus() {
-    if (!focused_.empty()) view_.focusControl(focused_);
+    // A focus that cannot come back is no reason to end the program.
+    try {
+      if (focused_ != ControlId::None) view_.focusControl(focused_);
+    } catch (const std::exception&) {
+    }
   }
   KeptFocus(const KeptFocus&) = delete;
   KeptFocus& operator=(const KeptFocus&) = delete;
 
  private:
   FormView& view_;
-  std::string focused_;
+  ControlId focused_;
 };
 
 }  // namespace
@@ -95,24 +99,27 @@ FormLogic::FormLogic(FormView& view) : view_(view) {}
 
 void FormLogic::FormCreate() {
   HexStream.release();
-  view_.focusControl(startFocus());
+  guarded([this] { view_.focusControl(startFocus()); });
 }
 
-void FormLogic::activate(std::string_view control) {
-  switch (WindowDescription::mainWindow().control(control).action) {
-    case ControlAction::BinarySource:
-      return QRB_HexClick();
-    case ControlAction::CSource:
-      return QRB_HeaderClick();
-    case ControlAction::OpenAndConvert:
-      return Btn_OpenClick();
-    case ControlAction::Save:
-      return Btn_SaveClick();
-    case ControlAction::Help:
-      return BtnHelpClick();
-    case ControlAction::None:
-      return;
-  }
+void FormLogic::activate(ControlId control) {
+  // Every handler runs guarded, so that whatever it throws reaches the error box.
+  guarded([this, control] {
+    switch (WindowDescription::mainWindow().control(control).action) {
+      case ControlAction::BinarySource:
+        return QRB_HexClick();
+      case ControlAction::CSource:
+        return QRB_HeaderClick();
+      case ControlAction::OpenAndConvert:
+        return Btn_OpenClick();
+      case ControlAction::Save:
+        return Btn_SaveClick();
+      case ControlAction::Help:
+        return BtnHelpClick();
+      case ControlAction::None:
+        return;
+    }
+  });
 }
 
 void FormLogic::helpKeyPressed() { BtnHelpClick(); }
@@ -128,11 +135,11 @@ void FormLogic::QRB_HeaderClick() {
 }
 
 void FormLogic::showSourceKind() {
-  view_.setChecked("QRB_Hex", binarySource_);
-  view_.setChecked("QRB_Header", !binarySource_);
-  view_.setChecked("ZRB_Header", binarySource_);
-  view_.setChecked("ZRB_Hex", !binarySource_);
-  view_.setEnabled("ZName", binarySource_);
+  view_.setChecked(ControlId::QRB_Hex, binarySource_);
+  view_.setChecked(ControlId::QRB_Header, !binarySource_);
+  view_.setChecked(ControlId::ZRB_Header, binarySource_);
+  view_.setChecked(ControlId::ZRB_Hex, !binarySource_);
+  view_.setEnabled(ControlId::ZName, binarySource_);
 }
 
 void FormLogic::Btn_OpenClick() {
@@ -207,15 +214,17 @@ void FormLogic::copySelectedLines() {
   view_.setClipboardText(text);
 }
 
-std::string_view FormLogic::startFocus() const { return binarySource_ ? "QRB_Hex" : "QRB_Header"; }
+ControlId FormLogic::startFocus() const {
+  return binarySource_ ? ControlId::QRB_Hex : ControlId::QRB_Header;
+}
 
 void FormLogic::windowDeactivated() {
-  const std::string focused = view_.focusedControl();
-  if (!focused.empty()) lastFocus_ = focused;
+  const ControlId focused = view_.focusedControl();
+  if (focused != ControlId::None) lastFocus_ = focused;
 }
 
 void FormLogic::windowActivated() {
-  view_.focusControl(lastFocus_.empty() ? startFocus() : lastFocus_);
+  view_.focusControl(lastFocus_ == ControlId::None ? startFocus() : lastFocus_);
 }
 
 std::optional<std::string> FormLogic::fileToOpenAtStart(const std::vector<std::string>& arguments) {
@@ -246,13 +255,13 @@ void FormLogic::convertFile(const std::string& path) {
 }
 
 void FormLogic::checkName() {
-  const std::string name = view_.text("ZName");
+  const std::string name = view_.text(ControlId::ZName);
   if (!CSyntax::isArrayName(name)) throw std::invalid_argument(Messages::invalidArrayName(name));
 }
 
 void FormLogic::convert(const std::string& path) {
   if (binarySource_) checkName();
-  const std::string name = view_.text("ZName");
+  const std::string name = view_.text(ControlId::ZName);
   Busy busy(view_);
   ListingLines listing(listing_, view_);
   CArrayWriter writer;

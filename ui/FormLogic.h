@@ -28,7 +28,7 @@ class FormLogic {
 
   // A front-end reports every activation of a control here, by the design's name: the control's
   // description says which of the handlers below runs.
-  void activate(std::string_view control);
+  void activate(ControlId control);
   // The platform's key for help (F1) was pressed: it does what the help control does, and
   // the focus comes back where it was.
   void helpKeyPressed();
@@ -72,7 +72,7 @@ class FormLogic {
   const FileDialogRequest& saveDialog() const noexcept { return saveDlg_; }
 
   // The control that has the focus when the window opens: the checked source kind.
-  std::string_view startFocus() const;
+  ControlId startFocus() const;
   // The window lost or regained the keyboard: the focus returns to the control that had it.
   void windowDeactivated();
   void windowActivated();
@@ -105,7 +105,7 @@ class FormLogic {
   HeldBytes HexStream;  // with its HexCount
   FileDialogRequest openDlg_;
   FileDialogRequest saveDlg_;
-  std::string lastFocus_;  // the control that had the focus when the window lost it
+  ControlId lastFocus_ = ControlId::None;  // the control that had the focus when the window lost it
 };
 
 }  // namespace brontel

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ControlId.h"
 #include "LineRange.h"
 #include "stream/LineSink.h"
 #include "stream/ProgressSink.h"
@@ -55,10 +56,10 @@ class FormView {
   virtual void setClipboardText(const std::string& text) = 0;
 
   // The state of a control, named as the design names it; the logic decides, the view sets.
-  virtual void setChecked(std::string_view control, bool checked) = 0;
-  virtual void setEnabled(std::string_view control, bool enabled) = 0;
+  virtual void setChecked(ControlId control, bool checked) = 0;
+  virtual void setEnabled(ControlId control, bool enabled) = 0;
   // The text of an edit control, in UTF-8.
-  virtual std::string text(std::string_view control) = 0;
+  virtual std::string text(ControlId control) = 0;
 
   // Shows a file dialog; nothing when the user cancels.
   virtual std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
@@ -70,8 +71,8 @@ class FormView {
   virtual void setBusy(bool busy) = 0;
 
   // The design's name of the control with the keyboard focus; empty when none of the window's.
-  virtual std::string focusedControl() = 0;
-  virtual void focusControl(std::string_view name) = 0;
+  virtual ControlId focusedControl() = 0;  // None where no control of the window has it
+  virtual void focusControl(ControlId control) = 0;
 };
 
 }  // namespace brontel

@@ -11,10 +11,11 @@ namespace brontel {
 namespace {
 
 // Adds one control to `window`; the rest of its state keeps the defaults unless set after.
-ControlDescription& add(WindowDescription& window, std::string_view name, ControlKind kind,
-                        std::string caption, Rect place, std::string_view group = "",
-                        int tabPosition = -1) {
+ControlDescription& add(WindowDescription& window, ControlId id, std::string_view name,
+                        ControlKind kind, std::string caption, Rect place,
+                        std::string_view group = "", int tabPosition = -1) {
   ControlDescription control;
+  control.id = id;
   control.name = name;
   control.kind = kind;
   control.caption = std::move(caption);
@@ -108,38 +109,45 @@ WindowDescription makeMainWindow() {
   const std::string binaryKind = binaryKindCaption();
   const std::string cKind(kCKindCaption);
   // Group boxes first: the controls inside them lie above them.
-  add(window, "GroupBox1", K::GroupBox, "Source-File", {16, 16, 249, 329});
-  add(window, "GroupBox2", K::GroupBox, "Target-File", {272, 16, 305, 329});
+  add(window, ControlId::GroupBox1, "GroupBox1", K::GroupBox, "Source-File", {16, 16, 249, 329});
+  add(window, ControlId::GroupBox2, "GroupBox2", K::GroupBox, "Target-File", {272, 16, 305, 329});
   // The design's tab order: the source kind, Open and Convert, the preview, Save, the listing,
   // Name. The target kind follows the source kind and takes no focus.
   using A = ControlAction;
-  ControlDescription& sourceBinary =
-      add(window, "QRB_Hex", K::RadioButton, binaryKind, {16, 48, 209, 17}, "GroupBox1", 0);
+  ControlDescription& sourceBinary = add(window, ControlId::QRB_Hex, "QRB_Hex", K::RadioButton,
+                                         binaryKind, {16, 48, 209, 17}, "GroupBox1", 0);
   sourceBinary.checked = true;
   sourceBinary.action = A::BinarySource;
-  add(window, "QRB_Header", K::RadioButton, cKind, {16, 72, 113, 17}, "GroupBox1", 1).action =
-      A::CSource;
-  add(window, "Btn_Open", K::PushButton, "Open and\nConvert", {16, 288, 89, 33}, "GroupBox1", 2)
+  add(window, ControlId::QRB_Header, "QRB_Header", K::RadioButton, cKind, {16, 72, 113, 17},
+      "GroupBox1", 1)
+      .action = A::CSource;
+  add(window, ControlId::Btn_Open, "Btn_Open", K::PushButton, "Open and\nConvert",
+      {16, 288, 89, 33}, "GroupBox1", 2)
       .action = A::OpenAndConvert;
-  add(window, "RQuelle", K::Preview, "", {16, 120, 217, 161}, "GroupBox1", 3).font =
-      ControlFont::Preview;
-  add(window, "ZRB_Hex", K::RadioButton, binaryKind, {16, 48, 201, 17}, "GroupBox2").enabled =
-      false;
-  ControlDescription& targetC =
-      add(window, "ZRB_Header", K::RadioButton, cKind, {16, 72, 113, 17}, "GroupBox2");
+  add(window, ControlId::RQuelle, "RQuelle", K::Preview, "", {16, 120, 217, 161}, "GroupBox1", 3)
+      .font = ControlFont::Preview;
+  add(window, ControlId::ZRB_Hex, "ZRB_Hex", K::RadioButton, binaryKind, {16, 48, 201, 17},
+      "GroupBox2")
+      .enabled = false;
+  ControlDescription& targetC = add(window, ControlId::ZRB_Header, "ZRB_Header", K::RadioButton,
+                                    cKind, {16, 72, 113, 17}, "GroupBox2");
   targetC.checked = true;
   targetC.enabled = false;
-  add(window, "Btn_Save", K::PushButton, "Save", {16, 288, 75, 33}, "GroupBox2", 4).action =
-      A::Save;
-  add(window, "LZiel", K::Listing, "", {16, 120, 273, 161}, "GroupBox2", 5);
-  add(window, "ZName", K::Edit, WindowDescription::initialName(), {112, 96, 177, 21}, "GroupBox2",
-      6);
+  add(window, ControlId::Btn_Save, "Btn_Save", K::PushButton, "Save", {16, 288, 75, 33},
+      "GroupBox2", 4)
+      .action = A::Save;
+  add(window, ControlId::LZiel, "LZiel", K::Listing, "", {16, 120, 273, 161}, "GroupBox2", 5);
+  add(window, ControlId::ZName, "ZName", K::Edit, WindowDescription::initialName(),
+      {112, 96, 177, 21}, "GroupBox2", 6);
   // The bar shows no caption; a screen reader speaks it with the bar's value.
-  add(window, "PB1", K::ProgressBar, "Progress", {128, 296, 102, 17}, "GroupBox1");
-  add(window, "Label1", K::Label, "Preview (100 Bytes)", {16, 104, 94, 13}, "GroupBox1").labels =
-      "RQuelle";
-  add(window, "Label2", K::Label, "Name", {72, 104, 28, 13}, "GroupBox2").labels = "ZName";
-  add(window, "BtnHelp", K::SpeedButton, "Help", {216, 10, 81, 33}, "GroupBox2").action = A::Help;
+  add(window, ControlId::PB1, "PB1", K::ProgressBar, "Progress", {128, 296, 102, 17}, "GroupBox1");
+  add(window, ControlId::Label1, "Label1", K::Label, "Preview (100 Bytes)", {16, 104, 94, 13},
+      "GroupBox1")
+      .labels = "RQuelle";
+  add(window, ControlId::Label2, "Label2", K::Label, "Name", {72, 104, 28, 13}, "GroupBox2")
+      .labels = "ZName";
+  add(window, ControlId::BtnHelp, "BtnHelp", K::SpeedButton, "Help", {216, 10, 81, 33}, "GroupBox2")
+      .action = A::Help;
   for (ControlDescription& control : window.controls)
     control.growsToText = control.kind == K::RadioButton || control.kind == K::Label;
   return window;
@@ -152,13 +160,16 @@ WindowDescription makeHelpDialog() {
   dialog.title = "Brontel - Help";
   dialog.place = {0, 0, 313, 214};
   dialog.centred = true;
-  add(dialog, "Bevel1", K::Bevel, "", {8, 8, 297, 161});
-  ControlDescription& ok = add(dialog, "OKBtn", K::PushButton, "OK", {79, 180, 75, 25}, "", 0);
+  add(dialog, ControlId::Bevel1, "Bevel1", K::Bevel, "", {8, 8, 297, 161});
+  ControlDescription& ok =
+      add(dialog, ControlId::OKBtn, "OKBtn", K::PushButton, "OK", {79, 180, 75, 25}, "", 0);
   ok.isDefault = true;
   ok.role = ButtonRole::Accept;
-  add(dialog, "CancelBtn", K::PushButton, "Abbrechen", {159, 180, 75, 25}, "", 1).role =
-      ButtonRole::Reject;
-  add(dialog, "ListBox1", K::List, "", {16, 16, 281, 145}, "", 2).items = kHelpLines;
+  add(dialog, ControlId::CancelBtn, "CancelBtn", K::PushButton, "Abbrechen", {159, 180, 75, 25}, "",
+      1)
+      .role = ButtonRole::Reject;
+  add(dialog, ControlId::ListBox1, "ListBox1", K::List, "", {16, 16, 281, 145}, "", 2).items =
+      kHelpLines;
   return dialog;
 }
 
@@ -172,6 +183,13 @@ const WindowDescription& WindowDescription::mainWindow() {
 const WindowDescription& WindowDescription::helpDialog() {
   static const WindowDescription dialog = makeHelpDialog();
   return dialog;
+}
+
+const ControlDescription& WindowDescription::control(ControlId wanted) const {
+  for (const ControlDescription& control : controls) {
+    if (control.id == wanted) return control;
+  }
+  throw std::out_of_range("a control that " + std::string(name) + " does not have");
 }
 
 const ControlDescription& WindowDescription::control(std::string_view wanted) const {

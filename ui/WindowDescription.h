@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ControlId.h"
 #include "FormView.h"
 #include "ctext/ByteRowWriter.h"
 
@@ -57,6 +58,7 @@ struct MenuItem {
 
 // One control of a window, as designed.
 struct ControlDescription {
+  ControlId id = ControlId::None;
   std::string_view name;
   ControlKind kind = ControlKind::Label;
   std::string caption;
@@ -89,6 +91,7 @@ class WindowDescription {
   static const WindowDescription& helpDialog();
 
   const ControlDescription& control(std::string_view name) const;
+  const ControlDescription& control(ControlId id) const;
   // The one control of `kind`, such as the preview or the listing.
   const ControlDescription& only(ControlKind kind) const;
   // Where a control lies in the window's client area, its group's place added.

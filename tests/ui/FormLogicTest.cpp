@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <stdexcept>
 
 #include "Contact.h"
 #include "FormLogic.h"
@@ -39,14 +40,18 @@ class FakeView : public FormView {
   std::vector<LineRange> selectedLines() override { return selection; }
   void selectAllLines() override { ++allSelected; }
   void setClipboardText(const std::string& text) override { clipboard = text; }
-  void setChecked(std::string_view control, bool on) override {
-    checked[std::string(control)] = on;
+  // Kept by the design's names, which the tests read best.
+  static std::string nameOf(ControlId control) {
+    return std::string(WindowDescription::mainWindow().control(control).name);
   }
-  void setEnabled(std::string_view control, bool on) override {
-    enabled[std::string(control)] = on;
+  void setChecked(ControlId control, bool on) override {
+    // A window that could not build a control fails on it as both front-ends do.
+    if (control == missing) throw std::out_of_range("no control " + nameOf(control));
+    checked[nameOf(control)] = on;
   }
-  std::string text(std::string_view control) override {
-    return control == "ZName" ? name : std::string();
+  void setEnabled(ControlId control, bool on) override { enabled[nameOf(control)] = on; }
+  std::string text(ControlId control) override {
+    return control == ControlId::ZName ? name : std::string();
   }
   std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
                                                 const FileDialogRequest& request) override {
@@ -61,10 +66,14 @@ class FakeView : public FormView {
   void showHelp() override { ++helpShown; }
   void showError(const std::string& message) override { errors.push_back(message); }
   void setBusy(bool busy) override { busyNow = busy; }
-  std::string focusedControl() override { return focus; }
-  void focusControl(std::string_view control) override {
-    focus = control;
-    focusHistory.emplace_back(control);
+  ControlId focusedControl() override {
+    for (const ControlDescription& control : WindowDescription::mainWindow().controls)
+      if (control.name == focus) return control.id;
+    return ControlId::None;
+  }
+  void focusControl(ControlId control) override {
+    focus = nameOf(control);
+    focusHistory.push_back(focus);
   }
 
   testing::MemoryLines previewLines;
@@ -82,6 +91,7 @@ class FakeView : public FormView {
   std::vector<Showing> showings;
   int helpShown = 0;
   std::vector<std::string> errors;
+  ControlId missing = ControlId::None;
   bool busyNow = false;
   std::string focus;
   std::vector<std::string> focusHistory;
@@ -102,15 +112,16 @@ class FormLogicTest : public ::testing::Test {
 
 // Each control's description names its handler; controls without one do nothing.
 TEST_F(FormLogicTest, ActivatingAControlRunsTheHandlerItsDescriptionNames) {
-  logic.activate("BtnHelp");
+  logic.activate(ControlId::BtnHelp);
   EXPECT_EQ(view.helpShown, 1);
-  logic.activate("Btn_Open");
+  logic.activate(ControlId::Btn_Open);
   ASSERT_EQ(view.showings.size(), 1u);
   EXPECT_EQ(view.showings[0].kind, FileDialogKind::Open);
-  logic.activate("Btn_Save");
+  logic.activate(ControlId::Btn_Save);
   ASSERT_EQ(view.showings.size(), 2u);
   EXPECT_EQ(view.showings[1].kind, FileDialogKind::Save);
-  for (const char* inert : {"Label1", "GroupBox2", "ZRB_Hex", "LZiel", "ZName"})
+  for (const ControlId inert : {ControlId::Label1, ControlId::GroupBox2, ControlId::ZRB_Hex,
+                                ControlId::LZiel, ControlId::ZName})
     logic.activate(inert);
   EXPECT_EQ(view.helpShown, 1);
   EXPECT_EQ(view.showings.size(), 2u);
@@ -288,10 +299,18 @@ TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
   EXPECT_TRUE(view.errors.empty());
 }
 
+// A control that the window lacks ends the handler in the error box, never the program.
+TEST_F(FormLogicTest, AMissingControlShowsTheErrorBox) {
+  view.missing = ControlId::ZRB_Hex;
+  logic.activate(ControlId::QRB_Header);
+  ASSERT_EQ(view.errors.size(), 1u);
+  EXPECT_EQ(view.errors[0], "no control ZRB_Hex");
+}
+
 TEST_F(FormLogicTest, HeldBytesLiveAcrossBinaryPassesAndKindChangesUntilSaved) {
   const std::string c = dir.write("in.c", "{0x41,0x42, 0X4f};");
   const std::string wav = dir.write("sound.wav", twentyBytes());
-  logic.activate("QRB_Header");
+  logic.activate(ControlId::QRB_Header);
   // The target follows the source, and a C source takes no Name.
   EXPECT_EQ(
       view.checked,
@@ -304,7 +323,7 @@ TEST_F(FormLogicTest, HeldBytesLiveAcrossBinaryPassesAndKindChangesUntilSaved) {
   EXPECT_EQ(view.showings.back().request.defaultExtension, "c");
   EXPECT_EQ(logic.heldBytes().count(), 3u);
 
-  logic.activate("QRB_Hex");
+  logic.activate(ControlId::QRB_Hex);
   EXPECT_EQ(
       view.checked,
       (std::map<std::string, bool>{
@@ -436,7 +455,7 @@ TEST_F(FormLogicTest, FocusStartsOnTheCheckedKindAndComesBackAfterEveryDialog) {
   logic.FormCreate();
   EXPECT_EQ(view.focus, "QRB_Hex");
   logic.QRB_HeaderClick();
-  EXPECT_EQ(logic.startFocus(), "QRB_Header");
+  EXPECT_EQ(logic.startFocus(), ControlId::QRB_Header);
   logic.QRB_HexClick();
 
   const std::string wav = dir.write("sound.wav", twentyBytes());

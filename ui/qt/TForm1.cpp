@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextEdit>
+#include <stdexcept>
 
 #include "AppIcon.h"
 #include "ControlBuilder.h"
@@ -87,15 +88,18 @@ void TForm1::buildControls() {
   // Every activation goes to the logic, which knows from the description what it does.
   for (const ControlDescription& control : design.controls) {
     if (control.action == ControlAction::None) continue;
-    const std::string_view name = control.name;
-    connect(controls.get<QAbstractButton>(name), &QAbstractButton::clicked, this,
-            [this, name] { logic_.activate(name); });
+    const ControlId id = control.id;
+    connect(controls.get<QAbstractButton>(control.name), &QAbstractButton::clicked, this,
+            [this, id] { logic_.activate(id); });
   }
 }
 
 template <typename Widget>
-Widget* TForm1::control(std::string_view name) const {
-  return findChild<Widget*>(utf8Text(name));
+Widget* TForm1::control(ControlId id) const {
+  const ControlDescription& described = WindowDescription::mainWindow().control(id);
+  auto* widget = findChild<Widget*>(utf8Text(described.name));
+  if (!widget) throw std::out_of_range("no control " + std::string(described.name));
+  return widget;
 }
 
 void TForm1::placeAsDesigned() {
@@ -131,13 +135,13 @@ void TForm1::setClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(fromUtf8(text));
 }
 
-void TForm1::setChecked(std::string_view name, bool checked) {
-  control<QAbstractButton>(name)->setChecked(checked);
+void TForm1::setChecked(ControlId id, bool checked) {
+  control<QAbstractButton>(id)->setChecked(checked);
 }
 
-void TForm1::setEnabled(std::string_view name, bool enabled) { control(name)->setEnabled(enabled); }
+void TForm1::setEnabled(ControlId id, bool enabled) { control(id)->setEnabled(enabled); }
 
-std::string TForm1::text(std::string_view name) { return utf8(control<QLineEdit>(name)->text()); }
+std::string TForm1::text(ControlId id) { return utf8(control<QLineEdit>(id)->text()); }
 
 std::optional<FileDialogAnswer> TForm1::runFileDialog(FileDialogKind kind,
                                                       const FileDialogRequest& request) {
@@ -210,13 +214,17 @@ void TForm1::convertAtStart(const std::vector<std::string>& arguments) {
   if (const auto path = FormLogic::fileToOpenAtStart(arguments)) logic_.convertFile(*path);
 }
 
-std::string TForm1::focusedControl() {
+ControlId TForm1::focusedControl() {
   const QWidget* focused = QApplication::focusWidget();
-  return focused && isAncestorOf(focused) ? utf8(focused->objectName()) : std::string();
+  if (!focused || !isAncestorOf(focused)) return ControlId::None;
+  const std::string name = utf8(focused->objectName());
+  for (const ControlDescription& described : WindowDescription::mainWindow().controls)
+    if (described.name == name) return described.id;
+  return ControlId::None;
 }
 
-void TForm1::focusControl(std::string_view name) {
-  if (auto* widget = control(name)) widget->setFocus(Qt::OtherFocusReason);
+void TForm1::focusControl(ControlId id) {
+  control(id)->setFocus(Qt::OtherFocusReason);
   // The focus always shows its ring, as the Win32 window's does, not only after the first key.
   setAttribute(Qt::WA_KeyboardFocusChange);
 }

@@ -70,20 +70,21 @@ class TForm1 : public QWidget, private FormView {
   std::vector<LineRange> selectedLines() override;
   void selectAllLines() override;
   void setClipboardText(const std::string& text) override;
-  void setChecked(std::string_view control, bool checked) override;
-  void setEnabled(std::string_view control, bool enabled) override;
-  std::string text(std::string_view control) override;
+  void setChecked(ControlId control, bool checked) override;
+  void setEnabled(ControlId control, bool enabled) override;
+  std::string text(ControlId control) override;
   std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
                                                 const FileDialogRequest& request) override;
   void showHelp() override;
   void showError(const std::string& message) override;
   void setBusy(bool busy) override;
-  std::string focusedControl() override;
-  void focusControl(std::string_view name) override;
+  ControlId focusedControl() override;
+  void focusControl(ControlId control) override;
 
-  // The control the design calls `name`.
+  // The widget of a control of the design; a description that this window could not build
+  // fails as the Win32 window does, with std::out_of_range for the error box.
   template <typename Widget = QWidget>
-  Widget* control(std::string_view name) const;
+  Widget* control(ControlId id) const;
 
   FormLogic logic_{*this};
   TOKBottomDlg* OKBottomDlg = nullptr;

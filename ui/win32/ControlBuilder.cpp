@@ -145,10 +145,10 @@ void ControlBuilder::annotateNames() const {
   services->Release();
 }
 
-HWND ControlBuilder::operator[](std::string_view name) const {
+HWND ControlBuilder::operator[](ControlId id) const {
   for (const Built& built : built_)
-    if (built.control->name == name) return built.handle;
-  throw std::out_of_range("no control " + std::string(name));
+    if (built.control->id == id) return built.handle;
+  throw std::out_of_range("no control " + std::string(design_.control(id).name));
 }
 
 const ControlDescription* ControlBuilder::descriptionOf(HWND control) const {

@@ -22,9 +22,9 @@ class ControlBuilder {
   ControlBuilder(const WindowDescription& design, HWND window, HINSTANCE instance,
                  const WindowFonts& fonts, int dpi);
 
-  HWND operator[](std::string_view name) const;
+  HWND operator[](ControlId id) const;
   // The one control of `kind`, such as the preview or the listing.
-  HWND only(ControlKind kind) const { return (*this)[design_.only(kind).name]; }
+  HWND only(ControlKind kind) const { return (*this)[design_.only(kind).id]; }
   // The description of a control of this window, or of the control a child belongs to;
   // nullptr for any other window.
   const ControlDescription* descriptionOf(HWND control) const;

@@ -256,7 +256,7 @@ void TForm1::onCommand(int id, int code) {
   if (code != BN_CLICKED || !controls_) return;
   // The logic knows from the description what the control does.
   if (const ControlDescription* control = controls_->descriptionOf(::GetDlgItem(window_, id)))
-    logic_.activate(control->name);
+    logic_.activate(control->id);
 }
 
 void TForm1::onDropFiles(HDROP drop) {
@@ -416,15 +416,15 @@ void TForm1::listingChanged() {
   ::InvalidateRect(listing_, nullptr, TRUE);
 }
 
-void TForm1::setChecked(std::string_view control, bool checked) {
+void TForm1::setChecked(ControlId control, bool checked) {
   ::SendMessageW((*controls_)[control], BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void TForm1::setEnabled(std::string_view control, bool enabled) {
+void TForm1::setEnabled(ControlId control, bool enabled) {
   ::EnableWindow((*controls_)[control], enabled);
 }
 
-std::string TForm1::text(std::string_view control) {
+std::string TForm1::text(ControlId control) {
   HWND edit = (*controls_)[control];
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit)), L'\0');
   ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size() + 1));
@@ -481,13 +481,13 @@ void TForm1::setBusy(bool busy) {
   }
 }
 
-std::string TForm1::focusedControl() {
+ControlId TForm1::focusedControl() {
   const ControlDescription* control = controls_ ? controls_->descriptionOf(::GetFocus()) : nullptr;
-  return control ? std::string(control->name) : std::string();
+  return control ? control->id : ControlId::None;
 }
 
-void TForm1::focusControl(std::string_view name) {
-  if (controls_) ::SetFocus((*controls_)[name]);
+void TForm1::focusControl(ControlId control) {
+  if (controls_) ::SetFocus((*controls_)[control]);
 }
 
 }  // namespace brontel::win32

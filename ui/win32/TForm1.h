@@ -71,16 +71,16 @@ class TForm1 : private FormView {
   std::vector<LineRange> selectedLines() override;
   void selectAllLines() override;
   void setClipboardText(const std::string& text) override;
-  void setChecked(std::string_view control, bool checked) override;
-  void setEnabled(std::string_view control, bool enabled) override;
-  std::string text(std::string_view control) override;
+  void setChecked(ControlId control, bool checked) override;
+  void setEnabled(ControlId control, bool enabled) override;
+  std::string text(ControlId control) override;
   std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind,
                                                 const FileDialogRequest& request) override;
   void showHelp() override;
   void showError(const std::string& message) override;
   void setBusy(bool busy) override;
-  std::string focusedControl() override;
-  void focusControl(std::string_view name) override;
+  ControlId focusedControl() override;
+  void focusControl(ControlId control) override;
 
   HINSTANCE instance_;
   HWND window_ = nullptr;

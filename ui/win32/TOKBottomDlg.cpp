@@ -52,7 +52,7 @@ void TOKBottomDlg::showModal() {
   ::ShowWindow(window_, SW_SHOW);
   ::SetForegroundWindow(window_);
   // The focus starts on the first control of the tab order, OK.
-  ::SetFocus((*controls_)[WindowDescription::helpDialog().tabOrder().front()->name]);
+  ::SetFocus((*controls_)[WindowDescription::helpDialog().tabOrder().front()->id]);
   MSG message;
   bool quit = false;
   while (!closed_) {
