@@ -76,9 +76,9 @@ void TForm1::buildControls() {
     dialog->setFileMode(files);
     return dialog;
   };
-  OpenDlg = fileDialog(WindowDescription::kOpenDialog, QFileDialog::AcceptOpen,
-                       QFileDialog::ExistingFile);
-  SaveDlg =
+  openDialog_ = fileDialog(WindowDescription::kOpenDialog, QFileDialog::AcceptOpen,
+                           QFileDialog::ExistingFile);
+  saveDialog_ =
       fileDialog(WindowDescription::kSaveDialog, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 
   // F1 asks for help, as everywhere on the desktop; beyond the design, harming nothing.
@@ -145,7 +145,7 @@ std::string TForm1::text(ControlId id) { return utf8(control<QLineEdit>(id)->tex
 
 std::optional<FileDialogAnswer> TForm1::runFileDialog(FileDialogKind kind,
                                                       const FileDialogRequest& request) {
-  QFileDialog& dialog = kind == FileDialogKind::Open ? *OpenDlg : *SaveDlg;
+  QFileDialog& dialog = kind == FileDialogKind::Open ? *openDialog_ : *saveDialog_;
   const QStringList filters = labels(request.filters);
   dialog.setDefaultSuffix(fromUtf8(request.defaultExtension));
   dialog.setNameFilters(filters);
@@ -207,8 +207,6 @@ void TForm1::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   logic_.convertFile(*path);
 }
-
-void TForm1::convertDropped(const QString& path) { logic_.convertFile(utf8(path)); }
 
 void TForm1::convertAtStart(const std::vector<std::string>& arguments) {
   if (const auto path = FormLogic::fileToOpenAtStart(arguments)) logic_.convertFile(*path);

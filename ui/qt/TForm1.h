@@ -33,17 +33,12 @@ class TForm1 : public QWidget, private FormView {
 
   void FormCreate() { logic_.FormCreate(); }
 
-  // Converts `path` as a file dropped on the window: a failure shows the error box.
-  void convertDropped(const QString& path);
   // "brontel FILE": the arguments after the program's name, as the system passed them.
   void convertAtStart(const std::vector<std::string>& arguments);
 
   const HeldBytes& heldBytes() const { return logic_.heldBytes(); }
   const Listing& listing() const { return logic_.listing(); }
   const ProgressBar& progressBar() const { return *progress_; }
-
-  QFileDialog* OpenDlg;
-  QFileDialog* SaveDlg;
 
  protected:
   // Shows a file dialog; returns the chosen path, or an empty text when the user cancels.
@@ -87,6 +82,9 @@ class TForm1 : public QWidget, private FormView {
   Widget* control(ControlId id) const;
 
   FormLogic logic_{*this};
+  // The design's open and save dialogs, found by their names of the description.
+  QFileDialog* openDialog_ = nullptr;
+  QFileDialog* saveDialog_ = nullptr;
   TOKBottomDlg* OKBottomDlg = nullptr;
   ListingView* listing_ = nullptr;
   bool placedWithFrame_ = false;

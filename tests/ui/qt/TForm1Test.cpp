@@ -78,6 +78,17 @@ void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton);
 
 }  // namespace
 
+// The design's file dialogs, found by their names in the description.
+QFileDialog* openDialog(const QWidget& form) {
+  return form.findChild<QFileDialog*>(QString::fromLatin1(WindowDescription::kOpenDialog.data()));
+}
+QFileDialog* saveDialog(const QWidget& form) {
+  return form.findChild<QFileDialog*>(QString::fromLatin1(WindowDescription::kSaveDialog.data()));
+}
+
+// A file to convert as "brontel FILE" does, the seam that a drop goes through too.
+std::vector<std::string> argumentsFor(const QString& path) { return {path.toUtf8().toStdString()}; }
+
 class TForm1Test : public QObject {
   Q_OBJECT
 
@@ -212,7 +223,7 @@ class TForm1Test : public QObject {
     form.show();
     auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
     QCOMPARE(listing->horizontalScrollBar()->maximum(), 0);
-    form.convertDropped(twentyByteWav());
+    form.convertAtStart(argumentsFor(twentyByteWav()));
     QVERIFY(listing->horizontalScrollBar()->maximum() > 0);  // a byte row is wider than the box
   }
 
@@ -222,7 +233,7 @@ class TForm1Test : public QObject {
     ScriptedForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.convertDropped(twentyByteWav());
+    form.convertAtStart(argumentsFor(twentyByteWav()));
     const QStringList lines = listingLines(form);
     auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
     QWidget* rows = listing->viewport();
@@ -258,7 +269,7 @@ class TForm1Test : public QObject {
     QTest::keySequence(listing, QKeySequence::Copy);
     QCOMPARE(clipboard->text(), lines.join('\n') + '\n');
 
-    form.convertDropped(twentyByteWav());  // a new listing selects nothing
+    form.convertAtStart(argumentsFor(twentyByteWav()));  // a new listing selects nothing
     clipboard->setText("kept");
     QTest::keySequence(listing, QKeySequence::Copy);
     QCOMPARE(clipboard->text(), "kept");
@@ -274,7 +285,7 @@ class TForm1Test : public QObject {
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->childCount(), 0);
-    form.convertDropped(twentyByteWav());
+    form.convertAtStart(argumentsFor(twentyByteWav()));
     const QStringList lines = listingLines(form);
     const int inView = listing->visibleLineCount();
     QVERIFY(inView > 5 && inView < lines.size());
@@ -325,7 +336,7 @@ class TForm1Test : public QObject {
     listing->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(listing->hasFocus());
     QVERIFY(listing->viewport()->grab().toImage() != unfocused);
-    form.convertDropped(twentyByteWav());
+    form.convertAtStart(argumentsFor(twentyByteWav()));
     listing->clearFocus();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(listing);
     listing->setFocus(Qt::TabFocusReason);
@@ -564,8 +575,8 @@ class TForm1Test : public QObject {
 
   void realSaveDialogAddsTheDefaultExtension() {
     TForm1 form;  // the real dialog, answered by typing a name without extension
-    form.SaveDlg->setOption(QFileDialog::DontUseNativeDialog);
-    form.SaveDlg->setDirectory(dir_->path());
+    saveDialog(form)->setOption(QFileDialog::DontUseNativeDialog);
+    saveDialog(form)->setDirectory(dir_->path());
     brontel::testing::whenModal([](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       QVERIFY(dialog);
@@ -582,8 +593,8 @@ class TForm1Test : public QObject {
     writeAll(file("in.c"), "0x41,0x42,");
     TForm1 form;  // the real dialog, answered by typing the whole path
     form.show();
-    form.OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
-    form.OpenDlg->setDirectory(dir_->path());
+    openDialog(form)->setOption(QFileDialog::DontUseNativeDialog);
+    openDialog(form)->setDirectory(dir_->path());
     click(control<QRadioButton>(form, "QRB_Header"));
     brontel::testing::whenModal([this](QWidget* modal) {
       auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
@@ -602,7 +613,7 @@ class TForm1Test : public QObject {
                qPrintable(widget->metaObject()->className()));
     QVERIFY(QApplication::activePopupWidget() == nullptr);
     writeAll(file("in.c"), "0x43,");  // the next press reaches the window
-    form.OpenDlg->selectFile(file("in.c"));
+    openDialog(form)->selectFile(file("in.c"));
     brontel::testing::whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
     click(control<QPushButton>(form, "Btn_Open"));
     QCOMPARE(form.heldBytes().count(), 1u);
@@ -690,7 +701,7 @@ class TForm1Test : public QObject {
     form.convertAtStart({});
     QCOMPARE(listingLines(form).size(), 32);
     const auto message = catchMessageBox();
-    form.convertDropped(file("unreadable.bmp"));
+    form.convertAtStart(argumentsFor(file("unreadable.bmp")));
     QCOMPARE(*message, "Datei " + file("unreadable.bmp") +
                            " kann nicht geöffnet werden. No such file or directory");
   }
