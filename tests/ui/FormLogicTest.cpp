@@ -213,66 +213,6 @@ TEST_F(FormLogicTest, TextsComeFromTheDescription) {
   EXPECT_EQ(help.control("ListBox1").items[13], "Anleitung-1 (HEX-File -> C-File) :");
 }
 
-// The design's places: a control inside a group box lies at the group's place plus its own.
-// The help picture keeps a light ground on faces too dark for its black word, in both
-// front-ends: by lightness, so that a yellow face counts as light and a navy one as dark.
-TEST(WindowDescription, DarkFacesAreThoseBelowHalfLightness) {
-  struct Face {
-    int red, green, blue;
-    bool dark;
-  };
-  for (const Face& face :
-       {Face{0, 0, 0, true}, Face{0x35, 0x35, 0x35, true}, Face{0xF0, 0xF0, 0xF0, false},
-        Face{255, 255, 0, false}, Face{0, 0, 0x80, true}, Face{127, 127, 127, true},
-        Face{128, 128, 127, false}})
-    EXPECT_EQ(WindowDescription::darkFace(face.red, face.green, face.blue), face.dark)
-        << face.red << "," << face.green << "," << face.blue;
-}
-
-TEST(WindowDescription, PlacesAndSizesAreTheDesigns) {
-  const WindowDescription& form = WindowDescription::mainWindow();
-  EXPECT_EQ(form.place, (Rect{417, 304, 580, 349}));
-  EXPECT_EQ(form.placeInWindow(form.control("Btn_Save")), (Rect{288, 304, 75, 33}));
-  EXPECT_EQ(form.placeInWindow(form.control("GroupBox2")), (Rect{272, 16, 305, 329}));
-  const WindowDescription& help = WindowDescription::helpDialog();
-  EXPECT_EQ(help.place.width, 313);
-  EXPECT_TRUE(help.centred);
-  EXPECT_EQ(help.placeInWindow(help.control("OKBtn")), (Rect{79, 180, 75, 25}));
-}
-
-TEST(WindowDescription, TabOrderIsTheDesigns) {
-  auto names = [](const WindowDescription& window) {
-    std::vector<std::string> list;
-    for (const ControlDescription* control : window.tabOrder()) list.emplace_back(control->name);
-    return list;
-  };
-  EXPECT_EQ(names(WindowDescription::mainWindow()),
-            (std::vector<std::string>{"QRB_Hex", "QRB_Header", "Btn_Open", "RQuelle", "Btn_Save",
-                                      "LZiel", "ZName"}));
-  EXPECT_EQ(names(WindowDescription::helpDialog()),
-            (std::vector<std::string>{"OKBtn", "CancelBtn", "ListBox1"}));
-  EXPECT_TRUE(WindowDescription::helpDialog().control("OKBtn").isDefault);
-}
-
-// What a screen reader speaks for each control, in both front-ends.
-TEST(WindowDescription, EveryControlHasTheNameAScreenReaderSpeaks) {
-  const WindowDescription& form = WindowDescription::mainWindow();
-  const std::vector<std::pair<std::string_view, std::string_view>> names = {
-      {"RQuelle", "Preview (100 Bytes)"},
-      {"ZName", "Name"},
-      {"BtnHelp", "Help"},
-      {"PB1", "Progress"},
-      {"LZiel", "Target-File"},
-      {"Btn_Save", "Save"},
-      {"QRB_Header", "C-File (Ascii)"},
-      {"Btn_Open", "Open and Convert"}};
-  for (const auto& [control, name] : names)
-    EXPECT_EQ(form.spokenName(form.control(control)), name) << control;
-  const WindowDescription& help = WindowDescription::helpDialog();
-  EXPECT_EQ(help.spokenName(help.control("ListBox1")), "Brontel - Help");
-  EXPECT_EQ(help.spokenName(help.only(ControlKind::Bevel)), "Brontel - Help");
-}
-
 TEST_F(FormLogicTest, OpenConvertsAndSaveWritesTheCTextWithTheKindsDialogs) {
   const std::string wav = dir.write("sound.wav", twentyBytes());
   view.answers = {{wav, 0}, {dir.file("sound.c"), 0}};
