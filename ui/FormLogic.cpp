@@ -243,6 +243,13 @@ Rect FormLogic::placeOnScreen(Rect window, Rect workArea) {
   return window;
 }
 
+Rect FormLogic::placeDialog(Rect dialog, bool centred, Rect ownersWorkArea) {
+  if (!centred) return dialog;
+  dialog.left = ownersWorkArea.left + (ownersWorkArea.width - dialog.width) / 2;
+  dialog.top = ownersWorkArea.top + (ownersWorkArea.height - dialog.height) / 2;
+  return dialog;
+}
+
 std::optional<std::string> FormLogic::droppableFile(const std::vector<DroppedItem>& items) {
   if (items.size() != 1 || !items.front().local || items.front().path.empty()) return {};
   std::error_code error;

@@ -83,6 +83,9 @@ class FormLogic {
   // Where a window of `window`'s size opens: at its place, moved just enough to lie wholly in
   // the work area; where it is larger, at the work area's top-left corner.
   static Rect placeOnScreen(Rect window, Rect workArea);
+  // Where a dialog of `dialog`'s size opens: in the middle of its owner's work area where the
+  // design centres it, else at its designed place.
+  static Rect placeDialog(Rect dialog, bool centred, Rect ownersWorkArea);
 
  private:
   class ListingLines;

@@ -454,6 +454,17 @@ TEST(FormLogicPlace, TheWindowLiesWhollyInTheWorkArea) {
   }
 }
 
+// A centred dialog opens in the middle of its owner's work area, on any monitor; another at its
+// designed place.
+TEST(FormLogicPlace, ACentredDialogOpensInTheMiddleOfItsOwnersWorkArea) {
+  EXPECT_EQ(FormLogic::placeDialog({0, 0, 313, 240}, true, {1920, 40, 1280, 984}),
+            (Rect{1920 + 483, 40 + 372, 313, 240}));
+  EXPECT_EQ(FormLogic::placeDialog({0, 0, 313, 240}, true, {-1280, 0, 1280, 1024}),
+            (Rect{-1280 + 483, 392, 313, 240}));
+  EXPECT_EQ(FormLogic::placeDialog({5, 6, 313, 240}, false, {1920, 40, 1280, 984}),
+            (Rect{5, 6, 313, 240}));
+}
+
 TEST(FormLogicStart, TheFirstArgumentIsConvertedAsItIs) {
   EXPECT_EQ(FormLogic::fileToOpenAtStart({}), std::nullopt);
   EXPECT_EQ(FormLogic::fileToOpenAtStart({"logo.bmp", "extra"}), "logo.bmp");

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "ControlBuilder.h"
+#include "FormLogic.h"
 #include "Utf8Text.h"
 #include "WindowDescription.h"
 
@@ -23,13 +24,22 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     connect(button, &QPushButton::clicked, this,
             control.role == ButtonRole::Accept ? &QDialog::accept : &QDialog::reject);
   }
-  if (design.centred) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - rect().center());
-  }
+}
+
+void TOKBottomDlg::placeOnOwnersScreen() {
+  // On the owner's screen, as the Win32 dialog opens on its owner's monitor.
+  const QWidget* owner = parentWidget();
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const WindowDescription& design = WindowDescription::helpDialog();
+  const QRect work = screen->availableGeometry();
+  const Rect place = FormLogic::placeDialog({x(), y(), width(), height()}, design.centred,
+                                            {work.left(), work.top(), work.width(), work.height()});
+  move(place.left, place.top);
 }
 
 void TOKBottomDlg::showEvent(QShowEvent* event) {
+  placeOnOwnersScreen();
   QDialog::showEvent(event);
   // The focus starts on the first control of the tab order, OK.
   const auto order = WindowDescription::helpDialog().tabOrder();

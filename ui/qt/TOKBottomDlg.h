@@ -13,6 +13,9 @@ class TOKBottomDlg : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  void placeOnOwnersScreen();
 };
 
 }  // namespace brontel::qt

@@ -1,6 +1,7 @@
 #include "TOKBottomDlg.h"
 
 #include "ControlBuilder.h"
+#include "FormLogic.h"
 #include "WindowDescription.h"
 #include "WindowFonts.h"
 #include "os/WideText.h"
@@ -33,12 +34,11 @@ TOKBottomDlg::TOKBottomDlg(HINSTANCE instance, HWND owner, const WindowFonts& fo
   monitor.cbSize = sizeof monitor;
   ::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  const int left = design.centred ? work.left + (work.right - work.left - width) / 2
-                                  : ::MulDiv(design.place.left, dpi, 96);
-  const int top = design.centred ? work.top + (work.bottom - work.top - height) / 2
-                                 : ::MulDiv(design.place.top, dpi, 96);
-  window_ = ::CreateWindowExW(exStyle, kClass, WideText::from(design.title).c_str(), style, left,
-                              top, width, height, owner, nullptr, instance, this);
+  const Rect place = FormLogic::placeDialog(
+      {::MulDiv(design.place.left, dpi, 96), ::MulDiv(design.place.top, dpi, 96), width, height},
+      design.centred, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  window_ = ::CreateWindowExW(exStyle, kClass, WideText::from(design.title).c_str(), style,
+                              place.left, place.top, width, height, owner, nullptr, instance, this);
   controls_ = std::make_unique<ControlBuilder>(design, window_, instance, fonts, dpi);
 }
 
