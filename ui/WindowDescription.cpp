@@ -200,9 +200,18 @@ const ControlDescription& WindowDescription::control(std::string_view wanted) co
 }
 
 const std::vector<MenuItem>& WindowDescription::listingMenu() {
-  static const std::vector<MenuItem> menu = {{"&Copy", "Ctrl+C", ListingCommand::Copy},
-                                             {"Select &All", "Ctrl+A", ListingCommand::SelectAll}};
+  static const std::vector<MenuItem> menu = {
+      {"&Copy", "Ctrl+C", 'C', ListingCommand::Copy},
+      {"Select &All", "Ctrl+A", 'A', ListingCommand::SelectAll}};
   return menu;
+}
+
+std::optional<ListingCommand> WindowDescription::listingCommandForKey(char letter) {
+  const char upper =
+      letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+  for (const MenuItem& item : listingMenu())
+    if (item.letter == upper) return item.command;
+  return std::nullopt;
 }
 
 const ControlDescription& WindowDescription::widestCaption() {

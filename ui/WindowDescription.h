@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,8 @@ enum class ListingCommand { Copy, SelectAll };
 // shown beside it, and what it does.
 struct MenuItem {
   std::string_view caption;
-  std::string_view keys;
+  std::string_view keys;  // as shown
+  char letter;            // the letter that, with the platform's command key, chooses it
   ListingCommand command;
 };
 
@@ -106,6 +108,9 @@ class WindowDescription {
   // The listing's context menu, beyond the design: copying the C text is what users of the
   // window do all day.
   static const std::vector<MenuItem>& listingMenu();
+  // The listing's command that the platform's command key (Ctrl; on macOS the Command key) with
+  // `letter` chooses, in either case; none for another letter.
+  static std::optional<ListingCommand> listingCommandForKey(char letter);
 
   // The dialogs' filters and the extensions they add to a name typed without one.
   static std::vector<FileFilter> binaryFilters();

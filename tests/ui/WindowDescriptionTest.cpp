@@ -71,5 +71,14 @@ TEST(WindowDescription, EveryControlHasTheNameAScreenReaderSpeaks) {
   EXPECT_EQ(help.spokenName(help.only(ControlKind::Bevel)), "Brontel - Help");
 }
 
+// The listing's menu keys: the letter of each entry, in either case, and nothing for others.
+TEST(WindowDescription, TheListingsKeysAreItsMenusLetters) {
+  EXPECT_EQ(WindowDescription::listingCommandForKey('C'), ListingCommand::Copy);
+  EXPECT_EQ(WindowDescription::listingCommandForKey('a'), ListingCommand::SelectAll);
+  EXPECT_EQ(WindowDescription::listingCommandForKey('V'), std::nullopt);
+  for (const MenuItem& item : WindowDescription::listingMenu())
+    EXPECT_EQ(item.keys, std::string("Ctrl+") + item.letter);
+}
+
 }  // namespace
 }  // namespace brontel

@@ -180,8 +180,13 @@ void ListingView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ListingView::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Copy)) return emit command(ListingCommand::Copy);
-  if (event->matches(QKeySequence::SelectAll)) return emit command(ListingCommand::SelectAll);
+  // Qt's Control is the Command key on macOS: the platform's keys, by the one rule.
+  if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_A &&
+      event->key() <= Qt::Key_Z) {
+    if (const auto chosen = WindowDescription::listingCommandForKey(
+            static_cast<char>('A' + (event->key() - Qt::Key_A))))
+      return emit command(*chosen);
+  }
   const bool extend = event->modifiers() & Qt::ShiftModifier;
   const int current = selection_.current() ? static_cast<int>(*selection_.current()) : -1;
   switch (event->key()) {

@@ -278,9 +278,8 @@ LRESULT TForm1::onListingNotify(NMHDR* header) {
     // Ctrl and a letter: the menu entry whose keys they are.
     const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
     if (::GetKeyState(VK_CONTROL) >= 0 || key < 'A' || key > 'Z') return 0;
-    const std::string pressed = "Ctrl+" + std::string(1, static_cast<char>(key));
-    for (const MenuItem& item : WindowDescription::listingMenu())
-      if (item.keys == pressed) logic_.listingCommand(item.command);
+    if (const auto command = WindowDescription::listingCommandForKey(static_cast<char>(key)))
+      logic_.listingCommand(*command);
     return 0;
   }
   if (header->code != LVN_GETDISPINFOW) return 0;
