@@ -56,6 +56,27 @@ LRESULT CALLBACK previewProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
   return ::DefSubclassProc(edit, message, wParam, lParam);
 }
 
+// The listing selects one run, as the window logic's selection model does: Ctrl with a click is
+// a plain click, and Ctrl+Space toggles no line.
+LRESULT CALLBACK listingProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      wParam &= ~static_cast<WPARAM>(MK_CONTROL);
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && ::GetKeyState(VK_CONTROL) < 0) return 0;
+      break;
+    default:
+      break;
+  }
+  return ::DefSubclassProc(list, message, wParam, lParam);
+}
+
 // The help button is a speed button of the design, which never takes the focus: a click on it
 // leaves the focus where it was, so it comes back there after Help.
 LRESULT CALLBACK speedButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -106,6 +127,7 @@ void TForm1::buildControls() {
   HWND progressBar = c.only(ControlKind::ProgressBar);
   ::SetWindowSubclass(previewEdit, previewProc, 1, 0);
   ::SetWindowSubclass(helpButton_, speedButtonProc, 1, 0);
+  ::SetWindowSubclass(listing_, listingProc, 1, 0);
 
   ListView_SetExtendedListViewStyle(listing_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   LVCOLUMNW column{};

@@ -167,6 +167,18 @@ if [ "$(xclip -o -selection clipboard)" != "$(tr -d '\r' <"$work/cli.c")" ]; the
   exit 1
 fi
 echo "window: Ctrl+A and Ctrl+C copy the listing"
+# One run, as the README says: Ctrl with a click selects that line alone, as a click does.
+xdotool mousemove $((X + 320)) $((Y + 142)) click 1
+settle
+xdotool mousemove $((X + 320)) $((Y + 190)) keydown ctrl click 1 keyup ctrl
+settle
+xdotool key ctrl+c
+settle
+if [ "$(xclip -o -selection clipboard | wc -l)" -ne 1 ]; then
+  echo "Ctrl with a click added a line to the listing's selection" >&2
+  exit 1
+fi
+echo "window: the listing selects one run; Ctrl with a click selects one line"
 
 # 2. That C file back to the picture.
 click "${c_kind[@]}"
