@@ -158,7 +158,7 @@ std::optional<FileDialogAnswer> TForm1::runFileDialog(FileDialogKind kind,
 }
 
 void TForm1::showHelp() {
-  if (OKBottomDlg) OKBottomDlg->exec();
+  if (helpDialog_) helpDialog_->exec();
 }
 
 void TForm1::showError(const std::string& message) {

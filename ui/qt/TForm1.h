@@ -29,7 +29,7 @@ class TForm1 : public QWidget, private FormView {
   ~TForm1() override;
 
   // The help dialog that the Help button shows; created hidden by the start-up.
-  void setHelpDialog(TOKBottomDlg* dialog) { OKBottomDlg = dialog; }
+  void setHelpDialog(TOKBottomDlg* dialog) { helpDialog_ = dialog; }
 
   void FormCreate() { logic_.FormCreate(); }
 
@@ -85,7 +85,7 @@ class TForm1 : public QWidget, private FormView {
   // The design's open and save dialogs, found by their names of the description.
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
-  TOKBottomDlg* OKBottomDlg = nullptr;
+  TOKBottomDlg* helpDialog_ = nullptr;
   ListingView* listing_ = nullptr;
   bool placedWithFrame_ = false;
   std::unique_ptr<PreviewEdit> preview_;

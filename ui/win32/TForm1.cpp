@@ -485,7 +485,7 @@ std::optional<FileDialogAnswer> TForm1::runFileDialog(FileDialogKind kind,
 }
 
 void TForm1::showHelp() {
-  if (OKBottomDlg) OKBottomDlg->showModal();
+  if (helpDialog_) helpDialog_->showModal();
 }
 
 void TForm1::showError(const std::string& message) {

@@ -35,7 +35,7 @@ class TForm1 : private FormView {
   int dpi() const noexcept { return dpi_; }
   const WindowFonts& fonts() const noexcept { return *fonts_; }
   // The help dialog that the Help button shows; created hidden by the start-up.
-  void setHelpDialog(TOKBottomDlg* dialog) { OKBottomDlg = dialog; }
+  void setHelpDialog(TOKBottomDlg* dialog) { helpDialog_ = dialog; }
   FormLogic& logic() noexcept { return logic_; }
   const ProgressBar& progressBar() const noexcept { return progress_; }
 
@@ -90,7 +90,7 @@ class TForm1 : private FormView {
   FormLogic logic_{*this};
   PreviewEdit preview_;
   ProgressBar progress_;
-  TOKBottomDlg* OKBottomDlg = nullptr;
+  TOKBottomDlg* helpDialog_ = nullptr;
   HIMAGELIST helpPicture_ = nullptr;
   HCURSOR cursorBeforeBusy_ = nullptr;
   std::wstring shownLine_;  // the one listing line handed to the list view at a time

@@ -20,11 +20,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   // For the names that the controls give a screen reader.
   const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-  brontel::win32::TForm1 Form1(instance);
-  brontel::win32::TOKBottomDlg OKBottomDlg(instance, Form1.handle(), Form1.fonts(), Form1.dpi());
-  Form1.setHelpDialog(&OKBottomDlg);
-  ::ShowWindow(Form1.handle(), show);
-  ::UpdateWindow(Form1.handle());
+  brontel::win32::TForm1 window(instance);
+  brontel::win32::TOKBottomDlg help(instance, window.handle(), window.fonts(), window.dpi());
+  window.setHelpDialog(&help);
+  ::ShowWindow(window.handle(), show);
+  ::UpdateWindow(window.handle());
 
   // "brontel FILE", once the window is up.
   int count = 0;
@@ -32,9 +32,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     std::vector<std::string> after;
     for (int i = 1; i < count; ++i) after.push_back(brontel::WideText::toUtf8(arguments[i]));
     ::LocalFree(arguments);
-    Form1.convertAtStart(after);
+    window.convertAtStart(after);
   }
-  const int exitCode = Form1.run();
+  const int exitCode = window.run();
   if (SUCCEEDED(com)) ::CoUninitialize();
   return exitCode;
 }
