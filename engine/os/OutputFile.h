@@ -20,6 +20,16 @@ class OutputFile : public ByteSink {
   static bool isStandardOutput(const std::string& path);
   // Creates or truncates `path`. Throws FileError::cannotCreate.
   static OutputFile createOrTruncate(const std::string& path);
+  // A file opened elsewhere, called `name` in messages: owned, it is closed with this object;
+  // borrowed, it stays open.
+  static OutputFile adopt(Handle handle, std::string name) {
+    return OutputFile(handle, true, std::move(name));
+  }
+  static OutputFile borrow(Handle handle, std::string name) {
+    return OutputFile(handle, false, std::move(name));
+  }
+  // The system's handle, for the calls that act on the open file as a whole.
+  Handle handle() const noexcept { return handle_; }
 
   ~OutputFile() override;
   OutputFile(OutputFile&& other) noexcept;
@@ -35,7 +45,6 @@ class OutputFile : public ByteSink {
   void close();
 
  private:
-  friend class ReplacingFile;
   // `name` is what messages call the file.
   OutputFile(Handle handle, bool owned, std::string name)
       : handle_(handle), owned_(owned), name_(std::move(name)) {}

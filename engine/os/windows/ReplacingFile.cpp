@@ -1,5 +1,7 @@
 #include "os/ReplacingFile.h"
 
+#include <memory>
+
 #include "FileError.h"
 #include "os/StrayFileCleanup.h"
 #include "os/SystemReason.h"
@@ -62,7 +64,7 @@ void ReplacingFile::createTemporary() {
       FILE_DISPOSITION_INFO dispose{TRUE};
       ::SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
       temporary_ = name;
-      file_.reset(new OutputFile(handle, true, target_));
+      file_ = std::make_unique<OutputFile>(OutputFile::adopt(handle, target_));
       return;
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
@@ -85,7 +87,7 @@ void ReplacingFile::commit() {
     return;
   }
   FILE_DISPOSITION_INFO keep{FALSE};
-  if (!::SetFileInformationByHandle(file_->handle_, FileDispositionInfo, &keep, sizeof keep))
+  if (!::SetFileInformationByHandle(file_->handle(), FileDispositionInfo, &keep, sizeof keep))
     throw FileError::writeFailed(target_, os::lastErrorReason());
   file_->close();
   committed_ = true;
