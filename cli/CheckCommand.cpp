@@ -72,7 +72,9 @@ int runCheck(const CliCommand& command, std::ostream& out) {
     const auto base = command.base ? command.base : AssetCheck::lowestLoadAddress(elf);
     if (!base) throw FileError::readFailed(elfPath, CliMessages::noLoadableSection());
     flash.emplace();
-    flash->add(*base, image);
+    // An image that would run past the last address holds nothing that can be compared.
+    if (!flash->add(*base, image))
+      throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, {imagePath}));
   }
   const AssetCheck check(elf, flash ? &*flash : nullptr);
 

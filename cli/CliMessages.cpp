@@ -201,9 +201,10 @@ constexpr std::string_view kUsage[] = {
     "images",
     "'%1' is %2 image: give the linked ELF file with --elf, for the tables' addresses",
     "--base is for raw images, whose bytes carry no address: '%1' is %2 image",
+    "'%1' at that --base would run past the last address; give the address it starts at",
 };
 static_assert(std::size(kUsage) ==
-              static_cast<std::size_t>(CliMessages::Usage::BaseIsForRawImages) + 1);
+              static_cast<std::size_t>(CliMessages::Usage::ImagePastLastAddress) + 1);
 
 }  // namespace
 

@@ -61,6 +61,7 @@ enum class Usage {
   ElfImageTakesNoElf,
   ImageNeedsElf,
   BaseIsForRawImages,
+  ImagePastLastAddress,
 };
 std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
 // The parts of --help around the usage lines and the options; KINDS stands for the kinds.

@@ -184,6 +184,10 @@ TEST(Check, EveryImageOfTheFirmwareForEveryForm) {
           "segment), so the table reads as zeros"}},
         {"a table that --gc-sections dropped", "fw.hex unused.bmp --elf fw.elf", 1, {notLinked}},
         {"another name", "fw.elf icon.bmp --name logo", 1, {"icon.bmp: logo_Table in .ExtFlash"}},
+        {"a base past the last address",
+         "qspi.bin logo.bmp --elf fw.elf --base 0xFFFFFFFFFFFFFFF0",
+         2,
+         {}},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
