@@ -1,6 +1,7 @@
 #include "ControlBuilder.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 // The GUIDs of the accessibility annotation, defined here once.
 // clang-format off
 #include <initguid.h>
@@ -128,6 +129,7 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, HWND window, HIN
     previous = control;
   }
   place(fonts, dpi);
+  followContrast();
   annotateNames();
 }
 
@@ -170,6 +172,25 @@ LRESULT ControlBuilder::captionColours(HDC dc, HWND control) const {
       return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     default:
       return 0;
+  }
+}
+
+void ControlBuilder::followContrast() const {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  const bool high = ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                    (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+  for (const Built& built : built_) {
+    switch (built.control->kind) {
+      case ControlKind::GroupBox:
+      case ControlKind::Label:
+      case ControlKind::RadioButton:
+        // An empty theme draws the classic way, in the colours of captionColours().
+        ::SetWindowTheme(built.handle, high ? L"" : nullptr, high ? L"" : nullptr);
+        break;
+      default:
+        break;
+    }
   }
 }
 

@@ -32,6 +32,9 @@ class ControlBuilder {
   // boxes, labels, radio buttons) in the system's button colours, which a high-contrast scheme
   // sets; 0 for any other control, which keeps its own.
   LRESULT captionColours(HDC dc, HWND control) const;
+  // Under a high-contrast scheme the captions are drawn without the visual style, whose own
+  // colours would ignore the scheme; otherwise with it. Asked again when the settings change.
+  void followContrast() const;
   // Every control at its designed place and font for `dpi`.
   void place(const WindowFonts& fonts, int dpi) const;
 

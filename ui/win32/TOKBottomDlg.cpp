@@ -96,6 +96,12 @@ LRESULT CALLBACK TOKBottomDlg::windowProc(HWND window, UINT message, WPARAM wPar
     case WM_CLOSE:
       self->closed_ = true;  // hidden, not destroyed: it is shown again later
       return 0;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      // A high-contrast scheme turned on or off.
+      if (self && self->controls_) self->controls_->followContrast();
+      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       if (self && self->controls_) {
