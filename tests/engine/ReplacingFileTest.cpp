@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ChildProcess.h"
 #include "FileError.h"
 #include "TempDir.h"
 #include "os/ReplacingFile.h"
@@ -130,20 +131,7 @@ TEST(ReplacingFile, KeepsModeOwnerAndGroup) {
   }
 }
 
-// Runs `work` in a child process and returns its wait status.
-template <typename Work>
-int inChild(Work work) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    work();
-    _exit(100);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
+using testing::inChild;
 
 // Each signal whose default action ends the process, with 40 saves under way: half written,
 // half finished and waiting for their commit.

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "os/StrayFileCleanup.h"
 
 namespace brontel {
 namespace {
 
+using testing::inChild;
 using testing::TempDir;
 
 TEST(StrayFileCleanup, ASignalRemovesTheWatchedFilesAndEndsTheProcessAsUsual) {
@@ -21,16 +23,11 @@ TEST(StrayFileCleanup, ASignalRemovesTheWatchedFilesAndEndsTheProcessAsUsual) {
     TempDir dir;
     const std::string watched = dir.write(".brontel-a", "x");
     const std::string forgotten = dir.write(".brontel-b", "y");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = inChild([&] {
       StrayFileCleanup::watch(watched);
       StrayFileCleanup::forget(StrayFileCleanup::watch(forgotten));
       ::kill(getpid(), sig);
-      _exit(100);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    });
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), sig);
     EXPECT_FALSE(std::filesystem::exists(watched));
@@ -42,18 +39,13 @@ TEST(StrayFileCleanup, ASignalRemovesTheWatchedFilesAndEndsTheProcessAsUsual) {
 TEST(StrayFileCleanup, AnIgnoredSignalStaysIgnored) {
   TempDir dir;
   const std::string watched = dir.write(".brontel-c", "x");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const int status = inChild([&] {
     ::signal(SIGUSR2, SIG_IGN);
     StrayFileCleanup::watch(watched);
     ::kill(getpid(), SIGUSR2);
-    _exit(7);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  });
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(WEXITSTATUS(status), testing::kChildDone);
   EXPECT_TRUE(std::filesystem::exists(watched));
 }
 
