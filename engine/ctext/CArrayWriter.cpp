@@ -71,7 +71,7 @@ void appendTableDeclaration(std::string_view table, std::string_view descriptor,
   listing.append("extern \"C\" {");
   listing.append("#endif");
   listing.append(declaration);
-  listing.append(joinText({"extern ", texts.typeName, " ", descriptor, ";"}));
+  listing.append(joinText({kExtern, texts.typeName, " ", descriptor, kDeclarationEnd}));
   listing.append("#ifdef __cplusplus");
   listing.append("}");
   listing.append("#endif");
@@ -352,8 +352,8 @@ void WriteCHeader(std::string_view extension, std::string_view displayName,
   header.append("#ifdef __cplusplus");
   header.append("extern \"C\" {");
   header.append("#endif");
-  header.append(joinText({"extern const uint8_t ", names.table, "[];"}));
-  header.append(joinText({"extern ", texts.typeName, " ", arrayName, ";"}));
+  header.append(tableDeclaration(names.table));
+  header.append(joinText({kExtern, texts.typeName, " ", arrayName, kDeclarationEnd}));
   header.append("#ifdef __cplusplus");
   header.append("}");
   header.append("#endif");

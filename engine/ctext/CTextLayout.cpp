@@ -14,7 +14,7 @@ std::string tableHead(std::string_view table) {
 }
 
 std::string tableDeclaration(std::string_view table) {
-  return joinText({"extern ", tableHead(table), ";"});
+  return joinText({kExtern, tableHead(table), kDeclarationEnd});
 }
 
 std::string_view tableOfHead(std::string_view line, std::string_view end) {
@@ -28,10 +28,9 @@ std::string_view tableOfHead(std::string_view line, std::string_view end) {
 }
 
 std::string_view tableOfDeclaration(std::string_view line) {
-  constexpr std::string_view kExtern = "extern ";
-  if (!line.starts_with(kExtern) || !line.ends_with(';')) return {};
+  if (!line.starts_with(kExtern) || !line.ends_with(kDeclarationEnd)) return {};
   line.remove_prefix(kExtern.size());
-  line.remove_suffix(1);
+  line.remove_suffix(kDeclarationEnd.size());
   const std::string_view table = tableOfHead(line, kTableBrackets);
   return table.size() + kTableType.size() + kTableBrackets.size() == line.size()
              ? table

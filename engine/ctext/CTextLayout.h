@@ -18,6 +18,9 @@ inline constexpr std::string_view kSeparator =
 inline constexpr std::string_view kTableType = "const uint8_t ";
 inline constexpr std::string_view kTableSuffix = "_Table";
 inline constexpr std::string_view kTableBrackets = "[]";
+// A declaration before a definition: "extern " + what it declares + ";".
+inline constexpr std::string_view kExtern = "extern ";
+inline constexpr std::string_view kDeclarationEnd = ";";
 inline constexpr std::string_view kBraceHeadEnd = " = {";  // list and embed
 inline constexpr std::string_view kStringHeadEnd = " =";
 inline constexpr std::string_view kBraceTableEnd = "};";

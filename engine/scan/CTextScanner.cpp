@@ -58,9 +58,8 @@ bool decodeStringLine(std::string_view line, std::string& bytes, bool& last) {
 // table; every other line, such as a byte row, only ends what the lines before it began.
 constexpr auto kMayBeLayout = [] {
   std::array<bool, 256> table{};
-  for (const std::string_view start :
-       {kStringPrologue[0], kStringEpilogue[0], kMsvcGuard, kErrorStart, kTableType,
-        std::string_view("extern "), kIncbinStart, kEmbedStart})
+  for (const std::string_view start : {kStringPrologue[0], kStringEpilogue[0], kMsvcGuard,
+                                       kErrorStart, kTableType, kExtern, kIncbinStart, kEmbedStart})
     table[static_cast<unsigned char>(start.front())] = true;
   return table;
 }();
