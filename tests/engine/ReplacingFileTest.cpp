@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "ChildProcess.h"
 #include "FileError.h"
 #include "TempDir.h"
 #include "os/ReplacingFile.h"
@@ -15,6 +14,8 @@
 #  include <sys/stat.h>
 #  include <sys/wait.h>
 #  include <unistd.h>
+
+#  include "ChildProcess.h"
 #endif
 
 namespace brontel {
