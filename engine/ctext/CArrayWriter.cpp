@@ -6,6 +6,7 @@
 #include "Contact.h"
 #include "ctext/AssetDigest.h"
 #include "ctext/ByteRowWriter.h"
+#include "ctext/HexText.h"
 #include "ctext/StringRowSink.h"
 #include "rules/CSyntax.h"
 #include "rules/PathRules.h"
@@ -91,9 +92,8 @@ class StringLines {
         line_.resize(1);
         count_ = 0;
       }
-      // The two digits of the byte's "0xAB," entry.
-      const auto& entry = detail::kByteEntries[byte];
-      const char escape[] = {kEscape[0], kEscape[1], entry[2], entry[3]};
+      char escape[kEscapeChars];
+      HexText::putEscapesPlain(escape, &byte, 1);
       line_.append(escape, sizeof escape);
       ++count_;
     }

@@ -18,7 +18,12 @@ std::size_t takeStringLinesSsse3(const char* text, std::size_t size, std::uint8_
                                  std::size_t lines, std::size_t& consumed);
 
 namespace {
-const bool kSsse3 = __builtin_cpu_supports("ssse3");
+// Asked at the first use, once the runtime has read the processor's features: a static
+// initializer might run before that.
+bool hasSsse3() {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  return ssse3;
+}
 }  // namespace
 #endif
 
@@ -82,7 +87,7 @@ bool takeEscapesPlain(const char* text, std::uint8_t* out) {
 
 bool takeRow(const char* text, std::uint8_t* out) {
 #if defined(BRONTEL_HEX_SSSE3)
-  if (kSsse3) return takeRowSsse3(text, out);
+  if (hasSsse3()) return takeRowSsse3(text, out);
 #endif
   return takeRowPlain(text, out);
 }
@@ -95,7 +100,7 @@ std::size_t takeRowLinesPlain(const char* text, std::size_t size, std::uint8_t* 
 std::size_t takeRowLines(const char* text, std::size_t size, std::uint8_t* out, std::size_t rows,
                          std::size_t& consumed) {
 #if defined(BRONTEL_HEX_SSSE3)
-  if (kSsse3) return takeRowLinesSsse3(text, size, out, rows, consumed);
+  if (hasSsse3()) return takeRowLinesSsse3(text, size, out, rows, consumed);
 #endif
   return takeRowLinesPlain(text, size, out, rows, consumed);
 }
@@ -108,28 +113,28 @@ std::size_t takeStringLinesPlain(const char* text, std::size_t size, std::uint8_
 std::size_t takeStringLines(const char* text, std::size_t size, std::uint8_t* out,
                             std::size_t lines, std::size_t& consumed) {
 #if defined(BRONTEL_HEX_SSSE3)
-  if (kSsse3) return takeStringLinesSsse3(text, size, out, lines, consumed);
+  if (hasSsse3()) return takeStringLinesSsse3(text, size, out, lines, consumed);
 #endif
   return takeStringLinesPlain(text, size, out, lines, consumed);
 }
 
 bool takeEscapes(const char* text, std::uint8_t* out) {
 #if defined(BRONTEL_HEX_SSSE3)
-  if (kSsse3) return takeEscapesSsse3(text, out);
+  if (hasSsse3()) return takeEscapesSsse3(text, out);
 #endif
   return takeEscapesPlain(text, out);
 }
 
 void putRows(char* at, const std::uint8_t* bytes, std::size_t rows) {
 #if defined(BRONTEL_HEX_SSSE3)
-  if (kSsse3) return putRowsSsse3(at, bytes, rows);
+  if (hasSsse3()) return putRowsSsse3(at, bytes, rows);
 #endif
   putRowsPlain(at, bytes, rows);
 }
 
 void putEscapes(char* at, const std::uint8_t* bytes, std::size_t count) {
 #if defined(BRONTEL_HEX_SSSE3)
-  if (kSsse3) return putEscapesSsse3(at, bytes, count);
+  if (hasSsse3()) return putEscapesSsse3(at, bytes, count);
 #endif
   putEscapesPlain(at, bytes, count);
 }
