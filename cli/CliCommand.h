@@ -14,7 +14,6 @@ enum CliVerb : unsigned { kToC = 1, kToBin = 2, kName = 4, kCheck = 8 };
 
 // One command line, parsed and checked option by option.
 struct CliCommand {
-  std::string name;
   CliVerb verb = kToC;
   std::vector<std::string> inputs;
   std::optional<std::string> arrayName;

@@ -106,16 +106,16 @@ void takeIncludePrefix(CliCommand& command, const std::string& value, std::strin
   command.style.includePrefix = value;
 }
 
-// "list, string, incbin or embed"
-std::string tableFormWords() {
+// The forms' names, in the order the help lists them.
+std::vector<std::string_view> tableFormNameList() {
   std::vector<std::string_view> names;
   for (const TableFormName& form : tableFormNames()) names.push_back(form.name);
-  return joinWords(names);
+  return names;
 }
 
 void takeTableForm(CliCommand& command, const std::string& value, std::string_view) {
   const auto form = tableFormNamed(value);
-  if (!form) throw usageError(Use::InvalidTableForm, {value, tableFormWords()});
+  if (!form) throw usageError(Use::InvalidTableForm, {value, joinWords(tableFormNameList())});
   command.style.form = *form;
 }
 
@@ -152,12 +152,11 @@ constexpr unsigned kConverting = kToC | kToBin;
 
 std::string alignmentWords() { return "1 2 4 8 16 32 64 128 256 512 1024 4096"; }
 
+// "list string incbin embed", as the shell offers them.
 std::string tableFormNameWords() {
   std::string words;
-  for (const TableFormName& form : tableFormNames()) {
-    if (!words.empty()) words += ' ';
-    words += form.name;
-  }
+  for (const std::string_view name : tableFormNameList())
+    words.append(words.empty() ? "" : " ").append(name);
   return words;
 }
 
@@ -353,10 +352,9 @@ std::span<const Command> commands() { return kCommands; }
 
 CliCommand parse(const std::vector<std::string>& args) {
   CliCommand command;
-  command.name = args.front();
   const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                  [&](const Command& c) { return c.name == command.name; });
-  if (known == std::end(kCommands)) throw usageError(Use::UnknownCommand, {command.name});
+                                  [&](const Command& c) { return c.name == args.front(); });
+  if (known == std::end(kCommands)) throw usageError(Use::UnknownCommand, {args.front()});
   command.verb = known->verb;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
