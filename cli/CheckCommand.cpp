@@ -1,6 +1,7 @@
 #include "CheckCommand.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CliApp.h"
@@ -37,8 +38,7 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
 
 // "an Intel HEX", "a raw": the kind with its article.
 std::string kindWithArticle(ImageKind kind) {
-  const std::string_view name = nameOf(kind);
-  return std::string(name == "Intel HEX" ? "an " : "a ") + std::string(name);
+  return std::string(kind == ImageKind::IntelHex ? "an " : "a ").append(nameOf(kind));
 }
 
 void printLine(std::ostream& out, const std::string& line) { out << line << '\n'; }
@@ -47,7 +47,7 @@ void printLine(std::ostream& out, const std::string& line) { out << line << '\n'
 
 int runCheck(const CliCommand& command, std::ostream& out) {
   const std::string& imagePath = command.inputs.front();
-  const std::vector<std::uint8_t> image = readWhole(imagePath);
+  std::vector<std::uint8_t> image = readWhole(imagePath);
   const ImageKind kind = imageKindOf(image);
   if (kind == ImageKind::Elf && (command.elf || command.base))
     throw UsageError(
@@ -73,7 +73,7 @@ int runCheck(const CliCommand& command, std::ostream& out) {
     if (!base) throw FileError::readFailed(elfPath, CliMessages::noLoadableSection());
     flash.emplace();
     // An image that would run past the last address holds nothing that can be compared.
-    if (!flash->add(*base, image))
+    if (!flash->add(*base, std::move(image)))
       throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, {imagePath}));
   }
   const AssetCheck check(elf, flash ? &*flash : nullptr);
@@ -93,9 +93,7 @@ int runCheck(const CliCommand& command, std::ostream& out) {
       InputFile file(asset, InputFile::Accept::Anything);
       comparison = compareWithAsset(table.bytes, file);
     }
-    const bool holds = comparison && (comparison->verdict == AssetComparison::Verdict::Same ||
-                                      comparison->verdict == AssetComparison::Verdict::SameWithNul);
-    if (!holds) status = CliApp::kFileError;
+    if (!comparison || !comparison->holds()) status = CliApp::kFileError;
     printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
                                           comparison ? &*comparison : nullptr));
   }

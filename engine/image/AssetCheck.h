@@ -67,6 +67,10 @@ struct AssetComparison {
   std::uint64_t assetSize = 0;
   std::uint64_t offset = 0;  // BytesDiffer: the first offset that differs
   std::uint8_t tableByte = 0, assetByte = 0;
+  // The table holds the asset intact.
+  bool holds() const noexcept {
+    return verdict == Verdict::Same || verdict == Verdict::SameWithNul;
+  }
 };
 // Reads the asset to its end; its size need not be known before.
 AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset);

@@ -35,6 +35,14 @@ bool MemoryImage::add(std::uint64_t address, std::span<const std::uint8_t> bytes
   return true;
 }
 
+bool MemoryImage::add(std::uint64_t address, std::vector<std::uint8_t>&& bytes) {
+  if (!runs_.empty() || bytes.empty()) return add(address, std::span<const std::uint8_t>(bytes));
+  if (bytes.size() - 1 > UINT64_MAX - address) return false;
+  count_ = bytes.size();
+  runs_.emplace(address, std::move(bytes));
+  return true;
+}
+
 std::optional<std::span<const std::uint8_t>> MemoryImage::read(std::uint64_t address,
                                                                std::uint64_t size) const {
   auto after = runs_.upper_bound(address);

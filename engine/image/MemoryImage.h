@@ -14,6 +14,8 @@ class MemoryImage {
  public:
   // Adds bytes at an address; false, with nothing added, where they overlap bytes already there.
   bool add(std::uint64_t address, std::span<const std::uint8_t> bytes);
+  // The same for a whole image, as a raw file is: its bytes move in instead of being copied.
+  bool add(std::uint64_t address, std::vector<std::uint8_t>&& bytes);
   // The bytes of [address, address + size) where the image holds every one of them.
   std::optional<std::span<const std::uint8_t>> read(std::uint64_t address,
                                                     std::uint64_t size) const;
