@@ -267,7 +267,8 @@ std::vector<Job> plan(const CliCommand& command) {
 }
 
 InputFile openInput(const std::string& input) {
-  if (input == kStandardInputArg) return InputFile::standardInput();
+  if (input == kStandardInputArg)
+    return InputFile::standardInput(std::string(Messages::kStandardInput));
   return InputFile(input, InputFile::Accept::Anything);
 }
 
@@ -309,7 +310,7 @@ Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
           << '\n';
   };
   if (!job.output) {
-    OutputFile standardOutput = OutputFile::standardOutput();
+    OutputFile standardOutput = OutputFile::standardOutput(std::string(Messages::kStandardOutput));
     convertInto(standardOutput);
     noticeCount();
     return {};
@@ -350,9 +351,9 @@ void toCAll(const CliCommand& command, const std::vector<Job>& jobs, std::ostrea
         file->commit();
         committed += (committed.empty() ? "'" : ", '") + *path + "'";
       }
-    } catch (const FileError& error) {
+    } catch (const os::FileFailure& failure) {
       if (committed.empty()) throw;
-      throw PartlyCommitted(error.message(Messages::Language::English) + "\n" +
+      throw PartlyCommitted(FileError(failure).message(Messages::Language::English) + "\n" +
                             CliMessages::usage(Use::AlreadyReplaced, {committed}));
     }
   }
@@ -383,7 +384,7 @@ void toBin(const CliCommand& command, std::ostream& err) {
     target.commit();
     return;
   }
-  OutputFile standardOutput = OutputFile::standardOutput();
+  OutputFile standardOutput = OutputFile::standardOutput(std::string(Messages::kStandardOutput));
   scanInto(standardOutput);
 }
 
@@ -513,6 +514,9 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     return kUsageError;
   } catch (const FileError& error) {
     err << kProgram << ": " << error.message(Messages::Language::English) << '\n';
+    return kFileError;
+  } catch (const os::FileFailure& failure) {
+    err << kProgram << ": " << FileError(failure).message(Messages::Language::English) << '\n';
     return kFileError;
   } catch (const PartlyCommitted& error) {
     err << kProgram << ": " << error.what() << '\n';

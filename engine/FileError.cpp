@@ -8,6 +8,20 @@ std::string germanText(FileError::Kind kind, std::string_view path, std::string_
   return Messages::fileFailed(kind, path, reason);
 }
 
+FileError::Kind kindOf(os::FileOperation operation) {
+  switch (operation) {
+    case os::FileOperation::Open:
+      return FileError::Kind::Open;
+    case os::FileOperation::Create:
+      return FileError::Kind::Create;
+    case os::FileOperation::Read:
+      return FileError::Kind::Read;
+    case os::FileOperation::Write:
+      break;
+  }
+  return FileError::Kind::Write;
+}
+
 }  // namespace
 
 FileError::FileError(Kind kind, std::string_view path, std::string_view reason)
@@ -15,6 +29,10 @@ FileError::FileError(Kind kind, std::string_view path, std::string_view reason)
       kind_(kind),
       path_(path),
       reason_(reason) {}
+
+FileError::FileError(const os::FileFailure& failure)
+    : FileError(kindOf(failure.operation()), failure.path(),
+                Messages::systemReason(failure.code())) {}
 
 std::string FileError::message(Messages::Language language) const {
   if (kind_ == Kind::NothingToSave || language == Messages::Language::German) return what();

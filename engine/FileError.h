@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Messages.h"
+#include "os/FileFailure.h"
 
 namespace brontel {
 
@@ -13,6 +14,9 @@ namespace brontel {
 class FileError : public std::runtime_error {
  public:
   using Kind = FileErrorKind;
+
+  // The failure of the file layer below, worded for people.
+  explicit FileError(const os::FileFailure& failure);
 
   Kind kind() const noexcept { return kind_; }
   std::string message(Messages::Language language) const;

@@ -15,10 +15,10 @@ class InputFile : public ByteSource {
     Anything,     // read as cat reads it; only a folder is refused
   };
 
-  // Throws FileError::cannotOpen with the system's reason.
+  // Throws os::FileFailure (Open) with the system's error, or FileRefusal::NotRegular.
   explicit InputFile(const std::string& path, Accept accept = Accept::RegularFile);
-  // Standard input; it stays open when the object goes.
-  static InputFile standardInput();
+  // Standard input, called `name` in messages; it stays open when the object goes.
+  static InputFile standardInput(std::string name);
   ~InputFile() override;
   InputFile(InputFile&& other) noexcept;
   InputFile& operator=(InputFile&&) = delete;

@@ -36,7 +36,8 @@ TEST(ConversionPass, UnopenableSourceThrowsTheOpenMessageAndTouchesNothing) {
     try {
       ConversionPass(path, writer, "File1", out.sinks());
       FAIL() << "no exception for " << path;
-    } catch (const FileError& error) {
+    } catch (const os::FileFailure& failure) {
+      const FileError error(failure);
       EXPECT_EQ(error.kind(), FileError::Kind::Open);
       const std::string reason =
           testing::posixReason(path == dir.path().string() ? EISDIR : ENOENT);

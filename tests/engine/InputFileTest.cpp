@@ -50,8 +50,10 @@ TEST(InputFile, NamedPipeIsRefusedAtOnceOrReadAsCatReadsIt) {
   try {
     InputFile refused(fifo);  // no writer: a blocking open would never return
     FAIL() << "no exception";
-  } catch (const FileError& error) {
-    EXPECT_EQ(error.what(), Messages::fileFailed(FileErrorKind::Open, fifo, Messages::kNotRegular));
+  } catch (const os::FileFailure& failure) {
+    EXPECT_EQ(failure.code(), os::FileRefusal::NotRegular);
+    EXPECT_EQ(FileError(failure).what(),
+              Messages::fileFailed(FileErrorKind::Open, fifo, Messages::kNotRegular));
   }
   std::thread writer([&] {
     const int fd = ::open(fifo.c_str(), O_WRONLY);
@@ -76,7 +78,7 @@ TEST(InputFile, ProcFileOfSizeZeroIsReadToItsEnd) {
 TEST(InputFile, FolderIsRefusedEitherWay) {
   TempDir dir;
   for (auto accept : {InputFile::Accept::RegularFile, InputFile::Accept::Anything})
-    EXPECT_THROW(InputFile(dir.path().string(), accept), FileError);
+    EXPECT_THROW(InputFile(dir.path().string(), accept), os::FileFailure);
 }
 
 #endif

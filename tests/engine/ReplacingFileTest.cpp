@@ -77,8 +77,9 @@ TEST(ReplacingFile, FollowsASymlinkChainAndKeepsTheLinks) {
   try {
     save(dir.file("loop.c"), "x");
     FAIL() << "no exception";
-  } catch (const FileError& error) {
-    EXPECT_EQ(error.kind(), FileError::Kind::Create);
+  } catch (const os::FileFailure& failure) {
+    EXPECT_EQ(failure.operation(), os::FileOperation::Create);
+    EXPECT_EQ(failure.code(), std::errc::too_many_symbolic_link_levels);
   }
 }
 
@@ -92,7 +93,7 @@ TEST(ReplacingFile, ReadOnlyTargetIsRefusedAndKept) {
   TempDir dir;
   const std::string path = dir.write("ro.c", "old");
   fs::permissions(path, fs::perms(0444));
-  EXPECT_THROW(ReplacingFile{path}, FileError);
+  EXPECT_THROW(ReplacingFile{path}, os::FileFailure);
   EXPECT_EQ(readFile(path), "old");
 }
 
@@ -105,7 +106,8 @@ TEST(ReplacingFile, FailedRenameRemovesTheTemporaryFileAndNamesTheTarget) {
   try {
     file.commit();
     FAIL() << "no exception";
-  } catch (const FileError& error) {
+  } catch (const os::FileFailure& failure) {
+    const FileError error(failure);
     EXPECT_EQ(std::string(error.what()).rfind("Datei \"" + path + "\" kann nicht erstellt", 0), 0u)
         << error.what();
   }

@@ -97,14 +97,15 @@ TEST(SaveResults, UncreatableTargetGivesTheCreateMessageAndKeepsTheBytes) {
     try {
       SaveHeldBytes(held, c.path);
       FAIL() << "no exception for " << c.path;
-    } catch (const FileError& error) {
+    } catch (const os::FileFailure& failure) {
+      const FileError error(failure);
       EXPECT_EQ(error.kind(), FileError::Kind::Create);
       EXPECT_TRUE(testing::isMessage(
           error.what(), "Datei \"" + c.path + "\" kann nicht erstellt werden. ", c.reason))
           << error.what();
     }
     EXPECT_EQ(held.count(), 3u);
-    EXPECT_THROW(SaveListing(Listing(), c.path), FileError);
+    EXPECT_THROW(SaveListing(Listing(), c.path), os::FileFailure);
   }
 }
 
@@ -134,7 +135,8 @@ TEST(SaveResults, FailedWriteKeepsTheOldFileAndLeavesNoStrayFiles) {
     HeldBytes held = heldOf(std::string(ByteChunks::kChunkBytes * 2, 'n'));
     try {
       SaveHeldBytes(held, path);
-    } catch (const FileError& error) {
+    } catch (const os::FileFailure& failure) {
+      const FileError error(failure);
       const bool reasonShown =
           std::string(error.what()) ==
           "Datei \"" + path + "\" kann nicht geschrieben werden. File too large";
@@ -145,7 +147,7 @@ TEST(SaveResults, FailedWriteKeepsTheOldFileAndLeavesNoStrayFiles) {
     try {
       SaveListing(listing, path);
       status = 12;
-    } catch (const FileError&) {
+    } catch (const os::FileFailure&) {
     }
     _exit(status);
   }

@@ -1,12 +1,11 @@
 #include "os/InputFile.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileError.h"
-#include "Messages.h"
-#include "os/SystemReason.h"
+#include "os/FileFailure.h"
 
 namespace brontel {
 
@@ -14,16 +13,16 @@ InputFile::InputFile(const std::string& path, Accept accept) : name_(path) {
   // Without O_NONBLOCK, opening a named pipe waits for a writer; cat waits too.
   const int flags = accept == Accept::RegularFile ? O_NONBLOCK : 0;
   handle_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
-  if (handle_ < 0) throw FileError::cannotOpen(path, os::lastErrorReason());
+  if (handle_ < 0) throw os::FileFailure(os::FileOperation::Open, path, os::lastSystemError());
   try {
     describe();
-  } catch (const FileError&) {
+  } catch (const os::FileFailure&) {
     ::close(handle_);
     throw;
   }
   if (accept == Accept::RegularFile && !regular_) {
     ::close(handle_);
-    throw FileError::cannotOpen(path, Messages::kNotRegular);
+    throw os::FileFailure(os::FileOperation::Open, path, os::FileRefusal::NotRegular);
   }
   if (flags != 0) ::fcntl(handle_, F_SETFL, ::fcntl(handle_, F_GETFL) & ~O_NONBLOCK);
 #ifdef POSIX_FADV_SEQUENTIAL
@@ -31,20 +30,22 @@ InputFile::InputFile(const std::string& path, Accept accept) : name_(path) {
 #endif
 }
 
-InputFile InputFile::standardInput() {
+InputFile InputFile::standardInput(std::string name) {
   InputFile input;
   input.handle_ = STDIN_FILENO;
   input.owned_ = false;
-  input.name_ = Messages::kStandardInput;
+  input.name_ = std::move(name);
   input.describe();
   return input;
 }
 
 void InputFile::describe() {
   struct stat info {};
-  if (::fstat(handle_, &info) != 0) throw FileError::cannotOpen(name_, os::lastErrorReason());
+  if (::fstat(handle_, &info) != 0)
+    throw os::FileFailure(os::FileOperation::Open, name_, os::lastSystemError());
   // Windows refuses to open a folder as a file; report it the same way here.
-  if (S_ISDIR(info.st_mode)) throw FileError::cannotOpen(name_, os::reasonFor(EISDIR));
+  if (S_ISDIR(info.st_mode))
+    throw os::FileFailure(os::FileOperation::Open, name_, os::systemError(EISDIR));
   regular_ = S_ISREG(info.st_mode);
   size_ = regular_ ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
@@ -57,7 +58,8 @@ std::size_t InputFile::read(std::uint8_t* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(handle_, buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) throw FileError::readFailed(name_, os::lastErrorReason());
+    if (errno != EINTR)
+      throw os::FileFailure(os::FileOperation::Read, name_, os::lastSystemError());
   }
 }
 

@@ -1,12 +1,11 @@
 #include "os/OutputFile.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileError.h"
-#include "Messages.h"
-#include "os/SystemReason.h"
+#include "os/FileFailure.h"
 
 namespace brontel {
 
@@ -14,8 +13,8 @@ namespace {
 const OutputFile::Handle kClosed = -1;
 }
 
-OutputFile OutputFile::standardOutput() {
-  return {STDOUT_FILENO, false, std::string(Messages::kStandardOutput)};
+OutputFile OutputFile::standardOutput(std::string name) {
+  return {STDOUT_FILENO, false, std::move(name)};
 }
 
 bool OutputFile::isStandardOutput(const std::string& path) {
@@ -27,7 +26,7 @@ bool OutputFile::isStandardOutput(const std::string& path) {
 
 OutputFile OutputFile::createOrTruncate(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError::cannotCreate(path, os::lastErrorReason());
+  if (fd < 0) throw os::FileFailure(os::FileOperation::Create, path, os::lastSystemError());
   return {fd, true, path};
 }
 
@@ -40,7 +39,7 @@ void OutputFile::write(const char* data, std::size_t size) {
     const ssize_t done = ::write(handle_, data, size);
     if (done < 0) {
       if (errno == EINTR) continue;
-      throw FileError::writeFailed(name_, os::lastErrorReason());
+      throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
     }
     data += done;
     size -= static_cast<std::size_t>(done);
@@ -53,14 +52,15 @@ void OutputFile::sync() {
 #else
   const int result = ::fsync(handle_);
 #endif
-  if (result != 0) throw FileError::writeFailed(name_, os::lastErrorReason());
+  if (result != 0) throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
 }
 
 void OutputFile::close() {
   if (!owned_ || handle_ == kClosed) return;
   const int fd = handle_;
   handle_ = kClosed;
-  if (::close(fd) != 0) throw FileError::writeFailed(name_, os::lastErrorReason());
+  if (::close(fd) != 0)
+    throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept

@@ -1,14 +1,14 @@
 #include "os/ReplacingFile.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
 
-#include "FileError.h"
+#include "os/FileFailure.h"
 #include "os/StrayFileCleanup.h"
-#include "os/SystemReason.h"
 #include "os/TemporaryName.h"
 #include "rules/PathRules.h"
 
@@ -28,11 +28,11 @@ std::string linkEnd(const std::string& path) {
     if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink(at.c_str(), buffer, sizeof buffer);
-    if (length < 0) throw FileError::cannotCreate(path, os::lastErrorReason());
+    if (length < 0) throw os::FileFailure(os::FileOperation::Create, path, os::lastSystemError());
     const std::string link(buffer, static_cast<std::size_t>(length));
     at = link.starts_with('/') ? link : folderOf(at) + link;
   }
-  throw FileError::cannotCreate(path, os::reasonFor(ELOOP));
+  throw os::FileFailure(os::FileOperation::Create, path, os::systemError(ELOOP));
 }
 
 // Makes a finished rename survive a power loss; the new content itself is already on the disk.
@@ -63,7 +63,7 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   if (exists) {
     // The target must be writable for us, as it would be when written in place.
     const int probe = ::open(end_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (probe < 0) throw FileError::cannotCreate(target, os::lastErrorReason());
+    if (probe < 0) throw os::FileFailure(os::FileOperation::Create, target, os::lastSystemError());
     ::close(probe);
   }
   createTemporary(exists);
@@ -92,9 +92,10 @@ void ReplacingFile::createTemporary(bool keepOwner) {
     const int error = errno;
     StrayFileCleanup::forget(cleanupSlot_);
     cleanupSlot_ = -1;
-    if (error != EEXIST) throw FileError::cannotCreate(target_, os::reasonFor(error));
+    if (error != EEXIST)
+      throw os::FileFailure(os::FileOperation::Create, target_, os::systemError(error));
   }
-  throw FileError::cannotCreate(target_, os::reasonFor(EEXIST));
+  throw os::FileFailure(os::FileOperation::Create, target_, os::systemError(EEXIST));
 }
 
 void ReplacingFile::finish() {
@@ -109,10 +110,10 @@ void ReplacingFile::commit() {
   committed_ = true;
   if (temporary_.empty()) return;
   if (::rename(temporary_.c_str(), end_.c_str()) != 0) {
-    const std::string reason = os::lastErrorReason();
+    const std::error_code reason = os::lastSystemError();
     ::unlink(temporary_.c_str());
     StrayFileCleanup::forget(cleanupSlot_);
-    throw FileError::cannotCreate(target_, reason);
+    throw os::FileFailure(os::FileOperation::Create, target_, reason);
   }
   StrayFileCleanup::forget(cleanupSlot_);
   syncFolder(folderOf(end_));
@@ -131,7 +132,7 @@ void ReplacingFile::checkName(const std::string& target) {
   const std::string folder = dir.empty() ? std::string(1, '.') : dir;
   const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   if (limit > 0 && name.size() > static_cast<std::size_t>(limit))
-    throw FileError::cannotCreate(target, os::reasonFor(ENAMETOOLONG));
+    throw os::FileFailure(os::FileOperation::Create, target, os::systemError(ENAMETOOLONG));
 }
 
 }  // namespace brontel

@@ -1,6 +1,11 @@
 #include "os/FileIdentity.h"
 
-#include "os/SystemReason.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "os/WideText.h"
 
 namespace brontel {
 
@@ -15,7 +20,7 @@ std::optional<FileIdentity> FileIdentity::ofHandle(void* handle) {
 
 std::optional<FileIdentity> FileIdentity::ofPath(const std::string& path) {
   // Opened for no access at all: the identity can be read while others write the file.
-  HANDLE handle = ::CreateFileW(os::widePath(path).c_str(), 0,
+  HANDLE handle = ::CreateFileW(WideText::from(path).c_str(), 0,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;

@@ -1,27 +1,32 @@
 #include "os/InputFile.h"
 
-#include "FileError.h"
-#include "Messages.h"
-#include "os/SystemReason.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "os/FileFailure.h"
+#include "os/WideText.h"
 
 namespace brontel {
 
 InputFile::InputFile(const std::string& path, Accept accept) : name_(path) {
-  handle_ = ::CreateFileW(os::widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  handle_ = ::CreateFileW(WideText::from(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) throw FileError::cannotOpen(path, os::lastErrorReason());
+  if (handle_ == INVALID_HANDLE_VALUE)
+    throw os::FileFailure(os::FileOperation::Open, path, os::lastSystemError());
   describe();
   if (accept == Accept::RegularFile && !regular_) {
     ::CloseHandle(handle_);
-    throw FileError::cannotOpen(path, Messages::kNotRegular);
+    throw os::FileFailure(os::FileOperation::Open, path, os::FileRefusal::NotRegular);
   }
 }
 
-InputFile InputFile::standardInput() {
+InputFile InputFile::standardInput(std::string name) {
   InputFile input;
   input.handle_ = ::GetStdHandle(STD_INPUT_HANDLE);
   input.owned_ = false;
-  input.name_ = Messages::kStandardInput;
+  input.name_ = std::move(name);
   input.describe();
   return input;
 }
@@ -43,7 +48,7 @@ std::size_t InputFile::read(std::uint8_t* buffer, std::size_t capacity) {
   if (!::ReadFile(handle_, buffer, wanted, &got, nullptr)) {
     // The writer of a pipe closing its end is the pipe's end, not a failure.
     if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;
-    throw FileError::readFailed(name_, os::lastErrorReason());
+    throw os::FileFailure(os::FileOperation::Read, name_, os::lastSystemError());
   }
   return got;
 }

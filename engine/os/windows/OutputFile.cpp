@@ -1,8 +1,12 @@
 #include "os/OutputFile.h"
 
-#include "FileError.h"
-#include "Messages.h"
-#include "os/SystemReason.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "os/FileFailure.h"
+#include "os/WideText.h"
 
 namespace brontel {
 
@@ -10,16 +14,17 @@ namespace {
 const OutputFile::Handle kClosed = INVALID_HANDLE_VALUE;
 }
 
-OutputFile OutputFile::standardOutput() {
-  return {::GetStdHandle(STD_OUTPUT_HANDLE), false, std::string(Messages::kStandardOutput)};
+OutputFile OutputFile::standardOutput(std::string name) {
+  return {::GetStdHandle(STD_OUTPUT_HANDLE), false, std::move(name)};
 }
 
 bool OutputFile::isStandardOutput(const std::string&) { return false; }
 
 OutputFile OutputFile::createOrTruncate(const std::string& path) {
-  void* handle = ::CreateFileW(os::widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw FileError::cannotCreate(path, os::lastErrorReason());
+  void* handle = ::CreateFileW(WideText::from(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    throw os::FileFailure(os::FileOperation::Create, path, os::lastSystemError());
   return {handle, true, path};
 }
 
@@ -32,21 +37,23 @@ void OutputFile::write(const char* data, std::size_t size) {
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     DWORD done = 0;
     if (!::WriteFile(handle_, data, chunk, &done, nullptr))
-      throw FileError::writeFailed(name_, os::lastErrorReason());
+      throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
     data += done;
     size -= done;
   }
 }
 
 void OutputFile::sync() {
-  if (!::FlushFileBuffers(handle_)) throw FileError::writeFailed(name_, os::lastErrorReason());
+  if (!::FlushFileBuffers(handle_))
+    throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
 }
 
 void OutputFile::close() {
   if (!owned_ || handle_ == kClosed) return;
   void* handle = handle_;
   handle_ = kClosed;
-  if (!::CloseHandle(handle)) throw FileError::writeFailed(name_, os::lastErrorReason());
+  if (!::CloseHandle(handle))
+    throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept

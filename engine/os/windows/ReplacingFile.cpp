@@ -1,11 +1,16 @@
 #include "os/ReplacingFile.h"
 
+#ifndef WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
 #include <memory>
 
-#include "FileError.h"
+#include "os/FileFailure.h"
 #include "os/StrayFileCleanup.h"
-#include "os/SystemReason.h"
 #include "os/TemporaryName.h"
+#include "os/WideText.h"
 #include "rules/PathRules.h"
 
 namespace brontel {
@@ -41,10 +46,10 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(
     file_ = std::make_unique<OutputFile>(OutputFile::createOrTruncate(target));
     return;
   }
-  const std::wstring wideTarget = os::widePath(target);
+  const std::wstring wideTarget = WideText::from(target);
   const DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    throw FileError::cannotCreate(target, os::windowsReason(ERROR_ACCESS_DENIED));
+    throw os::FileFailure(os::FileOperation::Create, target, os::systemError(ERROR_ACCESS_DENIED));
   }
   if (attributes == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
     // A device name such as NUL, or a path the system resolves otherwise: write in place.
@@ -57,7 +62,7 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(
 void ReplacingFile::createTemporary() {
   for (unsigned attempt = 0; attempt < kReplaceAttempts; ++attempt) {
     const std::string name = temporaryNameFor(end_);
-    void* handle = ::CreateFileW(os::widePath(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+    void* handle = ::CreateFileW(WideText::from(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       // Marked for deletion until commit: however the process ends, no stray file is left.
@@ -69,7 +74,7 @@ void ReplacingFile::createTemporary() {
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  throw FileError::cannotCreate(target_, os::lastErrorReason());
+  throw os::FileFailure(os::FileOperation::Create, target_, os::lastSystemError());
 }
 
 void ReplacingFile::finish() {
@@ -88,27 +93,28 @@ void ReplacingFile::commit() {
   }
   FILE_DISPOSITION_INFO keep{FALSE};
   if (!::SetFileInformationByHandle(file_->handle(), FileDispositionInfo, &keep, sizeof keep))
-    throw FileError::writeFailed(target_, os::lastErrorReason());
+    throw os::FileFailure(os::FileOperation::Write, target_, os::lastSystemError());
   file_->close();
   committed_ = true;
-  if (!replaceWaitingForOthers(os::widePath(temporary_), os::widePath(end_))) {
-    const std::string reason = os::lastErrorReason();
-    ::DeleteFileW(os::widePath(temporary_).c_str());
-    throw FileError::cannotCreate(target_, reason);
+  if (!replaceWaitingForOthers(WideText::from(temporary_), WideText::from(end_))) {
+    const std::error_code reason = os::lastSystemError();
+    ::DeleteFileW(WideText::from(temporary_).c_str());
+    throw os::FileFailure(os::FileOperation::Create, target_, reason);
   }
 }
 
 ReplacingFile::~ReplacingFile() {
   if (committed_ || temporary_.empty()) return;
   file_.reset();  // closing the last handle deletes it
-  ::DeleteFileW(os::widePath(temporary_).c_str());
+  ::DeleteFileW(WideText::from(temporary_).c_str());
 }
 
 void ReplacingFile::checkName(const std::string& target) {
   const std::string_view name = PathRules::native().fileName(target);
   // 255 UTF-16 units on NTFS, FAT and exFAT alike.
   if (WideText::from(name).size() > 255)
-    throw FileError::cannotCreate(target, os::windowsReason(ERROR_FILENAME_EXCED_RANGE));
+    throw os::FileFailure(os::FileOperation::Create, target,
+                          os::systemError(ERROR_FILENAME_EXCED_RANGE));
 }
 
 }  // namespace brontel

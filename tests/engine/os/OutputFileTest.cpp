@@ -16,6 +16,8 @@ namespace {
 
 using testing::TempDir;
 
+// The message a failed write of `bytes` to `path` ends in; the file layer itself reports the
+// system's error, a write, on that file.
 std::string failureOf(const std::string& path, std::size_t bytes) {
   try {
     OutputFile file = OutputFile::createOrTruncate(path);
@@ -23,8 +25,11 @@ std::string failureOf(const std::string& path, std::size_t bytes) {
     file.write(block.data(), block.size());
     file.sync();
     file.close();
-  } catch (const FileError& error) {
-    return error.message(Messages::Language::English);
+  } catch (const os::FileFailure& failure) {
+    EXPECT_EQ(failure.operation(), os::FileOperation::Write);
+    EXPECT_EQ(failure.path(), path);
+    EXPECT_EQ(failure.code(), std::errc::no_space_on_device);
+    return FileError(failure).message(Messages::Language::English);
   }
   return "";
 }

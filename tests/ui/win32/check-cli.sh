@@ -35,6 +35,10 @@ cp "$work/Bild_äöü.bmp" "$work/nul.bmp"
 check "a batch that would write nul.c is refused" \
   test "$(status to-c "$(win "$work/nul.bmp")" -d "$(win "$work/batch")")" -eq 2
 check "and writes nothing" test -z "$(ls -A "$work/batch")"
+missing=$(win "$work/missing.bmp")
+check "a missing input gives the system's own reason" \
+  test "$(cli to-c "$missing" 2>&1 >/dev/null | tr -d '\r' || true)" = \
+  "brontel-cli: cannot open '$missing': File not found."
 
 # incbin on COFF: a MinGW program reads the asset's bytes back from its table. The assembler
 # runs on Linux here, so the table names the asset relative to its include path.
