@@ -214,7 +214,7 @@ void printArrayName(const CliCommand& command, std::ostream& out) {
   }
   // brontel_add_asset writes NAME.c, and the header beside it.
   if (command.header) {
-    checkHeaderName(HeaderBeside(name + ".c"), command.forCMake
+    checkHeaderName(headerBeside(name + ".c"), command.forCMake
                                                    ? "give brontel_add_asset another NAME"
                                                    : "give another --name");
   }
@@ -231,7 +231,7 @@ std::vector<Job> plan(const CliCommand& command) {
             command.output,
             {},
             assetPathOf(command, command.inputs.front())};
-    if (command.header) job.header = HeaderBeside(*command.output);
+    if (command.header) job.header = headerBeside(*command.output);
     checkNames(job, "choose another output name with -o");
     checkSingleJob(job, command.inputs);
     jobs.push_back(std::move(job));
@@ -321,7 +321,7 @@ Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
   if (files.header) {
     const PathRules rules = PathRules::native();
     CTextWriter lines(*files.header);
-    WriteCHeader(rules.sourceExtension(shown), rules.displayName(shown), job.arrayName,
+    writeCHeader(rules.sourceExtension(shown), rules.displayName(shown), job.arrayName,
                  writer.byteCount(), lines, style);
     lines.flush();
     files.header->finish();

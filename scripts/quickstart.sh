@@ -17,6 +17,7 @@
 #   bench    build the benchmarks and install what bench/*.sh need (xxd, GNU time, the compilers)
 #   format   fail when a C++ file differs from clang-format's layout, or when a script has
 #          anything that shellcheck finds
+#   naming   fail when a free function breaks the naming rule of .clang-tidy
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,10 +39,12 @@ case "$mode" in
   wine) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
     wine64) ;;
   format) packages=(clang-format shellcheck) ;;
+  naming) packages+=(clang-tidy python3) ;;
   bench) packages+=(xxd xxhash time clang-19 "${arm[@]}") ;;
   test|asan) packages+=("${test_tools[@]}") ;;
   run|install) ;;
-  *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|wine|firmware|bench|format" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|wine|firmware|bench|format|naming" >&2
+    exit 2 ;;
 esac
 
 # The packages of "$@" that are not installed.
@@ -218,6 +221,11 @@ case "$mode" in
     cmake --preset bench "${werror[@]}" >/dev/null
     cmake --build --preset bench -j "$jobs"
     echo "built in build/bench; bench/compare-cli.sh and bench/compare-compile.sh have what they need"
+    ;;
+  naming)
+    # The compile commands of the release build say how each file is compiled.
+    cmake --preset release "${werror[@]}" >/dev/null
+    bash scripts/naming.sh build/release
     ;;
   format)
     bash scripts/format.sh --check

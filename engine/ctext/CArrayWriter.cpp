@@ -267,7 +267,7 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_vi
 
 }  // namespace
 
-std::string HeaderBeside(std::string_view cFile) {
+std::string headerBeside(std::string_view cFile) {
   std::filesystem::path path = PathRules::toFilesystem(cFile);
   return path.has_extension() ? PathRules::fromFilesystem(path.replace_extension(".h"))
                               : joinText({cFile, ".h"});
@@ -332,7 +332,7 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   return size;
 }
 
-void WriteCHeader(std::string_view extension, std::string_view displayName,
+void writeCHeader(std::string_view extension, std::string_view displayName,
                   std::string_view arrayName, std::uint64_t byteCount, LineSink& header,
                   const CArrayStyle& style) {
   const FileKindTexts& texts = textsOf(fileKindOf(extension));

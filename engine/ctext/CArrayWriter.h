@@ -30,7 +30,7 @@ struct CArrayStyle {
 };
 
 // The header written beside a C file: "logo.c" gives "logo.h", "logo" gives "logo.h".
-std::string HeaderBeside(std::string_view cFile);
+std::string headerBeside(std::string_view cFile);
 
 // Appends the whole C text for the source to the listing: header, include block, the array of
 // byte rows and the descriptor structure. Returns the number of bytes read.
@@ -40,7 +40,7 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
 
 // Appends a header for the C text of a source: include guard, the same include block, and the
 // declarations of the table, its byte count and the descriptor.
-void WriteCHeader(std::string_view extension, std::string_view displayName,
+void writeCHeader(std::string_view extension, std::string_view displayName,
                   std::string_view arrayName, std::uint64_t byteCount, LineSink& header,
                   const CArrayStyle& style = {});
 
