@@ -130,7 +130,17 @@ ControlBuilder::ControlBuilder(const WindowDescription& design, HWND window, HIN
   }
   place(fonts, dpi);
   followContrast();
+  followKeyboardCues();
   annotateNames();
+}
+
+void ControlBuilder::followKeyboardCues() const {
+  // Windows' "underline access keys / show focus" setting: where it is off, focus rectangles
+  // and access keys stay hidden until a key is pressed, which the dialog manager then shows.
+  BOOL always = TRUE;
+  if (::SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0) && !always)
+    ::SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL),
+                   0);
 }
 
 void ControlBuilder::annotateNames() const {

@@ -35,6 +35,8 @@ class ControlBuilder {
   // Under a high-contrast scheme the captions are drawn without the visual style, whose own
   // colours would ignore the scheme; otherwise with it. Asked again when the settings change.
   void followContrast() const;
+  // Focus rectangles and access keys as the system's keyboard-cue setting wants them at start.
+  void followKeyboardCues() const;
   // Every control at its designed place and font for `dpi`.
   void place(const WindowFonts& fonts, int dpi) const;
 
