@@ -351,7 +351,7 @@ void toCAll(const CliCommand& command, const std::vector<Job>& jobs, std::ostrea
         file->commit();
         committed += (committed.empty() ? "'" : ", '") + *path + "'";
       }
-    } catch (const os::FileFailure& failure) {
+    } catch (const FileFailure& failure) {
       if (committed.empty()) throw;
       throw PartlyCommitted(FileError(failure).message(Messages::Language::English) + "\n" +
                             CliMessages::usage(Use::AlreadyReplaced, {committed}));
@@ -515,7 +515,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
   } catch (const FileError& error) {
     err << kProgram << ": " << error.message(Messages::Language::English) << '\n';
     return kFileError;
-  } catch (const os::FileFailure& failure) {
+  } catch (const FileFailure& failure) {
     err << kProgram << ": " << FileError(failure).message(Messages::Language::English) << '\n';
     return kFileError;
   } catch (const PartlyCommitted& error) {

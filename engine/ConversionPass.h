@@ -20,7 +20,7 @@ struct PassOutputs {
 };
 
 // Opens the source, resets the outputs, runs the sweep over every byte and shows the listing.
-// A source that cannot be opened throws os::FileFailure before any output is touched.
+// A source that cannot be opened throws FileFailure before any output is touched.
 void ConversionPass(const std::string& path, Sweep& sweep, std::string_view arrayName,
                     const PassOutputs& outputs, const PathRules& rules = PathRules::native());
 

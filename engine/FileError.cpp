@@ -8,18 +8,25 @@ std::string germanText(FileError::Kind kind, std::string_view path, std::string_
   return Messages::fileFailed(kind, path, reason);
 }
 
-FileError::Kind kindOf(os::FileOperation operation) {
+FileError::Kind kindOf(FileOperation operation) {
   switch (operation) {
-    case os::FileOperation::Open:
+    case FileOperation::Open:
       return FileError::Kind::Open;
-    case os::FileOperation::Create:
+    case FileOperation::Create:
       return FileError::Kind::Create;
-    case os::FileOperation::Read:
+    case FileOperation::Read:
       return FileError::Kind::Read;
-    case os::FileOperation::Write:
+    case FileOperation::Write:
       break;
   }
   return FileError::Kind::Write;
+}
+
+// The system's own text for its errors; ours for what the file layer itself refuses.
+std::string reasonOf(std::error_code code) {
+  if (code == FileRefusal::NotRegular) return std::string(Messages::kNotRegular);
+  if (code == FileRefusal::EndedEarly) return std::string(Messages::kEndedEarly);
+  return code.message();
 }
 
 }  // namespace
@@ -30,9 +37,8 @@ FileError::FileError(Kind kind, std::string_view path, std::string_view reason)
       path_(path),
       reason_(reason) {}
 
-FileError::FileError(const os::FileFailure& failure)
-    : FileError(kindOf(failure.operation()), failure.path(),
-                Messages::systemReason(failure.code())) {}
+FileError::FileError(const FileFailure& failure)
+    : FileError(kindOf(failure.operation()), failure.path(), reasonOf(failure.code())) {}
 
 std::string FileError::message(Messages::Language language) const {
   if (kind_ == Kind::NothingToSave || language == Messages::Language::German) return what();

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Messages.h"
-#include "os/FileFailure.h"
+#include "stream/FileFailure.h"
 
 namespace brontel {
 
@@ -16,7 +16,7 @@ class FileError : public std::runtime_error {
   using Kind = FileErrorKind;
 
   // The failure of the file layer below, worded for people.
-  explicit FileError(const os::FileFailure& failure);
+  explicit FileError(const FileFailure& failure);
 
   Kind kind() const noexcept { return kind_; }
   std::string message(Messages::Language language) const;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "os/FileFailure.h"
 #include "rules/FileKind.h"
 #include "text/HexDigits.h"
 #include "text/TextJoin.h"
@@ -38,11 +37,6 @@ std::string Messages::fileFailed(FileErrorKind what, std::string_view path, std:
   const FileTexts& texts =
       (language == Language::German ? kGerman : kEnglish)[static_cast<std::size_t>(what)];
   return joinText({texts.before, shown(path), texts.after, reason});
-}
-
-std::string Messages::systemReason(std::error_code code) {
-  if (code == os::FileRefusal::NotRegular) return std::string(kNotRegular);
-  return code.message();
 }
 
 std::string Messages::shown(std::string_view value) {

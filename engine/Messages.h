@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "FileErrorKind.h"
 
@@ -18,10 +17,6 @@ enum class Language { German, English };
 // nothing to save for that kind.
 std::string fileFailed(FileErrorKind what, std::string_view path, std::string_view reason,
                        Language language = Language::German);
-
-// The reason a message gives for an error of the file layer: the system's own text, or ours for
-// what the file layer itself refuses.
-std::string systemReason(std::error_code code);
 
 // A name or value as a message shows it: each control character and each byte that is not
 // part of valid UTF-8 as \xHH, so that no name can move the cursor or forge a line.

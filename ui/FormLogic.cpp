@@ -300,7 +300,7 @@ void FormLogic::guarded(const std::function<void()>& work) {
   } catch (const std::bad_alloc&) {
     KeptFocus kept(view_);
     view_.showError(Messages::outOfMemory());
-  } catch (const os::FileFailure& failure) {
+  } catch (const FileFailure& failure) {
     KeptFocus kept(view_);
     view_.showError(FileError(failure).what());
   } catch (const std::exception& error) {

@@ -15,7 +15,7 @@ class InputFile : public ByteSource {
     Anything,     // read as cat reads it; only a folder is refused
   };
 
-  // Throws os::FileFailure (Open) with the system's error, or FileRefusal::NotRegular.
+  // Throws FileFailure (Open) with the system's error, or FileRefusal::NotRegular.
   explicit InputFile(const std::string& path, Accept accept = Accept::RegularFile);
   // Standard input, called `name` in messages; it stays open when the object goes.
   static InputFile standardInput(std::string name);

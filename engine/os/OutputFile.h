@@ -19,7 +19,7 @@ class OutputFile : public ByteSink {
   static OutputFile standardOutput(std::string name);
   // Whether `path` is the file that standard output writes to, as /dev/stdout is.
   static bool isStandardOutput(const std::string& path);
-  // Creates or truncates `path`. Throws os::FileFailure (Create).
+  // Creates or truncates `path`. Throws FileFailure (Create).
   static OutputFile createOrTruncate(const std::string& path);
   // A file opened elsewhere, called `name` in messages: owned, it is closed with this object;
   // borrowed, it stays open.
@@ -38,7 +38,7 @@ class OutputFile : public ByteSink {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Throws os::FileFailure (Write) naming the file.
+  // Throws FileFailure (Write) naming the file.
   void write(const char* data, std::size_t size) override;
   // Waits until what was written is on the disk.
   void sync();

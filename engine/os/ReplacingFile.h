@@ -16,9 +16,9 @@ namespace brontel {
 // standard output reached through a link) is written in place.
 class ReplacingFile : public ByteSink {
  public:
-  // Throws os::FileFailure (Create) when the target cannot be written.
+  // Throws FileFailure (Create) when the target cannot be written.
   explicit ReplacingFile(const std::string& target);
-  // Throws os::FileFailure (Create) where the target's name is longer than its folder takes, so
+  // Throws FileFailure (Create) where the target's name is longer than its folder takes, so
   // that files written together can all be checked before any is created.
   static void checkName(const std::string& target);
   // Without a commit the temporary file is removed and the target is left as it was.

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "FileError.h"
-#include "Messages.h"
+#include "stream/FileFailure.h"
 #include "stream/PreviewLine.h"
 
 namespace brontel {
@@ -29,7 +28,7 @@ std::span<const std::uint8_t> SourceReader::next() {
       size_ = position_;
       return {};
     }
-    throw FileError::readFailed(name_, Messages::kEndedEarly);
+    throw FileFailure(FileOperation::Read, name_, FileRefusal::EndedEarly);
   }
   for (std::uint64_t at = position_; at < kPreviewBytes && at < position_ + got; ++at) {
     PreviewLine(preview_, at, buffer_[at - position_]);

@@ -28,8 +28,8 @@ class SourceReader {
   std::uint64_t expectedSize() const noexcept { return size_ == kUntilEnd ? 0 : size_; }
   // The bytes handed out so far.
   std::uint64_t position() const noexcept { return position_; }
-  // The next bytes; empty once the source is read. Throws FileError on a failed read or when a
-  // source of known size ends early.
+  // The next bytes; empty once the source is read. Throws what the source throws on a failed read,
+  // and FileFailure (FileRefusal::EndedEarly) when a source of known size ends early.
   std::span<const std::uint8_t> next();
 
  private:

@@ -36,7 +36,7 @@ TEST(ConversionPass, UnopenableSourceThrowsTheOpenMessageAndTouchesNothing) {
     try {
       ConversionPass(path, writer, "File1", out.sinks());
       FAIL() << "no exception for " << path;
-    } catch (const os::FileFailure& failure) {
+    } catch (const FileFailure& failure) {
       const FileError error(failure);
       EXPECT_EQ(error.kind(), FileError::Kind::Open);
       const std::string reason =
@@ -117,7 +117,13 @@ TEST(ConversionPass, SourceThatEndsEarlyIsAReadFailure) {
   Outputs out;
   MemorySource source(std::string(50, 'a'));
   CArrayWriter writer;
-  EXPECT_THROW(ConversionPass("x", source, 100, writer, "F", out.sinks()), FileError);
+  try {
+    ConversionPass("x", source, 100, writer, "F", out.sinks());
+    FAIL() << "no exception";
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.code(), FileRefusal::EndedEarly);
+    EXPECT_STREQ(FileError(failure).what(), "Datei x kann nicht gelesen werden. Stream read error");
+  }
   EXPECT_TRUE(out.listing.visible);
 }
 

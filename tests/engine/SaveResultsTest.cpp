@@ -97,7 +97,7 @@ TEST(SaveResults, UncreatableTargetGivesTheCreateMessageAndKeepsTheBytes) {
     try {
       SaveHeldBytes(held, c.path);
       FAIL() << "no exception for " << c.path;
-    } catch (const os::FileFailure& failure) {
+    } catch (const FileFailure& failure) {
       const FileError error(failure);
       EXPECT_EQ(error.kind(), FileError::Kind::Create);
       EXPECT_TRUE(testing::isMessage(
@@ -105,7 +105,7 @@ TEST(SaveResults, UncreatableTargetGivesTheCreateMessageAndKeepsTheBytes) {
           << error.what();
     }
     EXPECT_EQ(held.count(), 3u);
-    EXPECT_THROW(SaveListing(Listing(), c.path), os::FileFailure);
+    EXPECT_THROW(SaveListing(Listing(), c.path), FileFailure);
   }
 }
 
@@ -135,7 +135,7 @@ TEST(SaveResults, FailedWriteKeepsTheOldFileAndLeavesNoStrayFiles) {
     HeldBytes held = heldOf(std::string(ByteChunks::kChunkBytes * 2, 'n'));
     try {
       SaveHeldBytes(held, path);
-    } catch (const os::FileFailure& failure) {
+    } catch (const FileFailure& failure) {
       const FileError error(failure);
       const bool reasonShown =
           std::string(error.what()) ==
@@ -147,7 +147,7 @@ TEST(SaveResults, FailedWriteKeepsTheOldFileAndLeavesNoStrayFiles) {
     try {
       SaveListing(listing, path);
       status = 12;
-    } catch (const os::FileFailure&) {
+    } catch (const FileFailure&) {
     }
     _exit(status);
   }

@@ -5,7 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "os/FileFailure.h"
+#include "os/SystemError.h"
+#include "stream/FileFailure.h"
 
 namespace brontel {
 
@@ -13,16 +14,16 @@ InputFile::InputFile(const std::string& path, Accept accept) : name_(path) {
   // Without O_NONBLOCK, opening a named pipe waits for a writer; cat waits too.
   const int flags = accept == Accept::RegularFile ? O_NONBLOCK : 0;
   handle_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
-  if (handle_ < 0) throw os::FileFailure(os::FileOperation::Open, path, os::lastSystemError());
+  if (handle_ < 0) throw FileFailure(FileOperation::Open, path, os::lastSystemError());
   try {
     describe();
-  } catch (const os::FileFailure&) {
+  } catch (const FileFailure&) {
     ::close(handle_);
     throw;
   }
   if (accept == Accept::RegularFile && !regular_) {
     ::close(handle_);
-    throw os::FileFailure(os::FileOperation::Open, path, os::FileRefusal::NotRegular);
+    throw FileFailure(FileOperation::Open, path, FileRefusal::NotRegular);
   }
   if (flags != 0) ::fcntl(handle_, F_SETFL, ::fcntl(handle_, F_GETFL) & ~O_NONBLOCK);
 #ifdef POSIX_FADV_SEQUENTIAL
@@ -42,10 +43,9 @@ InputFile InputFile::standardInput(std::string name) {
 void InputFile::describe() {
   struct stat info {};
   if (::fstat(handle_, &info) != 0)
-    throw os::FileFailure(os::FileOperation::Open, name_, os::lastSystemError());
+    throw FileFailure(FileOperation::Open, name_, os::lastSystemError());
   // Windows refuses to open a folder as a file; report it the same way here.
-  if (S_ISDIR(info.st_mode))
-    throw os::FileFailure(os::FileOperation::Open, name_, os::systemError(EISDIR));
+  if (S_ISDIR(info.st_mode)) throw FileFailure(FileOperation::Open, name_, os::systemError(EISDIR));
   regular_ = S_ISREG(info.st_mode);
   size_ = regular_ ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
@@ -58,8 +58,7 @@ std::size_t InputFile::read(std::uint8_t* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(handle_, buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR)
-      throw os::FileFailure(os::FileOperation::Read, name_, os::lastSystemError());
+    if (errno != EINTR) throw FileFailure(FileOperation::Read, name_, os::lastSystemError());
   }
 }
 

@@ -5,7 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "os/FileFailure.h"
+#include "os/SystemError.h"
+#include "stream/FileFailure.h"
 
 namespace brontel {
 
@@ -26,7 +27,7 @@ bool OutputFile::isStandardOutput(const std::string& path) {
 
 OutputFile OutputFile::createOrTruncate(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw os::FileFailure(os::FileOperation::Create, path, os::lastSystemError());
+  if (fd < 0) throw FileFailure(FileOperation::Create, path, os::lastSystemError());
   return {fd, true, path};
 }
 
@@ -39,7 +40,7 @@ void OutputFile::write(const char* data, std::size_t size) {
     const ssize_t done = ::write(handle_, data, size);
     if (done < 0) {
       if (errno == EINTR) continue;
-      throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
+      throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
     }
     data += done;
     size -= static_cast<std::size_t>(done);
@@ -52,15 +53,14 @@ void OutputFile::sync() {
 #else
   const int result = ::fsync(handle_);
 #endif
-  if (result != 0) throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
+  if (result != 0) throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
 }
 
 void OutputFile::close() {
   if (!owned_ || handle_ == kClosed) return;
   const int fd = handle_;
   handle_ = kClosed;
-  if (::close(fd) != 0)
-    throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
+  if (::close(fd) != 0) throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept

@@ -7,10 +7,11 @@
 
 #include <memory>
 
-#include "os/FileFailure.h"
 #include "os/StrayFileCleanup.h"
+#include "os/SystemError.h"
 #include "os/TemporaryName.h"
 #include "rules/PathRules.h"
+#include "stream/FileFailure.h"
 
 namespace brontel {
 
@@ -28,11 +29,11 @@ std::string linkEnd(const std::string& path) {
     if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink(at.c_str(), buffer, sizeof buffer);
-    if (length < 0) throw os::FileFailure(os::FileOperation::Create, path, os::lastSystemError());
+    if (length < 0) throw FileFailure(FileOperation::Create, path, os::lastSystemError());
     const std::string link(buffer, static_cast<std::size_t>(length));
     at = link.starts_with('/') ? link : folderOf(at) + link;
   }
-  throw os::FileFailure(os::FileOperation::Create, path, os::systemError(ELOOP));
+  throw FileFailure(FileOperation::Create, path, os::systemError(ELOOP));
 }
 
 // Makes a finished rename survive a power loss; the new content itself is already on the disk.
@@ -63,7 +64,7 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   if (exists) {
     // The target must be writable for us, as it would be when written in place.
     const int probe = ::open(end_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (probe < 0) throw os::FileFailure(os::FileOperation::Create, target, os::lastSystemError());
+    if (probe < 0) throw FileFailure(FileOperation::Create, target, os::lastSystemError());
     ::close(probe);
   }
   createTemporary(exists);
@@ -92,10 +93,9 @@ void ReplacingFile::createTemporary(bool keepOwner) {
     const int error = errno;
     StrayFileCleanup::forget(cleanupSlot_);
     cleanupSlot_ = -1;
-    if (error != EEXIST)
-      throw os::FileFailure(os::FileOperation::Create, target_, os::systemError(error));
+    if (error != EEXIST) throw FileFailure(FileOperation::Create, target_, os::systemError(error));
   }
-  throw os::FileFailure(os::FileOperation::Create, target_, os::systemError(EEXIST));
+  throw FileFailure(FileOperation::Create, target_, os::systemError(EEXIST));
 }
 
 void ReplacingFile::finish() {
@@ -113,7 +113,7 @@ void ReplacingFile::commit() {
     const std::error_code reason = os::lastSystemError();
     ::unlink(temporary_.c_str());
     StrayFileCleanup::forget(cleanupSlot_);
-    throw os::FileFailure(os::FileOperation::Create, target_, reason);
+    throw FileFailure(FileOperation::Create, target_, reason);
   }
   StrayFileCleanup::forget(cleanupSlot_);
   syncFolder(folderOf(end_));
@@ -132,7 +132,7 @@ void ReplacingFile::checkName(const std::string& target) {
   const std::string folder = dir.empty() ? std::string(1, '.') : dir;
   const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   if (limit > 0 && name.size() > static_cast<std::size_t>(limit))
-    throw os::FileFailure(os::FileOperation::Create, target, os::systemError(ENAMETOOLONG));
+    throw FileFailure(FileOperation::Create, target, os::systemError(ENAMETOOLONG));
 }
 
 }  // namespace brontel

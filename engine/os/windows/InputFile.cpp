@@ -5,8 +5,9 @@
 #endif
 #include <windows.h>
 
-#include "os/FileFailure.h"
+#include "os/SystemError.h"
 #include "os/WideText.h"
+#include "stream/FileFailure.h"
 
 namespace brontel {
 
@@ -14,11 +15,11 @@ InputFile::InputFile(const std::string& path, Accept accept) : name_(path) {
   handle_ = ::CreateFileW(WideText::from(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle_ == INVALID_HANDLE_VALUE)
-    throw os::FileFailure(os::FileOperation::Open, path, os::lastSystemError());
+    throw FileFailure(FileOperation::Open, path, os::lastSystemError());
   describe();
   if (accept == Accept::RegularFile && !regular_) {
     ::CloseHandle(handle_);
-    throw os::FileFailure(os::FileOperation::Open, path, os::FileRefusal::NotRegular);
+    throw FileFailure(FileOperation::Open, path, FileRefusal::NotRegular);
   }
 }
 
@@ -48,7 +49,7 @@ std::size_t InputFile::read(std::uint8_t* buffer, std::size_t capacity) {
   if (!::ReadFile(handle_, buffer, wanted, &got, nullptr)) {
     // The writer of a pipe closing its end is the pipe's end, not a failure.
     if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;
-    throw os::FileFailure(os::FileOperation::Read, name_, os::lastSystemError());
+    throw FileFailure(FileOperation::Read, name_, os::lastSystemError());
   }
   return got;
 }

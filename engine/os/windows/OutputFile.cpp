@@ -5,8 +5,9 @@
 #endif
 #include <windows.h>
 
-#include "os/FileFailure.h"
+#include "os/SystemError.h"
 #include "os/WideText.h"
+#include "stream/FileFailure.h"
 
 namespace brontel {
 
@@ -24,7 +25,7 @@ OutputFile OutputFile::createOrTruncate(const std::string& path) {
   void* handle = ::CreateFileW(WideText::from(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
-    throw os::FileFailure(os::FileOperation::Create, path, os::lastSystemError());
+    throw FileFailure(FileOperation::Create, path, os::lastSystemError());
   return {handle, true, path};
 }
 
@@ -37,7 +38,7 @@ void OutputFile::write(const char* data, std::size_t size) {
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     DWORD done = 0;
     if (!::WriteFile(handle_, data, chunk, &done, nullptr))
-      throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
+      throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
     data += done;
     size -= done;
   }
@@ -45,15 +46,14 @@ void OutputFile::write(const char* data, std::size_t size) {
 
 void OutputFile::sync() {
   if (!::FlushFileBuffers(handle_))
-    throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
+    throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
 }
 
 void OutputFile::close() {
   if (!owned_ || handle_ == kClosed) return;
   void* handle = handle_;
   handle_ = kClosed;
-  if (!::CloseHandle(handle))
-    throw os::FileFailure(os::FileOperation::Write, name_, os::lastSystemError());
+  if (!::CloseHandle(handle)) throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept

@@ -7,11 +7,12 @@
 
 #include <memory>
 
-#include "os/FileFailure.h"
 #include "os/StrayFileCleanup.h"
+#include "os/SystemError.h"
 #include "os/TemporaryName.h"
 #include "os/WideText.h"
 #include "rules/PathRules.h"
+#include "stream/FileFailure.h"
 
 namespace brontel {
 
@@ -49,7 +50,7 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(
   const std::wstring wideTarget = WideText::from(target);
   const DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    throw os::FileFailure(os::FileOperation::Create, target, os::systemError(ERROR_ACCESS_DENIED));
+    throw FileFailure(FileOperation::Create, target, os::systemError(ERROR_ACCESS_DENIED));
   }
   if (attributes == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
     // A device name such as NUL, or a path the system resolves otherwise: write in place.
@@ -74,7 +75,7 @@ void ReplacingFile::createTemporary() {
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  throw os::FileFailure(os::FileOperation::Create, target_, os::lastSystemError());
+  throw FileFailure(FileOperation::Create, target_, os::lastSystemError());
 }
 
 void ReplacingFile::finish() {
@@ -93,13 +94,13 @@ void ReplacingFile::commit() {
   }
   FILE_DISPOSITION_INFO keep{FALSE};
   if (!::SetFileInformationByHandle(file_->handle(), FileDispositionInfo, &keep, sizeof keep))
-    throw os::FileFailure(os::FileOperation::Write, target_, os::lastSystemError());
+    throw FileFailure(FileOperation::Write, target_, os::lastSystemError());
   file_->close();
   committed_ = true;
   if (!replaceWaitingForOthers(WideText::from(temporary_), WideText::from(end_))) {
     const std::error_code reason = os::lastSystemError();
     ::DeleteFileW(WideText::from(temporary_).c_str());
-    throw os::FileFailure(os::FileOperation::Create, target_, reason);
+    throw FileFailure(FileOperation::Create, target_, reason);
   }
 }
 
@@ -113,8 +114,7 @@ void ReplacingFile::checkName(const std::string& target) {
   const std::string_view name = PathRules::native().fileName(target);
   // 255 UTF-16 units on NTFS, FAT and exFAT alike.
   if (WideText::from(name).size() > 255)
-    throw os::FileFailure(os::FileOperation::Create, target,
-                          os::systemError(ERROR_FILENAME_EXCED_RANGE));
+    throw FileFailure(FileOperation::Create, target, os::systemError(ERROR_FILENAME_EXCED_RANGE));
 }
 
 }  // namespace brontel

@@ -50,8 +50,8 @@ TEST(InputFile, NamedPipeIsRefusedAtOnceOrReadAsCatReadsIt) {
   try {
     InputFile refused(fifo);  // no writer: a blocking open would never return
     FAIL() << "no exception";
-  } catch (const os::FileFailure& failure) {
-    EXPECT_EQ(failure.code(), os::FileRefusal::NotRegular);
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.code(), FileRefusal::NotRegular);
     EXPECT_EQ(FileError(failure).what(),
               Messages::fileFailed(FileErrorKind::Open, fifo, Messages::kNotRegular));
   }
@@ -78,7 +78,7 @@ TEST(InputFile, ProcFileOfSizeZeroIsReadToItsEnd) {
 TEST(InputFile, FolderIsRefusedEitherWay) {
   TempDir dir;
   for (auto accept : {InputFile::Accept::RegularFile, InputFile::Accept::Anything})
-    EXPECT_THROW(InputFile(dir.path().string(), accept), os::FileFailure);
+    EXPECT_THROW(InputFile(dir.path().string(), accept), FileFailure);
 }
 
 #endif

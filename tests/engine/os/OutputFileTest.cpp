@@ -25,8 +25,8 @@ std::string failureOf(const std::string& path, std::size_t bytes) {
     file.write(block.data(), block.size());
     file.sync();
     file.close();
-  } catch (const os::FileFailure& failure) {
-    EXPECT_EQ(failure.operation(), os::FileOperation::Write);
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.operation(), FileOperation::Write);
     EXPECT_EQ(failure.path(), path);
     EXPECT_EQ(failure.code(), std::errc::no_space_on_device);
     return FileError(failure).message(Messages::Language::English);

@@ -77,8 +77,8 @@ TEST(ReplacingFile, FollowsASymlinkChainAndKeepsTheLinks) {
   try {
     save(dir.file("loop.c"), "x");
     FAIL() << "no exception";
-  } catch (const os::FileFailure& failure) {
-    EXPECT_EQ(failure.operation(), os::FileOperation::Create);
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.operation(), FileOperation::Create);
     EXPECT_EQ(failure.code(), std::errc::too_many_symbolic_link_levels);
   }
 }
@@ -93,7 +93,7 @@ TEST(ReplacingFile, ReadOnlyTargetIsRefusedAndKept) {
   TempDir dir;
   const std::string path = dir.write("ro.c", "old");
   fs::permissions(path, fs::perms(0444));
-  EXPECT_THROW(ReplacingFile{path}, os::FileFailure);
+  EXPECT_THROW(ReplacingFile{path}, FileFailure);
   EXPECT_EQ(readFile(path), "old");
 }
 
@@ -106,7 +106,7 @@ TEST(ReplacingFile, FailedRenameRemovesTheTemporaryFileAndNamesTheTarget) {
   try {
     file.commit();
     FAIL() << "no exception";
-  } catch (const os::FileFailure& failure) {
+  } catch (const FileFailure& failure) {
     const FileError error(failure);
     EXPECT_EQ(std::string(error.what()).rfind("Datei \"" + path + "\" kann nicht erstellt", 0), 0u)
         << error.what();

@@ -1,7 +1,7 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #  define WIN32_LEAN_AND_MEAN
 #endif
-#include "os/FileFailure.h"
+#include "os/SystemError.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "os/FileFailure.h"
+#include "os/SystemError.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
-#include "os/FileFailure.h"
+#include "stream/FileFailure.h"
 
-namespace brontel::os {
+namespace brontel {
 
 namespace {
 
@@ -12,6 +12,8 @@ class RefusalCategory : public std::error_category {
     switch (static_cast<FileRefusal>(code)) {
       case FileRefusal::NotRegular:
         return "not a regular file";
+      case FileRefusal::EndedEarly:
+        return "ended before its size";
     }
     return "unknown refusal";
   }
@@ -28,4 +30,4 @@ std::error_code make_error_code(FileRefusal refusal) noexcept {
   return {static_cast<int>(refusal), refusalCategory()};
 }
 
-}  // namespace brontel::os
+}  // namespace brontel
