@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "CliApp.h"
 #include "CliMessages.h"
 #include "CliOptions.h"
 #include "FileError.h"
@@ -45,7 +44,7 @@ void printLine(std::ostream& out, const std::string& line) { out << line << '\n'
 
 }  // namespace
 
-int runCheck(const CliCommand& command, std::ostream& out) {
+bool runCheck(const CliCommand& command, std::ostream& out) {
   const std::string& imagePath = command.inputs.front();
   std::vector<std::uint8_t> image = readWhole(imagePath);
   const ImageKind kind = imageKindOf(image);
@@ -81,9 +80,9 @@ int runCheck(const CliCommand& command, std::ostream& out) {
   if (command.inputs.size() == 1) {
     out << CliMessages::tableListing(check.brontelTables());
     out.flush();
-    return CliApp::kOk;
+    return true;
   }
-  int status = CliApp::kOk;
+  bool allHold = true;
   for (std::size_t i = 1; i < command.inputs.size(); ++i) {
     const std::string& asset = command.inputs[i];
     const std::string name = command.arrayName.value_or(CliOptions::arrayNameOf(asset, false));
@@ -93,12 +92,12 @@ int runCheck(const CliCommand& command, std::ostream& out) {
       InputFile file(asset, InputFile::Accept::Anything);
       comparison = compareWithAsset(table.bytes, file);
     }
-    if (!comparison || !comparison->holds()) status = CliApp::kFileError;
+    if (!comparison || !comparison->holds()) allHold = false;
     printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
                                           comparison ? &*comparison : nullptr));
   }
   out.flush();
-  return status;
+  return allHold;
 }
 
 }  // namespace brontel

@@ -480,8 +480,10 @@ constexpr CommandRun kCommandRuns[] = {
        printArrayName(command, out);
        return int{CliApp::kOk};
      }},
-    {kCheck, [](const CliCommand& command, std::ostream& out,
-                std::ostream&) { return runCheck(command, out); }},
+    {kCheck,
+     [](const CliCommand& command, std::ostream& out, std::ostream&) {
+       return int{runCheck(command, out) ? CliApp::kOk : CliApp::kFileError};
+     }},
 };
 
 int runCommand(const CliCommand& command, std::ostream& out, std::ostream& err) {
