@@ -2,6 +2,11 @@
 // needs, which both front-ends draw.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -78,6 +83,45 @@ TEST(WindowDescription, TheListingsKeysAreItsMenusLetters) {
   EXPECT_EQ(WindowDescription::listingCommandForKey('V'), std::nullopt);
   for (const MenuItem& item : WindowDescription::listingMenu())
     EXPECT_EQ(item.keys, std::string("Ctrl+") + item.letter);
+}
+
+// The front-ends address controls by handle and find the rest through the description: no
+// source under ui/qt or ui/win32 spells a name of the design as a whole identifier or string.
+// The form classes (TForm1) and the handlers (Btn_OpenClick) are other identifiers.
+TEST(WindowDescription, FrontEndsSpellNoNameOfTheDesign) {
+  const std::filesystem::path ui = std::filesystem::path(BRONTEL_SOURCE_DIR) / "ui";
+  if (!std::filesystem::exists(ui)) GTEST_SKIP() << "no sources at " << ui;
+  std::vector<std::string_view> names{WindowDescription::kOpenDialog,
+                                      WindowDescription::kSaveDialog};
+  for (const WindowDescription* window :
+       {&WindowDescription::mainWindow(), &WindowDescription::helpDialog()}) {
+    names.push_back(window->name);
+    for (const ControlDescription& control : window->controls) names.push_back(control.name);
+  }
+  auto identifierChar = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  };
+  int files = 0;
+  for (const char* frontEnd : {"qt", "win32"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ui / frontEnd)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string source = text.str();
+      ++files;
+      for (std::string_view name : names) {
+        for (std::size_t at = source.find(name); at != std::string::npos;
+             at = source.find(name, at + 1)) {
+          const std::size_t end = at + name.size();
+          const bool whole = (at == 0 || !identifierChar(source[at - 1])) &&
+                             (end == source.size() || !identifierChar(source[end]));
+          EXPECT_FALSE(whole) << entry.path().string() << " spells " << name;
+        }
+      }
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
