@@ -34,7 +34,6 @@
 #include "scan/CTextScanner.h"
 #include "stream/BufferedByteSink.h"
 #include "stream/ProgressValue.h"
-#include "text/AsciiCase.h"
 #include "text/TextJoin.h"
 
 namespace brontel {
@@ -64,12 +63,9 @@ std::string shownName(const CliCommand& command, const std::string& input) {
   return input == kStandardInputArg ? std::string(Messages::kStandardInput) : input;
 }
 
-// How an output name is compared with the others: these file systems usually ignore case.
+// How an output name is compared with the others.
 std::string outputKey(std::string path) {
-#if defined(_WIN32) || defined(__APPLE__)
-  for (char& c : path) c = asciiLower(c);
-#endif
-  return path;
+  return PathRules::native().comparedName(std::move(path));
 }
 
 bool sameOutput(const std::string& a, const std::string& b) { return outputKey(a) == outputKey(b); }

@@ -5,6 +5,7 @@
 #include "Contact.h"
 #include "ctext/CArrayWriter.h"
 #include "rules/FileKind.h"
+#include "rules/PathRules.h"
 
 namespace brontel {
 
@@ -273,11 +274,8 @@ std::vector<FileFilter> WindowDescription::binaryFilters() {
     label.append(" (").append(pattern).append(")");
     filters.push_back({label, pattern});
   }
-#ifdef _WIN32
-  filters.push_back({"ANY-File (*.*)", "*.*"});
-#else
-  filters.push_back({"ANY-File (*)", "*"});  // "*.*" would hide names without a dot here
-#endif
+  const std::string any(PathRules::native().anyFilePattern());
+  filters.push_back({"ANY-File (" + any + ")", any});
   return filters;
 }
 

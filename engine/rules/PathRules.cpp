@@ -64,4 +64,10 @@ std::string PathRules::displayName(std::string_view path) const {
   return name;
 }
 
+std::string PathRules::comparedName(std::string path) const {
+  if (foldsCase_)
+    for (char& c : path) c = asciiLower(c);
+  return path;
+}
+
 }  // namespace brontel

@@ -9,12 +9,15 @@ namespace brontel {
 // Takes a source path apart: the characters in `separators` end its folder part.
 class PathRules {
  public:
-  explicit PathRules(std::string separators, bool devices = false)
-      : separators_(std::move(separators)), devices_(devices) {}
+  explicit PathRules(std::string separators, bool devices = false, bool foldsCase = false)
+      : separators_(std::move(separators)), devices_(devices), foldsCase_(foldsCase) {}
 
-  // "\\", ":" and "/": the separators that Windows accepts; and its device names.
-  static PathRules windows() { return PathRules("\\:/", true); }
+  // "\\", ":" and "/": the separators that Windows accepts; its device names; names that differ
+  // only in case name one file.
+  static PathRules windows() { return PathRules("\\:/", true, true); }
   static PathRules posix() { return PathRules("/"); }
+  // The rules of the system the program runs on; macOS is POSIX whose file systems usually
+  // ignore case.
   static PathRules native();
 
   // Names are UTF-8 everywhere in Brontel; Windows would read a plain string in its ANSI code
@@ -44,9 +47,17 @@ class PathRules {
   // The file-name part, as it is.
   std::string_view fileName(std::string_view path) const;
 
+  // The form in which two paths are compared for naming one file: "A" to "Z" lower-cased where
+  // the file system usually ignores case, else as it is.
+  std::string comparedName(std::string path) const;
+  // The file dialog's pattern for any file: "*.*" on Windows, where every name matches it; "*"
+  // elsewhere, where "*.*" would hide names without a dot.
+  std::string_view anyFilePattern() const { return devices_ ? "*.*" : "*"; }
+
  private:
   std::string separators_;
-  bool devices_;  // whether some names are devices, not files
+  bool devices_;    // whether some names are devices, not files
+  bool foldsCase_;  // whether names that differ only in case name one file
 };
 
 }  // namespace brontel

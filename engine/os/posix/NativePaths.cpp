@@ -3,6 +3,10 @@
 
 namespace brontel {
 
+#ifdef __APPLE__
+PathRules PathRules::native() { return PathRules("/", false, true); }
+#else
 PathRules PathRules::native() { return posix(); }
+#endif
 
 }  // namespace brontel

@@ -79,5 +79,15 @@ TEST(PathRules, FolderKeepsItsLastSeparator) {
   EXPECT_EQ(PathRules::windows().folder(R"(C:\a/b\c.c)"), R"(C:\a/b\)");
 }
 
+// Outputs are told apart as the file system tells names apart, and the dialog's pattern for any
+// file matches every name there.
+TEST(PathRules, NamesAreComparedAsTheFileSystemComparesThem) {
+  EXPECT_EQ(PathRules::windows().comparedName(R"(C:\Out\LOGO.c)"), R"(c:\out\logo.c)");
+  EXPECT_EQ(PathRules::windows().comparedName("Ä.C"), "Ä.c");  // only A to Z
+  EXPECT_EQ(PathRules::posix().comparedName("/out/LOGO.c"), "/out/LOGO.c");
+  EXPECT_EQ(PathRules::windows().anyFilePattern(), "*.*");
+  EXPECT_EQ(PathRules::posix().anyFilePattern(), "*");
+}
+
 }  // namespace
 }  // namespace brontel
