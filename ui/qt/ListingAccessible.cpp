@@ -1,15 +1,25 @@
 #include "ListingAccessible.h"
 
+#include <algorithm>
+
+#include "FormLogic.h"
 #include "ListingView.h"
 
 namespace brontel::qt {
 
 namespace {
 
-// One line of the listing as a list item: it reads the view each time it is asked.
-class ListingLine : public QAccessibleInterface {
+// One line of the listing as a list item and a cell of its one column: it reads the view each
+// time it is asked.
+class ListingLine : public QAccessibleInterface, public QAccessibleTableCellInterface {
  public:
   ListingLine(ListingView* view, int line) : view_(view), line_(line) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::TableCellInterface
+               ? static_cast<QAccessibleTableCellInterface*>(this)
+               : nullptr;
+  }
 
   bool isValid() const override { return view_ && line_ < view_->lineCount(); }
   QObject* object() const override { return nullptr; }
@@ -38,12 +48,23 @@ class ListingLine : public QAccessibleInterface {
     state.focusable = true;
     state.multiSelectable = true;
     state.extSelectable = true;
-    state.selected = view_->selection().contains(static_cast<std::size_t>(line_));
+    state.selected = isSelected();
     state.focused = view_->hasFocus() && view_->focusLine() == line_;
     const int first = view_->firstVisibleLine();
     state.invisible = line_ < first || line_ >= first + view_->visibleLineCount();
     return state;
   }
+
+  bool isSelected() const override {
+    return view_ && view_->selection().contains(static_cast<std::size_t>(line_));
+  }
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override { return 0; }
+  int rowIndex() const override { return line_; }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override { return parent(); }
 
   int line() const noexcept { return line_; }
 
@@ -68,18 +89,26 @@ ListingView* ListingAccessible::view() const { return static_cast<ListingView*>(
 
 int ListingAccessible::childCount() const { return view()->visibleLineCount(); }
 
-QAccessibleInterface* ListingAccessible::child(int index) const {
-  if (index < 0 || index >= childCount()) return nullptr;
-  const int line = view()->firstVisibleLine() + index;
-  if (const auto kept = lines_.find(line); kept != lines_.end())
+void* ListingAccessible::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+  return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessibleInterface* ListingAccessible::line(int index) const {
+  if (const auto kept = lines_.find(index); kept != lines_.end())
     return QAccessible::accessibleInterface(kept->second);
   if (lines_.size() >= kKeptLines) {
     for (const auto& [old, id] : lines_) QAccessible::deleteAccessibleInterface(id);
     lines_.clear();
   }
-  auto* item = new ListingLine(view(), line);
-  lines_[line] = QAccessible::registerAccessibleInterface(item);
+  auto* item = new ListingLine(view(), index);
+  lines_[index] = QAccessible::registerAccessibleInterface(item);
   return item;
+}
+
+QAccessibleInterface* ListingAccessible::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return line(view()->firstVisibleLine() + index);
 }
 
 int ListingAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -93,6 +122,38 @@ QAccessibleInterface* ListingAccessible::childAt(int x, int y) const {
   const QPoint local = view()->viewport()->mapFromGlobal(QPoint(x, y));
   if (!view()->viewport()->rect().contains(local)) return nullptr;
   return child(local.y() / WindowDescription::kItemHeight);
+}
+
+int ListingAccessible::rowCount() const { return view()->lineCount(); }
+
+QAccessibleInterface* ListingAccessible::cellAt(int row, int column) const {
+  if (row < 0 || row >= rowCount() || column != 0) return nullptr;
+  return line(row);
+}
+
+int ListingAccessible::selectedRowCount() const {
+  return static_cast<int>(view()->selection().range().size());
+}
+
+QList<int> ListingAccessible::selectedRows() const {
+  const LineRange run = view()->selection().range();
+  const std::size_t told = std::min(run.size(), FormLogic::kCopyLimit);
+  QList<int> rows;
+  rows.reserve(static_cast<qsizetype>(told));
+  for (std::size_t i = 0; i < told; ++i) rows.push_back(static_cast<int>(run.first + i));
+  return rows;
+}
+
+bool ListingAccessible::isRowSelected(int row) const {
+  return row >= 0 && view()->selection().contains(static_cast<std::size_t>(row));
+}
+
+QList<QAccessibleInterface*> ListingAccessible::selectedCells() const {
+  QList<QAccessibleInterface*> cells;
+  const int first = view()->firstVisibleLine();
+  for (int index = first; index < first + childCount(); ++index)
+    if (isRowSelected(index)) cells.push_back(line(index));
+  return cells;
 }
 
 }  // namespace brontel::qt

@@ -300,10 +300,44 @@ class TForm1Test : public QObject {
     QVERIFY(first->state().selected);
     QCOMPARE(list->child(0), first);  // the same item while the line stays in view
 
+    // As a one-column table, which is how Qt's AT-SPI bridge carries a list's selection.
+    QAccessibleTableInterface* table = list->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), lines.size());
+    QCOMPARE(table->columnCount(), 1);
+    const int row = listing->lineRect(0).height();
+    QTest::mouseClick(listing->viewport(), Qt::LeftButton, Qt::ShiftModifier, {20, 2 * row + 3});
+    QCOMPARE(table->selectedRows(), (QList<int>{0, 1, 2}));
+    QCOMPARE(table->selectedRowCount(), 3);
+    QVERIFY(table->isRowSelected(2) && !table->isRowSelected(3));
+    QAccessibleInterface* cell = table->cellAt(2, 0);
+    QVERIFY(cell && cell->state().selected);
+    QCOMPARE(cell->tableCellInterface()->rowIndex(), 2);
+    QCOMPARE(table->cellAt(lines.size() - 1, 0)->text(QAccessible::Name), lines.last());
+    QVERIFY(!table->cellAt(lines.size(), 0) && !table->cellAt(0, 1));
+
     listing->verticalScrollBar()->setValue(listing->verticalScrollBar()->maximum());
     QCOMPARE(list->child(list->childCount() - 1)->text(QAccessible::Name), lines.last());
     QCOMPARE(list->indexOfChild(first), -1);  // scrolled out of view
     QVERIFY(first->state().invisible);
+  }
+
+  // All of a listing longer than the window copies at once: the count of selected rows is
+  // whole, and the rows told by number stop at the copy limit.
+  void aScreenReaderIsToldALongSelectionByItsCount() {
+    ScriptedForm form;
+    const auto rows = static_cast<qsizetype>(brontel::FormLogic::kCopyLimit);
+    writeAll(file("long.bmp"), QByteArray(rows * 16, 'x'));
+    form.convertAtStart(argumentsFor(file("long.bmp")));
+    auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
+    QVERIFY(listing->lineCount() > rows);
+    listing->selectAll();
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(listing)->tableInterface();
+    QCOMPARE(table->selectedRowCount(), listing->lineCount());
+    const QList<int> told = table->selectedRows();
+    QCOMPARE(told.size(), rows);
+    QCOMPARE(told.back(), rows - 1);
   }
 
   // What a screen reader hears: the labels name their controls, the help button says Help and

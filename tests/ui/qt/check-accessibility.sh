@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the Qt window under Xvfb with the accessibility bus and walks what a screen reader
 # hears through AT-SPI: every control named in the window description has the role and name
-# it should speak, the listing reads its lines in view and the progress bar tells its value.
+# it should speak, the listing reads its lines in view and tells its selected run, and the
+# progress bar tells its value.
 #   check-accessibility.sh BRONTEL
 set -euo pipefail
 brontel=$1
@@ -77,6 +78,27 @@ value = bar.queryValue()
 if value.currentValue != value.maximumValue or value.maximumValue <= 0:
     print(f"the progress bar tells {value.currentValue} of {value.maximumValue}", file=sys.stderr)
     failed = True
+# The selected run, as Qt's bridge carries a list's selection: the listing as a one-column table
+# whose selected rows are the run that a click on line 1 and a Shift+click on line 3 select.
+listing = next(n for n in nodes(apps[0]) if n.getRoleName() == "list" and n.name == "Target-File")
+box = listing.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+table = listing.queryTable()
+line = table.getAccessibleAt(0, 0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height
+subprocess.run(f"xdotool mousemove {box.x + 40} {box.y + line + line // 2} click 1 "
+               f"mousemove {box.x + 40} {box.y + 3 * line + line // 2} keydown shift click 1 "
+               "keyup shift", shell=True, check=True)
+for _ in range(50):
+    if table.nSelectedRows == 3:
+        break
+    time.sleep(0.1)
+rows = list(table.getSelectedRows())
+if rows != [1, 2, 3] or table.nSelectedRows != 3 or table.nColumns != 1:
+    print(f"the listing tells {table.nSelectedRows} selected rows {rows} of "
+          f"{table.nRows} x {table.nColumns}", file=sys.stderr)
+    failed = True
+elif not table.getAccessibleAt(2, 0).getState().contains(pyatspi.STATE_SELECTED):
+    print("line 2 is selected but does not say so", file=sys.stderr)
+    failed = True
 # The help dialog, opened with F1 from the window, which takes the keyboard first.
 subprocess.run("xdotool search --name '^Brontel 1' windowfocus --sync key F1", shell=True,
                check=True)
@@ -99,5 +121,6 @@ for node in nodes(apps[0]):
 if failed:
     print("it hears: " + "; ".join(f"[{r}] '{n}'" for r, n in heard), file=sys.stderr)
     sys.exit(1)
-print("screen readers hear every control's role and name, in the window and in Help")
+print("screen readers hear every control's role and name, in the window and in Help, and the "
+      "listing's selected run")
 PY
