@@ -190,13 +190,18 @@ void ControlBuilder::followContrast() const {
   contrast.cbSize = sizeof contrast;
   const bool high = ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
                     (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+  // A visual style draws its captions in its own dark text, unreadable on a dark face that a
+  // scheme sets without the high-contrast flag.
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  const bool classic =
+      high || WindowDescription::darkFace(GetRValue(face), GetGValue(face), GetBValue(face));
   for (const Built& built : built_) {
     switch (built.control->kind) {
       case ControlKind::GroupBox:
       case ControlKind::Label:
       case ControlKind::RadioButton:
-        // An empty theme draws the classic way, in the colours of captionColours().
-        ::SetWindowTheme(built.handle, high ? L"" : nullptr, high ? L"" : nullptr);
+        // A theme of no class (" ") draws the classic way, in the colours of captionColours().
+        ::SetWindowTheme(built.handle, classic ? L" " : nullptr, classic ? L" " : nullptr);
         break;
       default:
         break;

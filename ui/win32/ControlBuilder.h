@@ -32,8 +32,9 @@ class ControlBuilder {
   // boxes, labels, radio buttons) in the system's button colours, which a high-contrast scheme
   // sets; 0 for any other control, which keeps its own.
   LRESULT captionColours(HDC dc, HWND control) const;
-  // Under a high-contrast scheme the captions are drawn without the visual style, whose own
-  // colours would ignore the scheme; otherwise with it. Asked again when the settings change.
+  // Under a high-contrast scheme, or any scheme of dark faces, the captions are drawn without the
+  // visual style, whose own colours would ignore the scheme; otherwise with it. Asked again when
+  // the settings change.
   void followContrast() const;
   // Focus rectangles and access keys as the system's keyboard-cue setting wants them at start.
   void followKeyboardCues() const;

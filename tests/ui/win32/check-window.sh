@@ -262,15 +262,12 @@ done
 stop
 $wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 
-# 6. A colour scheme of black faces and white button text, drawn without visual styles as under
-# Windows' high contrast: the group captions and labels are drawn in it. The prefix's own
-# colours and theme come back afterwards.
+# 6. A colour scheme of black faces and white button text, as Windows' high contrast sets it:
+# the group captions and labels are drawn in it, with the visual style off and on. The prefix's
+# own colours and theme come back afterwards.
 colours='HKCU\Control Panel\Colors' themes='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager'
 value() { $wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print }'; }
 face=$(value "$colours" ButtonFace) text=$(value "$colours" ButtonText) active=$(value "$themes" ThemeActive)
-$wine reg add "$colours" /v ButtonFace /t REG_SZ /d "0 0 0" /f >/dev/null 2>&1
-$wine reg add "$colours" /v ButtonText /t REG_SZ /d "255 255 255" /f >/dev/null 2>&1
-$wine reg add "$themes" /v ThemeActive /t REG_SZ /d 0 /f >/dev/null 2>&1
 restore() {  # key, name, value before ("" when there was none)
   if [ -n "$3" ]; then
     $wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f >/dev/null 2>&1
@@ -278,24 +275,33 @@ restore() {  # key, name, value before ("" when there was none)
     $wine reg delete "$1" /v "$2" /f >/dev/null 2>&1 || true
   fi
 }
-start
-eval "$(xdotool getwindowgeometry --shell "$main")"
-shot win32-window-dark.png
-import -window root -crop "70x14+$((X + 24))+$((Y + 10))" "$work/caption.png"
-light=$(convert "$work/caption.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
-# The help picture keeps its light ground there, so that its black word stays readable.
-import -window root -crop "55x18+$((X + 501))+$((Y + 33))" "$work/picture.png"
-ground=$(convert "$work/picture.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
-stop
+$wine reg add "$colours" /v ButtonFace /t REG_SZ /d "0 0 0" /f >/dev/null 2>&1
+$wine reg add "$colours" /v ButtonText /t REG_SZ /d "255 255 255" /f >/dev/null 2>&1
+for style in 0 1; do
+  $wine reg add "$themes" /v ThemeActive /t REG_SZ /d $style /f >/dev/null 2>&1
+  start
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  shot "win32-window-dark-style$style.png"
+  import -window root -crop "70x14+$((X + 24))+$((Y + 10))" "$work/caption.png"
+  light=$(convert "$work/caption.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
+  # The help picture keeps its light ground there, so that its black word stays readable.
+  import -window root -crop "55x18+$((X + 501))+$((Y + 33))" "$work/picture.png"
+  ground=$(convert "$work/picture.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
+  stop
+  if ! awk -v light="$light" 'BEGIN { exit !(light > 0.02) }'; then
+    echo "under black faces, visual style $style, the group caption is not drawn (light share $light)" >&2
+    restore "$colours" ButtonFace "$face"; restore "$colours" ButtonText "$text"
+    restore "$themes" ThemeActive "$active"
+    exit 1
+  fi
+  if ! awk -v ground="$ground" 'BEGIN { exit !(ground > 0.5) }'; then
+    echo "under black faces, visual style $style, the help picture's word is black on black" >&2
+    restore "$colours" ButtonFace "$face"; restore "$colours" ButtonText "$text"
+    restore "$themes" ThemeActive "$active"
+    exit 1
+  fi
+done
 restore "$colours" ButtonFace "$face"
 restore "$colours" ButtonText "$text"
 restore "$themes" ThemeActive "$active"
-if ! awk -v light="$light" 'BEGIN { exit !(light > 0.02) }'; then
-  echo "under black faces the group caption is not drawn (light share $light)" >&2
-  exit 1
-fi
-if ! awk -v ground="$ground" 'BEGIN { exit !(ground > 0.5) }'; then
-  echo "under black faces the help picture's word is black on black (light share $ground)" >&2
-  exit 1
-fi
-echo "window: under a scheme of black faces the captions are drawn in its colours, and Help is readable"
+echo "window: under a scheme of black faces the captions are drawn in its colours, with the visual style off and on, and Help is readable"
