@@ -2,8 +2,8 @@
 # Drives the real brontel.exe under wine and Xvfb as a person would: converts a file and saves
 # the C text, lists what a screen reader finds, copies the listing, turns the C text back into
 # the file, opens Help and closes it with Esc; then the same by keyboard alone; then starts it at
-# 144 and 192 DPI and checks that it fits the screen, and under black faces that its captions
-# are drawn.
+# 144 and 192 DPI and checks that it fits the screen, and under black faces, with the visual
+# style off and on, that its captions are drawn.
 #   check-window.sh BUILD_DIR [SHOTS_DIR]     (BUILD_DIR of the mingw preset)
 set -euo pipefail
 build=$(realpath "$1")
