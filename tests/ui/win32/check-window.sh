@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real brontel.exe under wine and Xvfb as a person would: converts a file and saves
 # the C text, lists what a screen reader finds, copies the listing, turns the C text back into
-# the file, opens Help and closes it with Esc; then the same by keyboard alone; then starts it at
-# 144 and 192 DPI and checks that it fits the screen, and under black faces, with the visual
-# style off and on, that its captions are drawn.
+# the file, opens Help and closes it with Esc; then the same by keyboard alone; then, at 96, 144
+# and 192 DPI, that the lists show whole rows and Tab into the preview keeps its first bytes (the
+# in-process window tests) and that the window fits the screen; and under black faces, with the
+# visual style off and on, that its captions are drawn.
 #   check-window.sh BUILD_DIR [SHOTS_DIR]     (BUILD_DIR of the mingw preset)
 set -euo pipefail
 build=$(realpath "$1")
@@ -245,9 +246,17 @@ waitfile "$work/keys.c"
 cmp "$work/keys.c" "$work/cli.c"
 echo "window: Tab, Space and Esc alone convert and save"
 
-# 5. At 150 % and 200 % the window still lies wholly on a 1280 x 1024 screen.
+# 5. At 100 %, 150 % and 200 % the lists show whole rows and Tab into the preview keeps its
+# first bytes in view (the window's own controls tell, in the test's process); at 150 % and
+# 200 % the window still lies wholly on a 1280 x 1024 screen.
+in_window() {  # the in-process window tests at the DPI set now
+  $wine "$build/tests/ui/win32_window_tests.exe" --gtest_brief=1 | tr -d '\r' | grep -v '^Running main' ||
+    { echo "the window tests fail at $1 dpi" >&2; exit 1; }
+  echo "window: at $1 dpi the lists show whole rows and Tab into the preview keeps its first bytes"
+}
+stop
+in_window 96
 for dpi in 144 192; do
-  stop
   $wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
   start
   eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -258,8 +267,9 @@ for dpi in 144 192; do
   fi
   [ "$WIDTH" -ge $((580 * dpi / 96 - 2)) ] || { echo "at $dpi dpi the window is not scaled" >&2; exit 1; }
   echo "window: at $dpi dpi it is ${WIDTH}x$HEIGHT at $X,$Y, on the screen"
+  stop
+  in_window $dpi
 done
-stop
 $wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 
 # 6. A colour scheme of black faces and white button text, as Windows' high contrast sets it:
