@@ -108,6 +108,7 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance) {
   fonts_ = std::make_unique<WindowFonts>(dpi_);
   window_ = ::CreateWindowExW(kExStyle, kClass, WideText::from(design.title).c_str(), kStyle, 0, 0,
                               0, 0, nullptr, nullptr, instance, this);
+  if (!window_) return;  // no desktop to open on: handle() says so, and nothing else is built
   controls_ = std::make_unique<ControlBuilder>(design, window_, instance_, *fonts_, dpi_);
   buildControls();
   placeAsDesigned();

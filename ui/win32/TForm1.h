@@ -31,6 +31,7 @@ class TForm1 : private FormView {
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
+  // Null where the system made no window, as without a desktop; then nothing else is built.
   HWND handle() const noexcept { return window_; }
   int dpi() const noexcept { return dpi_; }
   const WindowFonts& fonts() const noexcept { return *fonts_; }

@@ -21,6 +21,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   brontel::win32::TForm1 window(instance);
+  // No desktop to open on (a service, a session without one): end at once instead of waiting
+  // for messages that never come.
+  if (!window.handle()) {
+    if (SUCCEEDED(com)) ::CoUninitialize();
+    return 1;
+  }
   brontel::win32::TOKBottomDlg help(instance, window.handle(), window.fonts(), window.dpi());
   window.setHelpDialog(&help);
   ::ShowWindow(window.handle(), show);

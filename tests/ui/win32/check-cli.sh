@@ -39,6 +39,15 @@ missing=$(win "$work/missing.bmp")
 check "a missing input gives the system's own reason" \
   test "$(cli to-c "$missing" 2>&1 >/dev/null | tr -d '\r' || true)" = \
   "brontel-cli: cannot open '$missing': File not found."
+# The window without a desktop to open on ends at once with status 1 instead of waiting for
+# messages that never come.
+window_status() {
+  set +e
+  DISPLAY='' timeout 30 /usr/lib/wine/wine64 "$(dirname "$exe")/../brontel.exe"
+  echo $?
+  set -e
+}
+check "the window without a desktop ends with 1" test "$(window_status)" -eq 1
 
 # incbin on COFF: a MinGW program reads the asset's bytes back from its table. The assembler
 # runs on Linux here, so the table names the asset relative to its include path.
