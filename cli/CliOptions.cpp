@@ -335,6 +335,13 @@ constexpr Rule kRules[] = {
 
 constexpr std::size_t kHelpColumn = 19;
 
+// "-o FILE", "--header": the shortest name, and the value's, as a synopsis writes an option.
+std::string useOf(const Option& option) {
+  std::string text(option.shortName.empty() ? option.longName : option.shortName);
+  if (!option.valueName.empty()) text.append(" ").append(option.valueName);
+  return text;
+}
+
 }  // namespace
 
 std::string arrayNameOf(const std::string& file, bool header, std::string_view nameOption) {
@@ -416,13 +423,15 @@ std::string optionHelp() {
 
 std::string synopsis(CliVerb verb, std::string_view operands) {
   std::string text(operands);
-  for (const Option& option : kOptions) {
-    if ((option.verbs & verb) == 0) continue;
-    text.append(" [").append(option.shortName.empty() ? option.longName : option.shortName);
-    if (!option.valueName.empty()) text.append(" ").append(option.valueName);
-    text += ']';
-  }
+  for (const Option& option : kOptions)
+    if ((option.verbs & verb) != 0) text.append(" [").append(useOf(option)).append("]");
   return text;
+}
+
+std::string optionUse(std::string_view longName) {
+  for (const Option& option : kOptions)
+    if (option.longName == longName) return useOf(option);
+  return std::string(longName);
 }
 
 std::string bashCompletion() {

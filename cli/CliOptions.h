@@ -47,6 +47,8 @@ std::string arrayNameOf(const std::string& file, bool header,
 std::string optionHelp();
 // The usage line of a command whose options are few enough to list: "INPUT [-o FILE]".
 std::string synopsis(CliVerb verb, std::string_view operands = "INPUT");
+// How the option named `longName` is written with its value in a synopsis: "-o FILE".
+std::string optionUse(std::string_view longName);
 // A bash completion script for brontel-cli.
 std::string bashCompletion();
 
