@@ -7,15 +7,14 @@
 namespace brontel {
 
 // brontel-cli: the engine's two directions for scripts and build systems.
-class CliApp {
- public:
-  enum Status { kOk = 0, kFileError = 1, kUsageError = 2 };
+namespace CliApp {
+enum Status { kOk = 0, kFileError = 1, kUsageError = 2 };
 
-  // Runs one command; messages and help go to `out` and `err`, the converted data to the file
-  // named by -o or to standard output.
-  static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs one command; messages and help go to `out` and `err`, the converted data to the file
+// named by -o or to standard output.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-  static std::string usage();
-};
+std::string usage();
+}  // namespace CliApp
 
 }  // namespace brontel

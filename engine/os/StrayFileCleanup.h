@@ -9,11 +9,10 @@ namespace brontel {
 // the signal then ends it with its usual status. Signals that the program handles or ignores
 // itself are left alone. On Windows this does nothing: there a
 // temporary file is deleted by the system when its last handle closes.
-class StrayFileCleanup {
- public:
-  // Registers `path` for removal; returns a slot for forget(), or -1 when memory ran out.
-  static int watch(const std::string& path) noexcept;
-  static void forget(int slot) noexcept;
-};
+namespace StrayFileCleanup {
+// Registers `path` for removal; returns a slot for forget(), or -1 when memory ran out.
+int watch(const std::string& path) noexcept;
+void forget(int slot) noexcept;
+}  // namespace StrayFileCleanup
 
 }  // namespace brontel

@@ -6,9 +6,8 @@ namespace brontel::qt {
 
 // The program's icon: the design's 32 x 32 picture, with the other sizes of the same artwork
 // for the desktop's task bar, switcher and launcher.
-class AppIcon {
- public:
-  static QIcon icon();
-};
+namespace AppIcon {
+QIcon icon();
+}  // namespace AppIcon
 
 }  // namespace brontel::qt

@@ -9,10 +9,9 @@ namespace brontel::win32 {
 
 // The help button's picture for a DPI, scaled pixel by pixel so that it stays sharp: its
 // background transparent on a light face, and its own light ground on a dark one.
-class HelpPicture {
- public:
-  // The caller owns the list and destroys it with ImageList_Destroy.
-  static HIMAGELIST load(HINSTANCE instance, int dpi);
-};
+namespace HelpPicture {
+// The caller owns the list and destroys it with ImageList_Destroy.
+HIMAGELIST load(HINSTANCE instance, int dpi);
+}  // namespace HelpPicture
 
 }  // namespace brontel::win32
