@@ -13,15 +13,19 @@
 namespace brontel {
 
 namespace detail {
-// "0xAB," for every byte, padded to eight characters so an entry is one store.
+// The list form's entry ("0xAB,") for every byte, padded to eight characters so an entry is
+// one store.
 inline constexpr auto kByteEntries = [] {
   constexpr const char* digits = HexDigits::kUpper;
   std::array<std::array<char, 8>, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    table[b] = {'0', 'x', digits[b >> 4], digits[b & 15], ',', 0, 0, 0};
+  for (std::size_t b = 0; b < 256; ++b) {
+    for (std::size_t f = 0; f < CTextLayout::kEntryChars; ++f) table[b][f] = CTextLayout::kEntry[f];
+    table[b][CTextLayout::kDigitsAt] = digits[b >> 4];
+    table[b][CTextLayout::kDigitsAt + 1] = digits[b & 15];
   }
   return table;
 }();
+static_assert(CTextLayout::kEntryChars <= 8, "an entry is one store of eight characters");
 }  // namespace detail
 
 // Lists bytes as rows of up to 16 entries "0xAB," with nothing between them. A listing that is
@@ -29,7 +33,7 @@ inline constexpr auto kByteEntries = [] {
 class ByteRowWriter {
  public:
   static constexpr int kEntriesPerRow = static_cast<int>(CTextLayout::kRowEntries);
-  static constexpr int kEntryChars = 5;
+  static constexpr int kEntryChars = static_cast<int>(CTextLayout::kEntryChars);
   static constexpr int kRowChars = kEntriesPerRow * kEntryChars;
 
   explicit ByteRowWriter(LineSink& listing) : listing_(listing), rows_(listing.rows()) {}

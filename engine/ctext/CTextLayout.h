@@ -49,8 +49,16 @@ inline constexpr std::string_view kMsvcStringError =
     ": MSVC takes no string of this size; convert with --table-form list\"";
 inline constexpr char kQuote = '"';
 inline constexpr std::string_view kStringTableEnd = "\";";
-inline constexpr std::string_view kEscape = "\\x";
-inline constexpr std::size_t kEscapeChars = 4;  // "\xAB"
+// One byte of the list form and one of the string form, as written: "_" where its two hex
+// digits go, from kDigitsAt. The list form's "x" is read in either case, as the byte-literal
+// rule reads it ("X" in kEntryRead); the string form's only as written, as C takes it.
+inline constexpr char kEntry[] = "0x__,";
+inline constexpr char kEntryRead[] = "0X__,";
+inline constexpr char kEscapeEntry[] = "\\x__";
+inline constexpr std::size_t kDigitsAt = 2;
+inline constexpr std::size_t kEntryChars = sizeof kEntry - 1;         // "0xAB,"
+inline constexpr std::size_t kEscapeChars = sizeof kEscapeEntry - 1;  // "\xAB"
+inline constexpr std::string_view kEscape{kEscapeEntry, kDigitsAt};   // "\x"
 
 // The asset's line in the incbin and embed forms, around the path as the compiler reads it.
 inline constexpr std::string_view kIncbinStart = "  \"  .incbin \\\"";

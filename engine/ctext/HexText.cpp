@@ -27,29 +27,35 @@ bool hasSsse3() {
 }  // namespace
 #endif
 
+namespace {
+
+// One byte as `pattern` writes it: its characters, the two digits where it has "__".
+template <std::size_t Size>
+char* putEntry(char* at, const char (&pattern)[Size], std::uint8_t byte) {
+  for (std::size_t f = 0; f + 1 < Size; ++f) {
+    if (f == CTextLayout::kDigitsAt) {
+      *at++ = HexDigits::kUpper[byte >> 4];
+    } else if (f == CTextLayout::kDigitsAt + 1) {
+      *at++ = HexDigits::kUpper[byte & 15];
+    } else {
+      *at++ = pattern[f];
+    }
+  }
+  return at;
+}
+
+}  // namespace
+
 void putRowsPlain(char* at, const std::uint8_t* bytes, std::size_t rows) {
   for (std::size_t row = 0; row < rows; ++row) {
-    for (std::size_t i = 0; i < kRowBytes; ++i) {
-      const std::uint8_t byte = *bytes++;
-      *at++ = '0';
-      *at++ = 'x';
-      *at++ = HexDigits::kUpper[byte >> 4];
-      *at++ = HexDigits::kUpper[byte & 15];
-      *at++ = ',';
-    }
+    for (std::size_t i = 0; i < kRowBytes; ++i) at = putEntry(at, CTextLayout::kEntry, *bytes++);
     *at++ = '\r';
     *at++ = '\n';
   }
 }
 
 void putEscapesPlain(char* at, const std::uint8_t* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t byte = bytes[i];
-    *at++ = '\\';
-    *at++ = 'x';
-    *at++ = HexDigits::kUpper[byte >> 4];
-    *at++ = HexDigits::kUpper[byte & 15];
-  }
+  for (std::size_t i = 0; i < count; ++i) at = putEntry(at, CTextLayout::kEscapeEntry, bytes[i]);
 }
 
 namespace {
@@ -78,11 +84,13 @@ bool takePlain(const char* text, const char (&pattern)[Width + 1], std::size_t d
 }  // namespace
 
 bool takeRowPlain(const char* text, std::uint8_t* out) {
-  return takePlain<5>(text, "0X__,", 2, out);
+  return takePlain<CTextLayout::kEntryChars>(text, CTextLayout::kEntryRead, CTextLayout::kDigitsAt,
+                                             out);
 }
 
 bool takeEscapesPlain(const char* text, std::uint8_t* out) {
-  return takePlain<4>(text, "\\x__", 2, out);
+  return takePlain<CTextLayout::kEscapeChars>(text, CTextLayout::kEscapeEntry,
+                                              CTextLayout::kDigitsAt, out);
 }
 
 bool takeRow(const char* text, std::uint8_t* out) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ctext/CTextLayout.h"
+
 namespace brontel {
 
 // Bytes as the hex text of the C forms, many at a time: the rows "0xAB,...," of 16 entries and
@@ -10,10 +12,11 @@ namespace brontel {
 // a step; the plain forms beside them say what the fast ones must write.
 namespace HexText {
 
-inline constexpr std::size_t kRowBytes = 16;
-inline constexpr std::size_t kRowChars = 80;      // 16 entries "0xAB,"
-inline constexpr std::size_t kRowLineChars = 82;  // and CR LF
-inline constexpr std::size_t kEscapeChars = 4;    // "\xAB"
+inline constexpr std::size_t kRowBytes = CTextLayout::kRowEntries;
+inline constexpr std::size_t kRowChars = kRowBytes * CTextLayout::kEntryChars;  // 80
+inline constexpr std::size_t kRowLineChars = kRowChars + 2;                     // and CR LF
+inline constexpr std::size_t kEscapeChars = CTextLayout::kEscapeChars;
+static_assert(kRowBytes == 16, "the fast forms take 16 bytes a step");
 
 // `rows` full rows of 16 bytes, each followed by CR LF: 82 characters a row at `at`.
 void putRows(char* at, const std::uint8_t* bytes, std::size_t rows);
@@ -81,7 +84,9 @@ template <typename TakeRow>
 std::size_t takeRowLinesWith(const char* text, std::size_t size, std::uint8_t* out,
                              std::size_t rows, std::size_t& consumed, TakeRow takeRow) {
   std::size_t at = 0, taken = 0;
-  while (taken < rows && size - at > kRowChars && text[at] == '0' && (text[at + 1] | 0x20) == 'x') {
+  // A row begins with the entry's "0x", its "x" in either case.
+  while (taken < rows && size - at > kRowChars && text[at] == CTextLayout::kEntry[0] &&
+         (text[at + 1] | 0x20) == CTextLayout::kEntry[1]) {
     std::size_t length = 0;
     if (text[at + kRowChars] == '\n') {
       length = kRowChars + 1;

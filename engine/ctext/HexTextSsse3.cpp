@@ -40,8 +40,11 @@ constexpr std::array<Shuffles, Chars / 16> makeShuffles(const char (&pattern)[Wi
   return table;
 }
 
-constexpr auto kRow = makeShuffles<5, 80>("0x__,", 2);
-constexpr auto kEscape = makeShuffles<4, 64>("\\x__", 2);
+using CTextLayout::kDigitsAt;
+using CTextLayout::kEntryChars;
+constexpr auto kRow = makeShuffles<kEntryChars, kRowChars>(CTextLayout::kEntry, kDigitsAt);
+constexpr auto kEscape =
+    makeShuffles<kEscapeChars, kRowBytes * kEscapeChars>(CTextLayout::kEscapeEntry, kDigitsAt);
 
 // The digit pairs of 16 bytes: "H L" of bytes 0 to 7, and of bytes 8 to 15.
 inline void pairs(const std::uint8_t* bytes, __m128i& low, __m128i& high) {
@@ -103,8 +106,10 @@ constexpr Reading<Chars> makeReading(const char (&pattern)[Width + 1], std::size
 
 // Each slot of `low` and `high` above names at most one text character: the shuffles of the
 // text's vectors are ORed together, since a slot that another vector fills is 0x80 there.
-constexpr auto kRowReading = makeReading<5, 80>("0X__,", 2);
-constexpr auto kEscapeReading = makeReading<4, 64>("\\x__", 2);
+constexpr auto kRowReading =
+    makeReading<kEntryChars, kRowChars>(CTextLayout::kEntryRead, kDigitsAt);
+constexpr auto kEscapeReading =
+    makeReading<kEscapeChars, kRowBytes * kEscapeChars>(CTextLayout::kEscapeEntry, kDigitsAt);
 
 inline __m128i load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 

@@ -43,8 +43,8 @@ bool decodeStringLine(std::string_view line, std::string& bytes, bool& last) {
     bytes.append(reinterpret_cast<const char*>(sixteen), sizeof sixteen);
   }
   for (; at < escapes.size(); at += kEscapeChars) {
-    const std::uint8_t high = HexDigits::valueOf(escapes[at + 2]);
-    const std::uint8_t low = HexDigits::valueOf(escapes[at + 3]);
+    const std::uint8_t high = HexDigits::valueOf(escapes[at + kDigitsAt]);
+    const std::uint8_t low = HexDigits::valueOf(escapes[at + kDigitsAt + 1]);
     if (escapes.substr(at, kEscape.size()) != kEscape || (high | low) > 15) {
       bytes.resize(before);
       return false;
