@@ -12,7 +12,8 @@
 namespace brontel {
 
 // Little-endian fields of a file held in memory, each checked against the file's length before
-// it is read: a field past the end is a FileError that names the file, the format and the offset.
+// it is read: a field past the end is a FileError that names the file, the format and the offset,
+// as damaged() words any damage a reader of the format finds.
 class ByteFields {
  public:
   ByteFields(std::string_view name, std::string_view format, std::span<const std::uint8_t> bytes)

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FileError.h"
-#include "Messages.h"
+#include "image/ByteFields.h"
 #include "text/HexDigits.h"
 
 namespace brontel {
@@ -38,21 +37,18 @@ bool hexBytes(std::span<const std::uint8_t> digits, std::vector<std::uint8_t>& b
   return true;
 }
 
-class RecordText {
- public:
-  RecordText(std::string_view name, std::string_view format) : name_(name), format_(format) {}
-  FileError damaged(std::size_t offset, std::string_view what) const {
-    return FileError::readFailed(name_, Messages::damagedImage(format_, offset, what));
-  }
-  void add(MemoryImage& image, std::size_t offset, std::uint64_t address,
-           std::span<const std::uint8_t> bytes) const {
-    if (!image.add(address, bytes)) throw damaged(offset, "a record overlaps an earlier one");
-  }
+// The bytes of the record at `offset` of `records` into `image`, where no earlier record lies.
+void addRecord(const ByteFields& records, MemoryImage& image, std::size_t offset,
+               std::uint64_t address, std::span<const std::uint8_t> bytes) {
+  if (!image.add(address, bytes)) throw records.damaged(offset, "a record overlaps an earlier one");
+}
 
- private:
-  std::string name_;
-  std::string_view format_;
-};
+// The record's bytes added up, as both checksums are made.
+std::uint8_t byteSum(std::span<const std::uint8_t> bytes) {
+  std::uint8_t sum = 0;
+  for (const std::uint8_t byte : bytes) sum = static_cast<std::uint8_t>(sum + byte);
+  return sum;
+}
 
 std::uint64_t bigEndian(std::span<const std::uint8_t> bytes) {
   std::uint64_t value = 0;
@@ -63,7 +59,7 @@ std::uint64_t bigEndian(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text) {
-  const RecordText records(name, "Intel HEX");
+  const ByteFields records(name, "Intel HEX", text);
   MemoryImage image;
   std::uint64_t base = 0;
   bool ended = false;
@@ -74,14 +70,12 @@ MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> te
     if (line[0] != ':' || !hexBytes(line.subspan(1), bytes) || bytes.size() < 5 ||
         bytes.size() != 5u + bytes[0])
       throw records.damaged(offset, "a line that is no Intel HEX record");
-    std::uint8_t sum = 0;
-    for (const std::uint8_t byte : bytes) sum = static_cast<std::uint8_t>(sum + byte);
-    if (sum != 0) throw records.damaged(offset, "a record whose checksum is wrong");
+    if (byteSum(bytes) != 0) throw records.damaged(offset, "a record whose checksum is wrong");
     const std::span<const std::uint8_t> data(bytes.data() + 4, bytes[0]);
     const std::uint64_t address = bytes[1] << 8 | bytes[2];
     switch (bytes[3]) {
       case 0x00:  // data
-        records.add(image, offset, base + address, data);
+        addRecord(records, image, offset, base + address, data);
         break;
       case 0x01:  // end of file
         ended = true;
@@ -105,7 +99,7 @@ MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> te
 }
 
 MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text) {
-  const RecordText records(name, "S-record");
+  const ByteFields records(name, "S-record", text);
   MemoryImage image;
   std::vector<std::uint8_t> bytes;
   forEachLine(text, [&](std::size_t offset, std::span<const std::uint8_t> line) {
@@ -113,9 +107,7 @@ MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> te
     if (line.size() < 4 || line[0] != 'S' || line[1] < '0' || line[1] > '9' ||
         !hexBytes(line.subspan(2), bytes) || bytes.empty() || bytes.size() != 1u + bytes[0])
       throw records.damaged(offset, "a line that is no S-record");
-    std::uint8_t sum = 0;
-    for (const std::uint8_t byte : bytes) sum = static_cast<std::uint8_t>(sum + byte);
-    if (sum != 0xFF) throw records.damaged(offset, "a record whose checksum is wrong");
+    if (byteSum(bytes) != 0xFF) throw records.damaged(offset, "a record whose checksum is wrong");
     const int type = line[1] - '0';
     // The address widths of S0 to S9; S4 is reserved.
     constexpr int kAddressBytes[] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
@@ -124,8 +116,8 @@ MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> te
       throw records.damaged(offset, "an S-record of an unknown type or too short");
     if (type >= 1 && type <= 3) {
       const std::span<const std::uint8_t> record(bytes);
-      records.add(image, offset, bigEndian(record.subspan(1, width)),
-                  record.subspan(1 + width, bytes.size() - 2 - width));
+      addRecord(records, image, offset, bigEndian(record.subspan(1, width)),
+                record.subspan(1 + width, bytes.size() - 2 - width));
     }
   });
   return image;
