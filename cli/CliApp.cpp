@@ -57,10 +57,19 @@ struct Job {
 
 namespace fs = std::filesystem;
 
+// How messages name an input: "-" is standard input.
+std::string inputName(const std::string& input) {
+  return input == kStandardInputArg ? std::string(Messages::kStandardInput) : input;
+}
+
+// The file an input is, through any links; standard input by the file it reads.
+std::optional<FileIdentity> identityOf(const std::string& input) {
+  return input == kStandardInputArg ? FileIdentity::ofStandardInput() : FileIdentity::ofPath(input);
+}
+
 // What the "Source-File" line shows and the kind comes from.
 std::string shownName(const CliCommand& command, const std::string& input) {
-  if (command.sourceName) return *command.sourceName;
-  return input == kStandardInputArg ? std::string(Messages::kStandardInput) : input;
+  return command.sourceName ? *command.sourceName : inputName(input);
 }
 
 // How an output name is compared with the others.
@@ -101,14 +110,9 @@ std::vector<std::string> symbolsOf(const Job& job) {
 // Each file is looked at once, so a batch of thousands is checked in linear time.
 void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inputs) {
   // Standard input counts by the file it is, as standard output does.
-  static const std::string standardInput(Messages::kStandardInput);
-  std::map<FileIdentity, const std::string*> inputFiles;
-  for (const std::string& input : inputs) {
-    const bool fromStandardInput = input == kStandardInputArg;
-    const auto identity =
-        fromStandardInput ? FileIdentity::ofStandardInput() : FileIdentity::ofPath(input);
-    if (identity) inputFiles.emplace(*identity, fromStandardInput ? &standardInput : &input);
-  }
+  std::map<FileIdentity, std::string> inputFiles;
+  for (const std::string& input : inputs)
+    if (const auto identity = identityOf(input)) inputFiles.emplace(*identity, inputName(input));
   std::map<std::string, const Job*> outputs;
   std::map<std::string, const Job*> symbols;
   for (const Job& job : jobs) {
@@ -117,7 +121,7 @@ void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inp
       const auto identity = FileIdentity::ofPath(*output);
       const auto input = identity ? inputFiles.find(*identity) : inputFiles.end();
       if (input != inputFiles.end())
-        throw UsageError(CliMessages::usage(Use::SameFile, {*output, *input->second}));
+        throw UsageError(CliMessages::usage(Use::SameFile, {*output, input->second}));
     }
     const auto [earlier, fresh] = outputs.emplace(outputKey(*job.output), &job);
     if (!fresh)
@@ -137,14 +141,9 @@ void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inp
 void checkStandardOutput(const std::vector<std::string>& inputs) {
   const auto out = FileIdentity::ofStandardOutput();
   if (!out) return;
-  for (const std::string& input : inputs) {
-    const bool standardInput = input == kStandardInputArg;
-    const auto in = standardInput ? FileIdentity::ofStandardInput() : FileIdentity::ofPath(input);
-    if (in == out)
-      throw UsageError(
-          CliMessages::usage(Use::StandardOutputIsInput,
-                             {standardInput ? std::string(Messages::kStandardInput) : input}));
-  }
+  for (const std::string& input : inputs)
+    if (identityOf(input) == out)
+      throw UsageError(CliMessages::usage(Use::StandardOutputIsInput, {inputName(input)}));
 }
 
 // One job writes its file, or standard output: neither may be one of the inputs.
