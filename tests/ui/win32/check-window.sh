@@ -285,6 +285,11 @@ restore() {  # key, name, value before ("" when there was none)
     $wine reg delete "$1" /v "$2" /f >/dev/null 2>&1 || true
   fi
 }
+restore_scheme() {
+  restore "$colours" ButtonFace "$face"
+  restore "$colours" ButtonText "$text"
+  restore "$themes" ThemeActive "$active"
+}
 $wine reg add "$colours" /v ButtonFace /t REG_SZ /d "0 0 0" /f >/dev/null 2>&1
 $wine reg add "$colours" /v ButtonText /t REG_SZ /d "255 255 255" /f >/dev/null 2>&1
 for style in 0 1; do
@@ -300,18 +305,14 @@ for style in 0 1; do
   stop
   if ! awk -v light="$light" 'BEGIN { exit !(light > 0.02) }'; then
     echo "under black faces, visual style $style, the group caption is not drawn (light share $light)" >&2
-    restore "$colours" ButtonFace "$face"; restore "$colours" ButtonText "$text"
-    restore "$themes" ThemeActive "$active"
+    restore_scheme
     exit 1
   fi
   if ! awk -v ground="$ground" 'BEGIN { exit !(ground > 0.5) }'; then
     echo "under black faces, visual style $style, the help picture's word is black on black" >&2
-    restore "$colours" ButtonFace "$face"; restore "$colours" ButtonText "$text"
-    restore "$themes" ThemeActive "$active"
+    restore_scheme
     exit 1
   fi
 done
-restore "$colours" ButtonFace "$face"
-restore "$colours" ButtonText "$text"
-restore "$themes" ThemeActive "$active"
+restore_scheme
 echo "window: under a scheme of black faces the captions are drawn in its colours, with the visual style off and on, and Help is readable"
