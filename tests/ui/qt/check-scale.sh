@@ -9,17 +9,19 @@ shots=${2:-}
 source "$(dirname "$0")/../../support/free-display.sh"
 start_xvfb 1280x1024
 app=
-trap 'kill $app $XVFB_PID 2>/dev/null || true' EXIT
+errors=$(mktemp)
+trap 'kill $app $XVFB_PID 2>/dev/null || true; rm -f "$errors"' EXIT
 # Starts the window at scale $1; sets app and id, the window's X id.
 start_at() {
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$1 "$brontel" >/dev/null 2>&1 &
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$1 "$brontel" >/dev/null 2>"$errors" &
   app=$!
   id=
   for _ in $(seq 100); do
     id=$(xdotool search --onlyvisible --name '^Brontel 1\.3 ' 2>/dev/null | head -n 1) && [ -n "$id" ] && break
     sleep 0.1
   done
-  [ -n "$id" ] || { echo "no window at scale $1" >&2; exit 1; }
+  # What the window said as it ended, so that a failure shows why.
+  [ -n "$id" ] || { echo "no window at scale $1" >&2; cat "$errors" >&2; exit 1; }
   sleep 1
 }
 for scale in 1.5 2; do
@@ -40,7 +42,7 @@ done
 # Under a window manager the frame counts: title bar and border lie on the screen too.
 openbox >/dev/null 2>&1 &
 wm=$!
-trap 'kill $app $wm $XVFB_PID 2>/dev/null || true' EXIT
+trap 'kill $app $wm $XVFB_PID 2>/dev/null || true; rm -f "$errors"' EXIT
 sleep 1
 for scale in 2 3; do
   start_at "$scale"
