@@ -14,15 +14,21 @@
 #include "CheckCommand.h"
 #include "CliMessages.h"
 #include "CliOptions.h"
+#include "CommandFailure.h"
+#include "CommitFiles.h"
+#include "Depfile.h"
+#include "BundleCommand.h"
 #include "Contact.h"
 #include "ConversionPass.h"
 #include "FileError.h"
 #include "Messages.h"
+#include "OutputChecks.h"
 #include "SaveResults.h"
 #include "UsageError.h"
 #include "ctext/ByteRowSink.h"
 #include "ctext/CArrayWriter.h"
 #include "ctext/CTextWriter.h"
+#include "ctext/Crc32Source.h"
 #include "ctext/TableForm.h"
 #include "os/FileIdentity.h"
 #include "os/InputFile.h"
@@ -53,6 +59,7 @@ struct Job {
   std::optional<std::string> output;  // none: standard output
   std::optional<std::string> header;
   std::string assetPath;  // what an incbin or embed table names
+  std::optional<std::string> binarySymbols;  // the path that objcopy's symbols are named after
 };
 
 namespace fs = std::filesystem;
@@ -85,23 +92,18 @@ bool sameFile(const std::string& a, const std::string& b) {
   return identity && identity == FileIdentity::ofPath(b);
 }
 
-// An existing output that is no regular file, or is standard output through a link.
-bool isNoRegularFile(const std::string& path) {
-  std::error_code error;
-  const auto status = fs::status(PathRules::toFilesystem(path), error);
-  if (!fs::exists(status)) return false;
-  return !fs::is_regular_file(status) ||
-         (fs::is_symlink(fs::symlink_status(PathRules::toFilesystem(path), error)) &&
-          OutputFile::isStandardOutput(path));
-}
-
 // The names a job's C text and header declare.
 std::vector<std::string> symbolsOf(const Job& job) {
   GeneratedNames names(job.arrayName);
   std::vector<std::string> symbols{std::move(names.descriptor), std::move(names.table)};
   if (job.header) {
-    symbols.push_back(std::move(names.size));
-    symbols.push_back(std::move(names.guard));
+    for (std::string* name : {&names.size, &names.crc, &names.span, &names.guard})
+      symbols.push_back(std::move(*name));
+  }
+  if (job.binarySymbols) {
+    BinarySymbols binary(*job.binarySymbols);
+    for (std::string* name : {&binary.start, &binary.end, &binary.size})
+      symbols.push_back(std::move(*name));
   }
   return symbols;
 }
@@ -155,22 +157,14 @@ void checkSingleJob(const Job& job, const std::vector<std::string>& inputs) {
   }
 }
 
-// A header named like a standard or library header would replace that one for every file of
-// the target. `fix` says how to choose another name.
-void checkHeaderName(const std::string& header, std::string_view fix) {
-  const std::string_view shadowed = CSyntax::shadowedHeader(PathRules::native().fileName(header));
-  if (!shadowed.empty())
-    throw UsageError(CliMessages::usage(Use::HeaderShadows, {header, shadowed, fix}));
-}
-
 // Every name a job writes must fit its folder before any file is written. A header needs a
 // folder beside a regular C file, and a name of its own.
 void checkNames(const Job& job, std::string_view fix) {
   if (job.output) ReplacingFile::checkName(*job.output);
   if (!job.header) return;
   ReplacingFile::checkName(*job.header);
-  checkHeaderName(*job.header, fix);
-  if (isNoRegularFile(*job.output) || PathRules::native().namesDevice(*job.output))
+  OutputChecks::checkHeaderName(*job.header, fix);
+  if (OutputChecks::isNoRegularFile(*job.output) || PathRules::native().namesDevice(*job.output))
     throw UsageError(CliMessages::usage(Use::HeaderNeedsRegularFile, {*job.output}));
   if (sameOutput(*job.header, *job.output) || sameFile(*job.header, *job.output))
     throw UsageError(CliMessages::usage(Use::HeaderOverCFile, {*job.header}));
@@ -209,7 +203,7 @@ void printArrayName(const CliCommand& command, std::ostream& out) {
   }
   // brontel_add_asset writes NAME.c, and the header beside it.
   if (command.header) {
-    checkHeaderName(headerBeside(name + ".c"), command.forCMake
+    OutputChecks::checkHeaderName(headerBeside(name + ".c"), command.forCMake
                                                    ? "give brontel_add_asset another NAME"
                                                    : "give another --name");
   }
@@ -225,7 +219,9 @@ std::vector<Job> plan(const CliCommand& command) {
             command.arrayName.value_or(std::string(kDefaultArrayName)),
             command.output,
             {},
-            assetPathOf(command, command.inputs.front())};
+            assetPathOf(command, command.inputs.front()),
+            {}};
+    if (command.binarySymbols) job.binarySymbols = job.input;
     if (command.header) job.header = headerBeside(*command.output);
     checkNames(job, "choose another output name with -o");
     checkSingleJob(job, command.inputs);
@@ -249,7 +245,8 @@ std::vector<Job> plan(const CliCommand& command) {
     const std::string stem = rules.stem(shown);
     const std::string name =
         command.arrayName.value_or(CliOptions::arrayNameOf(shown, command.header));
-    Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input)};
+    Job job{input, shown, name, folder + stem + ".c", {}, assetPathOf(command, input), {}};
+    if (command.binarySymbols) job.binarySymbols = input;
     // The device would take the C text and report success.
     if (rules.namesDevice(*job.output))
       throw UsageError(CliMessages::usage(Use::OutputIsDevice, {input, *job.output}));
@@ -259,6 +256,27 @@ std::vector<Job> plan(const CliCommand& command) {
   }
   checkJobs(jobs, command.inputs);
   return jobs;
+}
+
+// What a depfile names: the files the jobs write, and the files they read.
+struct DepfilePaths {
+  std::vector<std::string> targets, inputs;
+};
+
+DepfilePaths depfilePaths(const std::vector<Job>& jobs) {
+  DepfilePaths paths;
+  for (const Job& job : jobs) {
+    for (const auto& output : {job.output, job.header})
+      if (output) paths.targets.push_back(*output);
+    if (job.input != kStandardInputArg) paths.inputs.push_back(job.input);
+  }
+  return paths;
+}
+
+// Every file a depfile names must be nameable in it, and it must replace none of them.
+void checkDepfile(const std::string& depfile, const std::vector<Job>& jobs) {
+  const DepfilePaths paths = depfilePaths(jobs);
+  Depfile::check(depfile, paths.targets, paths.inputs);
 }
 
 InputFile openInput(const std::string& input) {
@@ -285,13 +303,15 @@ struct Converted {
 // Streams the C text as it is made, so memory stays the same for any input size. Without -o it
 // goes to standard output at once; otherwise the files wait for their commit.
 Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
-  InputFile source = openInput(job.input);  // first: a missing input creates no output
+  InputFile input = openInput(job.input);  // first: a missing input creates no output
+  Crc32Source source(input, job.header.has_value());  // the header's check value, read once
   const std::string& shown = job.shown;
   NoLines preview;
   ProgressValue progress;
   CArrayStyle style = command.style;
   style.assetPath = job.assetPath;
   style.externTable = job.header.has_value();  // a header is for C++ too
+  style.binarySymbols = job.binarySymbols;
   CArrayWriter writer(style);
   auto convertInto = [&](ByteSink& sink) {
     CTextWriter listing(sink);
@@ -317,7 +337,7 @@ Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
     const PathRules rules = PathRules::native();
     CTextWriter lines(*files.header);
     writeCHeader(rules.sourceExtension(shown), rules.displayName(shown), job.arrayName,
-                 writer.byteCount(), lines, style);
+                 {writer.byteCount(), source.crc32()}, lines, style);
     lines.flush();
     files.header->finish();
   }
@@ -326,37 +346,30 @@ Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
   return files;
 }
 
-// A commit that failed after others had replaced their files.
-class PartlyCommitted : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Converts every job first and replaces the files only once all have converted.
+// Converts every job first and replaces the files only once all have converted; the depfile,
+// written last, names every input and output.
 void toCAll(const CliCommand& command, const std::vector<Job>& jobs, std::ostream& err) {
   std::vector<Converted> converted;
   converted.reserve(jobs.size());
   for (const Job& job : jobs) converted.push_back(toC(command, job, err));
-  std::string committed;
+  std::vector<std::pair<ReplacingFile*, std::string>> files;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    try {
-      for (const auto& [file, path] : {std::pair{converted[i].target.get(), jobs[i].output},
-                                       std::pair{converted[i].header.get(), jobs[i].header}}) {
-        if (!file) continue;
-        file->commit();
-        committed += (committed.empty() ? "'" : ", '") + *path + "'";
-      }
-    } catch (const FileFailure& failure) {
-      if (committed.empty()) throw;
-      throw PartlyCommitted(FileError(failure).message(Messages::Language::English) + "\n" +
-                            CliMessages::usage(Use::AlreadyReplaced, {committed}));
-    }
+    for (const auto& [file, path] : {std::pair{converted[i].target.get(), jobs[i].output},
+                                     std::pair{converted[i].header.get(), jobs[i].header}})
+      if (file) files.emplace_back(file, *path);
   }
+  std::unique_ptr<ReplacingFile> depfile;
+  if (command.depfile) {
+    const DepfilePaths paths = depfilePaths(jobs);
+    depfile = Depfile::write(*command.depfile, paths.targets, paths.inputs);
+    files.emplace_back(depfile.get(), *command.depfile);
+  }
+  commitFiles(files);
 }
 
 void toBin(const CliCommand& command, std::ostream& err) {
   const std::string& input = command.inputs.front();
-  checkSingleJob(Job{input, {}, {}, command.output, {}, {}}, command.inputs);
+  checkSingleJob(Job{input, {}, {}, command.output, {}, {}, {}}, command.inputs);
   InputFile source = openInput(input);
   NoLines preview, listing;
   ProgressValue progress;
@@ -443,6 +456,11 @@ std::string CliApp::usage() {
                                CliOptions::synopsis(kCheck, "IMAGE [ASSET...]"),
                                "\n  or:  ",
                                program,
+                               " bundle DIR ",
+                               CliOptions::optionUse("--output"),
+                               " [OPTIONS]",
+                               "\n  or:  ",
+                               program,
                                " ",
                                alone,
                                "\n\n",
@@ -466,7 +484,9 @@ struct CommandRun {
 constexpr CommandRun kCommandRuns[] = {
     {kToC,
      [](const CliCommand& command, std::ostream&, std::ostream& err) {
-       toCAll(command, plan(command), err);
+       const std::vector<Job> jobs = plan(command);
+       if (command.depfile) checkDepfile(*command.depfile, jobs);
+       toCAll(command, jobs, err);
        return int{CliApp::kOk};
      }},
     {kToBin,
@@ -482,6 +502,11 @@ constexpr CommandRun kCommandRuns[] = {
     {kCheck,
      [](const CliCommand& command, std::ostream& out, std::ostream&) {
        return int{runCheck(command, out) ? CliApp::kOk : CliApp::kFileError};
+     }},
+    {kBundle,
+     [](const CliCommand& command, std::ostream&, std::ostream& err) {
+       runBundle(command, err);
+       return int{CliApp::kOk};
      }},
 };
 
@@ -519,7 +544,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
   } catch (const FileFailure& failure) {
     err << kProgram << ": " << FileError(failure).message(Messages::Language::English) << '\n';
     return kFileError;
-  } catch (const PartlyCommitted& error) {
+  } catch (const CommandFailure& error) {
     err << kProgram << ": " << error.what() << '\n';
     return kFileError;
   } catch (const std::bad_alloc&) {

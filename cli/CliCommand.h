@@ -10,7 +10,7 @@
 namespace brontel {
 
 // The commands of brontel-cli, as bits, so that an option can name the ones that take it.
-enum CliVerb : unsigned { kToC = 1, kToBin = 2, kName = 4, kCheck = 8 };
+enum CliVerb : unsigned { kToC = 1, kToBin = 2, kName = 4, kCheck = 8, kBundle = 16 };
 
 // One command line, parsed and checked option by option.
 struct CliCommand {
@@ -23,6 +23,10 @@ struct CliCommand {
   std::optional<std::string> assetPath;
   std::optional<std::string> elf;     // check: the linked ELF of a HEX, S-record or raw image
   std::optional<std::uint64_t> base;  // check: where a raw image starts
+  std::optional<std::string> depfile;        // to-c, bundle: Make's rule of what was read
+  std::optional<std::string> assetPathBase;  // bundle: where incbin and embed find DIR
+  std::optional<std::string> bundle;         // check: the folder of a bundle's assets
+  bool binarySymbols = false;                // to-c, bundle: objcopy's _binary_X_ symbols
   bool header = false;
   bool forCMake = false;  // name: errors speak of brontel_add_asset's NAME
   CArrayStyle style;

@@ -127,6 +127,31 @@ std::string CliMessages::noLoadableSection() {
   return "no section of it is loaded, so a raw image has no start: give --base";
 }
 
+std::string CliMessages::bundleEmpty(std::string_view folder) {
+  return joinText({"'", Messages::shown(folder),
+                   "' holds no file to bundle (names that begin with \".\" are left out)"});
+}
+
+std::string CliMessages::bundleEmptyList(std::string_view file) {
+  return joinText({"'", Messages::shown(file),
+                   "' is empty, and the list form has no valid C for an empty table; use "
+                   "--table-form string, incbin or embed, or leave the file out"});
+}
+
+std::string CliMessages::bundleNameUnusable(std::string_view file, std::string_view name) {
+  return joinText({"'", Messages::shown(file), "' gives no usable array name ('", name,
+                   "'); rename the file or give the bundle another --name"});
+}
+
+std::string CliMessages::bundleClash(std::string_view earlier, std::string_view file,
+                                     std::string_view name) {
+  if (earlier.empty())
+    return joinText({"'", Messages::shown(file), "' would declare ", name,
+                     ", which the bundle's index declares itself; rename the file"});
+  return joinText({"'", Messages::shown(earlier), "' and '", Messages::shown(file),
+                   "' would both declare ", name, "; rename one of the files"});
+}
+
 std::string CliMessages::unexpected(std::string_view what) {
   return joinText({"unexpected failure: ", Messages::shown(what)});
 }
@@ -202,9 +227,18 @@ constexpr std::string_view kUsage[] = {
     "'%1' is %2 image: give the linked ELF file with --elf, for the tables' addresses",
     "--base is for raw images, whose bytes carry no address: '%1' is %2 image",
     "'%1' at that --base would run past the last address; give the address it starts at",
+    "bundle needs -o FILE.c: it writes FILE.c and FILE.h beside it",
+    "--asset-path-base needs --table-form incbin or embed",
+    "--depfile needs -o FILE or -d DIR: it names the files written",
+    "--binary-symbols needs INPUT as a path, which names the symbols, not standard input",
+    "--depfile cannot name '%1' in Make's syntax, which has no escape for a line break",
+    "'%1' lies inside '%2', which bundle reads: the next run would bundle it too; write it "
+    "outside the folder",
+    "the C file includes its header '%1' by name, which must not hold quotes, backslashes, "
+    "control characters or trigraphs; choose another -o",
 };
 static_assert(std::size(kUsage) ==
-              static_cast<std::size_t>(CliMessages::Usage::ImagePastLastAddress) + 1);
+              static_cast<std::size_t>(CliMessages::Usage::BundleHeaderName) + 1);
 
 }  // namespace
 
@@ -239,6 +273,13 @@ std::string_view CliMessages::commandsHelp() {
            table of each ASSET (NAME_Table, NAME as name prints it) with the file, byte for
            byte, at the table's load address; one line per asset says ok or what is wrong.
            Without ASSET, list the tables with their sections, addresses and sizes.
+           With --bundle DIR, check every asset of that bundle, or the ASSETs named by
+           their paths in it.
+  bundle   Convert every file under DIR (subfolders too; names that begin with "." left
+           out) into one C file FILE.c, each as to-c converts it, named NAME_ and its path,
+           and write FILE.h: every declaration, the CRC-32 of each asset, and an index
+           NAME_Index of NAME_COUNT entries (path, data, size, crc32), sorted by path, with
+           NAME_find(path) to look an asset up.
 
 INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
 a file, a pipe or a device.

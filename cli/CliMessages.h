@@ -62,6 +62,13 @@ enum class Usage {
   ImageNeedsElf,
   BaseIsForRawImages,
   ImagePastLastAddress,
+  BundleNeedsOutput,
+  AssetPathBaseNeedsForm,
+  DepfileNeedsOutput,
+  BinarySymbolsNeedPath,
+  DepfileCannotName,
+  OutputInBundle,
+  BundleHeaderName,
 };
 std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
 // The parts of --help around the usage lines and the options; KINDS stands for the kinds.
@@ -79,6 +86,13 @@ std::string checkLine(std::string_view asset, std::string_view image, std::strin
 std::string tableListing(const std::vector<LinkedTable>& tables);
 std::string notElf();
 std::string noLoadableSection();
+
+// bundle's refusals, each naming the files it is about.
+std::string bundleEmpty(std::string_view folder);
+std::string bundleEmptyList(std::string_view file);
+std::string bundleNameUnusable(std::string_view file, std::string_view name);
+// `earlier` empty: the name is the index's own.
+std::string bundleClash(std::string_view earlier, std::string_view file, std::string_view name);
 
 // Any failure that has no words of its own.
 std::string unexpected(std::string_view what);

@@ -148,7 +148,28 @@ void takeAssetPath(CliCommand& command, const std::string& value, std::string_vi
   command.assetPath = value;
 }
 
+void takeAssetPathBase(CliCommand& command, const std::string& value, std::string_view given) {
+  needValue(value, given, Use::NeedsAssetPath);
+  command.assetPathBase = value;
+}
+
+void takeDepfile(CliCommand& command, const std::string& value, std::string_view given) {
+  needValue(value, given, Use::NeedsFileName);
+  command.depfile = value;
+}
+
+void takeBundle(CliCommand& command, const std::string& value, std::string_view given) {
+  needValue(value, given, Use::NeedsFolder);
+  command.bundle = value;
+}
+
+void takeBinarySymbols(CliCommand& command, const std::string&, std::string_view) {
+  command.binarySymbols = true;
+}
+
 constexpr unsigned kConverting = kToC | kToBin;
+// The options of the C text, which to-c and bundle share.
+constexpr unsigned kWritingC = kToC | kBundle;
 
 std::string alignmentWords() { return "1 2 4 8 16 32 64 128 256 512 1024 4096"; }
 
@@ -176,11 +197,11 @@ std::string tableFormLines() {
 constexpr Option kOptions[] = {
     {.longName = "--output",
      .shortName = "-o",
-     .verbs = kConverting,
+     .verbs = kConverting | kBundle,
      .valueName = "FILE",
      .help = "write FILE instead of standard output; FILE is replaced only once the\n"
              "whole result is written and on the disk, so a failure leaves an existing\n"
-             "FILE unchanged",
+             "FILE unchanged; bundle: FILE.c, with FILE.h beside it",
      .take = takeOutput,
      .completion = Completion::File},
     {.longName = "--dir",
@@ -193,10 +214,11 @@ constexpr Option kOptions[] = {
      .take = takeDirectory,
      .completion = Completion::Folder},
     {.longName = "--name",
-     .verbs = kToC | kName | kCheck,
+     .verbs = kToC | kName | kCheck | kBundle,
      .valueName = "NAME",
      .help = "to-c, name and check: the array name (default DEFAULT_NAME); a C identifier\n"
-             "that is no keyword",
+             "that is no keyword; bundle and check --bundle: the bundle's name, before\n"
+             "every array name and of its index (default: FILE's stem, or DIR's name)",
      .take = takeName},
     {.longName = "--source-name",
      .verbs = kToC,
@@ -211,22 +233,23 @@ constexpr Option kOptions[] = {
              "declares NAME_Table, NAME and the byte count NAME_SIZE",
      .take = takeHeader},
     {.longName = "--section",
-     .verbs = kToC,
+     .verbs = kWritingC,
      .valueName = "NAME",
-     .help = "to-c: place the table in the linker section NAME, such as .ExtFlash (ELF,\n"
-             "COFF), or SEGMENT,SECTION on Mach-O, such as __DATA,__assets",
+     .help = "to-c and bundle: place the table in the linker section NAME, such as\n"
+             ".ExtFlash (ELF, COFF), or SEGMENT,SECTION on Mach-O, such as __DATA,__assets",
      .take = takeSection},
     {.longName = "--align",
-     .verbs = kToC,
+     .verbs = kWritingC,
      .valueName = "N",
-     .help = "to-c: align the table to N bytes, a power of two (DMA often needs 4 or 32)",
+     .help = "to-c and bundle: align the table to N bytes, a power of two (DMA often\n"
+             "needs 4 or 32)",
      .take = takeAlignment,
      .completion = Completion::Words,
      .words = alignmentWords},
     {.longName = "--table-form",
-     .verbs = kToC,
+     .verbs = kWritingC,
      .valueName = "FORM",
-     .help = "to-c: how the table is defined, for compile time; FORM is one of",
+     .help = "to-c and bundle: how the table is defined, for compile time; FORM is one of",
      .take = takeTableForm,
      .completion = Completion::Words,
      .words = tableFormNameWords,
@@ -238,10 +261,30 @@ constexpr Option kOptions[] = {
              "(default: INPUT's absolute, canonical path)",
      .take = takeAssetPath,
      .completion = Completion::File},
+    {.longName = "--asset-path-base",
+     .verbs = kBundle,
+     .valueName = "PATH",
+     .help = "bundle: with incbin or embed, the path the compiler finds DIR at, before\n"
+             "each file's relative path (default: each file's absolute, canonical path)",
+     .take = takeAssetPathBase,
+     .completion = Completion::Folder},
+    {.longName = "--binary-symbols",
+     .verbs = kWritingC,
+     .help = "to-c and bundle: also define _binary_X_start, _binary_X_end and\n"
+             "_binary_X_size as objcopy -I binary does, X being INPUT's path as typed\n"
+             "(in a bundle DIR/PATH) with every character outside A-Z, a-z, 0-9 as _",
+     .take = takeBinarySymbols},
+    {.longName = "--depfile",
+     .verbs = kWritingC,
+     .valueName = "FILE",
+     .help = "to-c and bundle: also write FILE, a Make rule whose targets are the files\n"
+             "written and whose prerequisites are every file read and folder walked",
+     .take = takeDepfile,
+     .completion = Completion::File},
     {.longName = "--include-prefix",
-     .verbs = kToC,
+     .verbs = kWritingC,
      .valueName = "PREFIX",
-     .help = "to-c: what stands before the library header in the include line\n"
+     .help = "to-c and bundle: what stands before the library header in the include line\n"
              "(default ..\\, so \"../\" suits GCC on Linux, and \"\" an include path)",
      .take = takeIncludePrefix},
     {.longName = "--elf",
@@ -258,6 +301,13 @@ constexpr Option kOptions[] = {
              "(default: the lowest load address of ELF's sections, as objcopy -O binary\n"
              "counts)",
      .take = takeBase},
+    {.longName = "--bundle",
+     .verbs = kCheck,
+     .valueName = "DIR",
+     .help = "check: every asset of the bundle of DIR, or the ASSETs named by their paths\n"
+             "in it (as its index names them)",
+     .take = takeBundle,
+     .completion = Completion::Folder},
     {.longName = "--cmake",
      .verbs = kName,
      .help = "name: word the errors for brontel_add_asset's NAME",
@@ -267,7 +317,7 @@ constexpr Option kOptions[] = {
 };
 
 constexpr Command kCommands[] = {
-    {"to-c", kToC}, {"to-bin", kToBin}, {"name", kName}, {"check", kCheck}};
+    {"to-c", kToC}, {"to-bin", kToBin}, {"name", kName}, {"check", kCheck}, {"bundle", kBundle}};
 
 // The option that `arg` names, as "--long", "--long=VALUE" or "-s"; null for none.
 const Option* optionOf(std::string_view arg) {
@@ -295,11 +345,26 @@ std::string plainly(const CliCommand&) {
 bool several(const CliCommand& command) { return command.inputs.size() > 1; }
 
 constexpr Rule kRules[] = {
-    {kToC | kToBin | kName | kCheck, [](const CliCommand& c) { return c.inputs.empty(); },
-     plainly<Use::MissingInput>},
-    {kCheck, [](const CliCommand& c) { return c.arrayName && c.inputs.size() > 2; },
+    {kToC | kToBin | kName | kCheck | kBundle,
+     [](const CliCommand& c) { return c.inputs.empty(); }, plainly<Use::MissingInput>},
+    {kBundle, several,
+     [](const CliCommand& c) {
+       return CliMessages::usage(Use::UnexpectedArgument, {c.inputs[1]});
+     }},
+    {kBundle, [](const CliCommand& c) { return !c.output; }, plainly<Use::BundleNeedsOutput>},
+    {kBundle, [](const CliCommand& c) { return c.assetPathBase && !readsAssetFile(c.style.form); },
+     plainly<Use::AssetPathBaseNeedsForm>},
+    {kToC, [](const CliCommand& c) { return c.depfile && !c.output && !c.directory; },
+     plainly<Use::DepfileNeedsOutput>},
+    {kToC,
+     [](const CliCommand& c) {
+       return c.binarySymbols && std::find(c.inputs.begin(), c.inputs.end(), kStandardStream) !=
+                                     c.inputs.end();
+     },
+     plainly<Use::BinarySymbolsNeedPath>},
+    {kCheck, [](const CliCommand& c) { return !c.bundle && c.arrayName && c.inputs.size() > 2; },
      plainly<Use::NameWithSeveralAssets>},
-    {kCheck, [](const CliCommand& c) { return c.arrayName && c.inputs.size() < 2; },
+    {kCheck, [](const CliCommand& c) { return !c.bundle && c.arrayName && c.inputs.size() < 2; },
      plainly<Use::NameNeedsAsset>},
     {kName, [](const CliCommand& c) { return c.inputs.front() == kStandardStream; },
      plainly<Use::NameNeedsFile>},
@@ -313,9 +378,10 @@ constexpr Rule kRules[] = {
      }},
     {kToC, [](const CliCommand& c) { return c.header && !c.output && !c.directory; },
      plainly<Use::HeaderNeedsOutput>},
-    {kToC | kName | kCheck,
+    {kToC | kName | kCheck | kBundle,
      [](const CliCommand& c) {
-       return c.arrayName && !CSyntax::isArrayName(*c.arrayName, c.header);
+       return c.arrayName &&
+              !CSyntax::isArrayName(*c.arrayName, c.header || c.verb == kBundle || c.bundle);
      },
      [](const CliCommand& c) {
        // As the user gave the name: --name, or brontel_add_asset's NAME.

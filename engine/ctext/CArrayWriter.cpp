@@ -1,11 +1,14 @@
 #include "ctext/CArrayWriter.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "Contact.h"
 #include "ctext/AssetDigest.h"
 #include "ctext/ByteRowWriter.h"
+#include "ctext/Crc32.h"
 #include "ctext/HexText.h"
 #include "ctext/StringRowSink.h"
 #include "rules/CSyntax.h"
@@ -17,6 +20,16 @@ namespace brontel {
 namespace {
 
 using namespace CTextLayout;
+
+void appendExternC(LineSink& listing, std::initializer_list<std::string_view> declarations) {
+  listing.append("#ifdef __cplusplus");
+  listing.append("extern \"C\" {");
+  listing.append("#endif");
+  for (const std::string_view declaration : declarations) listing.append(declaration);
+  listing.append("#ifdef __cplusplus");
+  listing.append("}");
+  listing.append("#endif");
+}
 
 void appendAuthorBlock(LineSink& listing) {
   listing.append(kSeparator);
@@ -68,14 +81,8 @@ void appendTableDeclaration(std::string_view table, std::string_view descriptor,
     listing.append(declaration);
     return;
   }
-  listing.append("#ifdef __cplusplus");
-  listing.append("extern \"C\" {");
-  listing.append("#endif");
-  listing.append(declaration);
-  listing.append(joinText({kExtern, texts.typeName, " ", descriptor, kDeclarationEnd}));
-  listing.append("#ifdef __cplusplus");
-  listing.append("}");
-  listing.append("#endif");
+  appendExternC(listing,
+                {declaration, joinText({kExtern, texts.typeName, " ", descriptor, kDeclarationEnd})});
 }
 
 // The "\xAB" escapes of up to kStringLineBytes bytes a line. The last line is held back until
@@ -265,6 +272,40 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_vi
   listing.append("#endif");
 }
 
+// objcopy's three symbols, set by the assembler from the table: the start, one past the last asset
+// byte (before the string form's NUL), and the count as an absolute symbol.
+void appendBinarySymbolsAsm(std::string_view tableSymbol, const BinarySymbols& symbols,
+                            std::uint64_t size, LineSink& listing) {
+  const std::string count = std::to_string(size);
+  listing.append("__asm__(");
+  for (const auto& [symbol, value] :
+       {std::pair<std::string_view, std::string>{symbols.start, std::string(tableSymbol)},
+        {symbols.end, joinText({tableSymbol, " + ", count})},
+        {symbols.size, count}}) {
+    listing.append(joinText({"  \"  .globl ", symbol, "\\n\""}));
+    listing.append(joinText({"  \"  .set ", symbol, ", ", value, "\\n\""}));
+  }
+  listing.append("  );");
+}
+
+void appendBinarySymbols(std::string_view table, std::string_view path, std::uint64_t size,
+                         LineSink& listing) {
+  const BinarySymbols symbols(path);
+  listing.append("#if defined(__GNUC__) || defined(__clang__)");
+  // Mach-O and i686 Windows put "_" before every C name.
+  listing.append(
+      "#if defined(__APPLE__) || (defined(_WIN32) && (defined(__i386__) || defined(_M_IX86)))");
+  appendBinarySymbolsAsm(joinText({"_", table}), symbols, size, listing);
+  listing.append("#else");
+  appendBinarySymbolsAsm(table, symbols, size, listing);
+  listing.append("#endif");
+  listing.append("#else");
+  listing.append(joinText({kErrorStart, table,
+                           ": --binary-symbols needs GCC, Clang or Arm Compiler 6, whose assembler "
+                           "defines the symbols; link objcopy's object instead\""}));
+  listing.append("#endif");
+}
+
 }  // namespace
 
 std::string headerBeside(std::string_view cFile) {
@@ -318,6 +359,7 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
       break;
     }
   }
+  if (style.binarySymbols) appendBinarySymbols(table, *style.binarySymbols, size, listing);
 
   listing.append("");
   listing.append("");
@@ -332,10 +374,48 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   return size;
 }
 
-void writeCHeader(std::string_view extension, std::string_view displayName,
-                  std::string_view arrayName, std::uint64_t byteCount, LineSink& header,
-                  const CArrayStyle& style) {
+void writeAuthorBlock(LineSink& listing) { appendAuthorBlock(listing); }
+
+void writeExternC(LineSink& listing, std::initializer_list<std::string_view> declarations) {
+  appendExternC(listing, declarations);
+}
+
+void writeAssetDeclarations(std::string_view extension, std::string_view displayName,
+                            std::string_view arrayName, const AssetFacts& facts,
+                            LineSink& header, const CArrayStyle& style) {
   const FileKindTexts& texts = textsOf(fileKindOf(extension));
+  const GeneratedNames names(arrayName);
+  appendIncludeBlock(header, texts, style);
+  appendFileDataBlock(header, displayName);
+  header.append(joinText(
+      {"#define ", names.size, " ", std::to_string(facts.byteCount), "  // Anzahl der Bytes"}));
+  appendExternC(header, {tableDeclaration(names.table),
+                         joinText({kExtern, texts.typeName, " ", arrayName, kDeclarationEnd})});
+  header.append(joinText(
+      {"#define ", names.crc, " ", Crc32::literal(facts.crc32), "  // CRC-32 der Bytes (zlib)"}));
+}
+
+void writeSpans(std::span<const std::string> arrayNames, LineSink& header) {
+  // MSVC keeps __cplusplus at 199711L unless /Zc:__cplusplus; _MSVC_LANG tells its standard.
+  header.append(
+      "#if defined(__cplusplus) && (__cplusplus >= 202002L || "
+      "(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L))");
+  // A freestanding C++ library may have no <span>.
+  header.append("#if __has_include(<span>)");
+  header.append("#include <cstdint>");
+  header.append("#include <span>");
+  for (const std::string& arrayName : arrayNames) {
+    const GeneratedNames names(arrayName);
+    header.append(joinText({"inline constexpr std::span<const std::uint8_t, ", names.size, "> ",
+                            names.span, "{", names.table, ", ", names.size, "};"}));
+  }
+  header.append("#endif");
+  header.append("#endif");
+}
+
+void writeCHeader(std::string_view extension, std::string_view displayName,
+                  std::string_view arrayName, const AssetFacts& facts, LineSink& header,
+                  const CArrayStyle& style) {
   const GeneratedNames names(arrayName);
   const std::string& guard = names.guard;
   appendAuthorBlock(header);
@@ -345,18 +425,9 @@ void writeCHeader(std::string_view extension, std::string_view displayName,
   header.append("#include <stdint.h>");
   header.append("");
   header.append("");
-  appendIncludeBlock(header, texts, style);
-  appendFileDataBlock(header, displayName);
-  header.append(
-      joinText({"#define ", names.size, " ", std::to_string(byteCount), "  // Anzahl der Bytes"}));
-  header.append("#ifdef __cplusplus");
-  header.append("extern \"C\" {");
-  header.append("#endif");
-  header.append(tableDeclaration(names.table));
-  header.append(joinText({kExtern, texts.typeName, " ", arrayName, kDeclarationEnd}));
-  header.append("#ifdef __cplusplus");
-  header.append("}");
-  header.append("#endif");
+  writeAssetDeclarations(extension, displayName, arrayName, facts, header, style);
+  const std::string name(arrayName);
+  writeSpans(std::span<const std::string>(&name, 1), header);
   header.append("");
   header.append(joinText({"#endif  // ", guard}));
 }

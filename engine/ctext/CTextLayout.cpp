@@ -43,6 +43,29 @@ GeneratedNames::GeneratedNames(std::string_view arrayName)
     : descriptor(arrayName),
       table(joinText({arrayName, CTextLayout::kTableSuffix})),
       size(joinText({arrayName, "_SIZE"})),
+      crc(joinText({arrayName, "_CRC32"})),
+      span(joinText({arrayName, "_Span"})),
       guard(joinText({"BRONTEL_", arrayName, "_H"})) {}
+
+namespace {
+
+std::string objcopyStem(std::string_view path) {
+  std::string stem(path);
+  for (char& c : stem) {
+    const bool alphanumeric =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!alphanumeric) c = '_';
+  }
+  return stem;
+}
+
+}  // namespace
+
+BinarySymbols::BinarySymbols(std::string_view path) {
+  const std::string stem = joinText({"_binary_", objcopyStem(path)});
+  start = stem + "_start";
+  end = stem + "_end";
+  size = stem + "_size";
+}
 
 }  // namespace brontel

@@ -81,11 +81,18 @@ std::string_view tableOfDeclaration(std::string_view line);
 }  // namespace CTextLayout
 
 // The names the C text and its header declare for one array name, made here alone: the
-// descriptor NAME, the table NAME_Table, and with a header the count NAME_SIZE and the include
-// guard BRONTEL_NAME_H.
+// descriptor NAME, the table NAME_Table, and with a header the count NAME_SIZE, the check value
+// NAME_CRC32, C++'s NAME_Span and the include guard BRONTEL_NAME_H.
 struct GeneratedNames {
   explicit GeneratedNames(std::string_view arrayName);
-  std::string descriptor, table, size, guard;
+  std::string descriptor, table, size, crc, span, guard;
+};
+
+// The symbols that objcopy -I binary defines for a file: _binary_X_start, _binary_X_end and
+// _binary_X_size, where X is the path as typed with every byte outside A-Z, a-z and 0-9 as "_".
+struct BinarySymbols {
+  explicit BinarySymbols(std::string_view path);
+  std::string start, end, size;
 };
 
 }  // namespace brontel

@@ -326,6 +326,31 @@ std::string_view CSyntax::shadowedHeader(std::string_view fileName) {
   return {};
 }
 
+namespace {
+
+void appendOctal(std::string& literal, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  literal += static_cast<char>('0' + (byte >> 6));
+  literal += static_cast<char>('0' + ((byte >> 3) & 7));
+  literal += static_cast<char>('0' + (byte & 7));
+}
+
+}  // namespace
+
+std::string CSyntax::cString(std::string_view text) {
+  std::string literal = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\' && c != '?') {
+      literal += c;
+    } else {
+      literal += '\\';
+      appendOctal(literal, c);
+    }
+  }
+  return literal + '"';
+}
+
 std::string CSyntax::assemblerString(std::string_view text) {
   // Octal escapes mean the same to GNU as and LLVM's assembler; a C string literal then needs
   // the backslash twice. Escaping "?" also keeps trigraphs out.
@@ -335,11 +360,8 @@ std::string CSyntax::assemblerString(std::string_view text) {
       literal += c;
       continue;
     }
-    const auto byte = static_cast<unsigned char>(c);
     literal += "\\\\";
-    literal += static_cast<char>('0' + (byte >> 6));
-    literal += static_cast<char>('0' + ((byte >> 3) & 7));
-    literal += static_cast<char>('0' + (byte & 7));
+    appendOctal(literal, c);
   }
   return literal;
 }

@@ -58,6 +58,10 @@ std::string_view shadowedHeader(std::string_view fileName);
 // The text of a C string literal whose value, given to the assembler as a quoted string, is
 // `text`: every byte but letters, digits and / . _ - + : ~ as an octal escape.
 std::string assemblerString(std::string_view text);
+// The text of a C string literal whose value is `text`, any byte: printable ASCII as it is, and
+// quotes, backslashes, "?" (trigraphs), control characters and bytes above 127 as three-digit
+// octal escapes, which never take the next character into them.
+std::string cString(std::string_view text);
 }  // namespace CSyntax
 
 }  // namespace brontel

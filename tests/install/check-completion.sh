@@ -46,6 +46,8 @@ expect "incbin" brontel-cli to-c x --table-form inc
 expect "--cmake" brontel-cli name x --c
 expect "name" brontel-cli na
 expect "check" brontel-cli ch
+expect "bundle" brontel-cli bu
+expect "--binary-symbols" brontel-cli bundle x --bi
 expect "--base" brontel-cli check x --ba
 expect "assets/logo.bmp assets/logo.c" brontel-cli check x --elf assets/
 
@@ -58,7 +60,7 @@ done < <(sed -n 's/^ *\(Usage:\|or:\) *brontel-cli \([a-z-]*\).*/\2/p' <<<"$help
 while read -r option; do
   [ "$option" = --version ] && continue
   found=no
-  for command in to-c to-bin name check; do
+  for command in to-c to-bin name check bundle; do
     grep -qw -- "$option" <<<"$(offers brontel-cli "$command" x "--")" && found=yes
   done
   [ $found = yes ] || { echo "completion lacks the option $option"; exit 1; }
