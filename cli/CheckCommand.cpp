@@ -1,6 +1,9 @@
 #include "CheckCommand.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -8,17 +11,23 @@
 #include "CliOptions.h"
 #include "FileError.h"
 #include "UsageError.h"
+#include "ctext/BundleText.h"
 #include "ctext/CTextLayout.h"
+#include "ctext/Crc32.h"
 #include "image/AssetCheck.h"
 #include "image/ElfImage.h"
 #include "image/HexImages.h"
+#include "os/AssetFolder.h"
 #include "os/InputFile.h"
+#include "rules/CSyntax.h"
+#include "rules/PathRules.h"
 
 namespace brontel {
 
 namespace {
 
 using Use = CliMessages::Usage;
+namespace fs = std::filesystem;
 
 // A whole file in memory: an image is read once and then looked up by address.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
@@ -41,6 +50,92 @@ std::string kindWithArticle(ImageKind kind) {
 }
 
 void printLine(std::ostream& out, const std::string& line) { out << line << '\n'; }
+
+// The asset's bytes of a table: as many as its descriptor counts, which the string form's NUL
+// follows; the whole table where the image does not hold the descriptor.
+std::span<const std::uint8_t> assetBytesOf(const AssetCheck& check, const LinkedTable& table) {
+  const std::string_view suffix = CTextLayout::kTableSuffix;
+  const LinkedTable descriptor =
+      check.find(std::string_view(table.table).substr(0, table.table.size() - suffix.size()));
+  // { const uint8_t *table; uint32_t size; }: the count after a 32- or 64-bit pointer.
+  const std::size_t countAt = descriptor.size == 8 ? 4 : descriptor.size == 16 ? 8 : 0;
+  if (descriptor.where != LinkedTable::Where::InImage || countAt == 0 ||
+      descriptor.bytes.size() < countAt + 4)
+    return table.bytes;
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    count |= static_cast<std::uint32_t>(descriptor.bytes[countAt + i]) << (8 * i);
+  return table.bytes.first(std::min<std::size_t>(count, table.bytes.size()));
+}
+
+// The CRC-32 of each table's asset bytes, where the image holds them.
+std::vector<std::optional<std::uint32_t>> crcsOf(const AssetCheck& check,
+                                                 const std::vector<LinkedTable>& tables) {
+  std::vector<std::optional<std::uint32_t>> crcs;
+  for (const LinkedTable& table : tables) {
+    if (table.where != LinkedTable::Where::InImage) {
+      crcs.emplace_back();
+      continue;
+    }
+    Crc32 crc;
+    crc.add(assetBytesOf(check, table));
+    crcs.emplace_back(crc.value());
+  }
+  return crcs;
+}
+
+// One asset's line; whether it holds.
+bool checkAsset(const AssetCheck& check, const std::string& asset, const std::string& arrayName,
+                const std::string& imagePath, const std::string& elfPath, std::ostream& out) {
+  const LinkedTable table = check.find(GeneratedNames(arrayName).table);
+  std::optional<AssetComparison> comparison;
+  if (table.where == LinkedTable::Where::InImage) {
+    InputFile file(asset, InputFile::Accept::Anything);
+    comparison = compareWithAsset(table.bytes, file);
+  }
+  printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
+                                        comparison ? &*comparison : nullptr));
+  return comparison && comparison->holds();
+}
+
+// A bundle's name where none is given: its folder's name made an identifier, as
+// brontel_add_asset_bundle names it.
+std::string folderBundleName(const std::string& folder) {
+  fs::path path = fs::absolute(PathRules::toFilesystem(folder)).lexically_normal();
+  if (!path.has_filename()) path = path.parent_path();
+  return CSyntax::identifierFromStem(PathRules::fromFilesystem(path.filename()));
+}
+
+// The files of the bundle that the operands name, by their paths in it or under DIR; all
+// without operands.
+std::vector<FolderFile> chosenFiles(const AssetFolder& folder, const std::string& directory,
+                                    std::span<const std::string> operands) {
+  if (operands.empty()) return folder.files();
+  std::vector<FolderFile> chosen;
+  for (const std::string& operand : operands) {
+    const auto file = std::find_if(folder.files().begin(), folder.files().end(),
+                                   [&](const FolderFile& f) {
+                                     return f.path == operand || f.file == operand;
+                                   });
+    if (file == folder.files().end())
+      throw FileError::cannotOpen(operand, CliMessages::notInBundle(directory));
+    chosen.push_back(*file);
+  }
+  return chosen;
+}
+
+bool checkBundle(const CliCommand& command, const AssetCheck& check, const std::string& imagePath,
+                 const std::string& elfPath, std::ostream& out) {
+  const AssetFolder folder(*command.bundle);
+  const BundleNames names(command.arrayName.value_or(folderBundleName(*command.bundle)));
+  const std::span<const std::string> operands(command.inputs.begin() + 1, command.inputs.end());
+  bool allHold = true;
+  for (const FolderFile& file : chosenFiles(folder, *command.bundle, operands))
+    allHold = checkAsset(check, file.file, names.assetName(file.path), imagePath, elfPath, out) &&
+              allHold;
+  out.flush();
+  return allHold;
+}
 
 }  // namespace
 
@@ -77,8 +172,10 @@ bool runCheck(const CliCommand& command, std::ostream& out) {
   }
   const AssetCheck check(elf, flash ? &*flash : nullptr);
 
+  if (command.bundle) return checkBundle(command, check, imagePath, elfPath, out);
   if (command.inputs.size() == 1) {
-    out << CliMessages::tableListing(check.brontelTables());
+    const std::vector<LinkedTable> tables = check.brontelTables();
+    out << CliMessages::tableListing(tables, crcsOf(check, tables));
     out.flush();
     return true;
   }
@@ -86,15 +183,7 @@ bool runCheck(const CliCommand& command, std::ostream& out) {
   for (std::size_t i = 1; i < command.inputs.size(); ++i) {
     const std::string& asset = command.inputs[i];
     const std::string name = command.arrayName.value_or(CliOptions::arrayNameOf(asset, false));
-    const LinkedTable table = check.find(GeneratedNames(name).table);
-    std::optional<AssetComparison> comparison;
-    if (table.where == LinkedTable::Where::InImage) {
-      InputFile file(asset, InputFile::Accept::Anything);
-      comparison = compareWithAsset(table.bytes, file);
-    }
-    if (!comparison || !comparison->holds()) allHold = false;
-    printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
-                                          comparison ? &*comparison : nullptr));
+    allHold = checkAsset(check, asset, name, imagePath, elfPath, out) && allHold;
   }
   out.flush();
   return allHold;

@@ -80,16 +80,27 @@ std::string CliMessages::checkLine(std::string_view asset, std::string_view imag
   return found;
 }
 
-std::string CliMessages::tableListing(const std::vector<LinkedTable>& tables) {
+std::string CliMessages::notInBundle(std::string_view folder) {
+  return joinText({"no file of the bundle '", Messages::shown(folder),
+                   "' has this path; name an asset by its path in the folder"});
+}
+
+std::string CliMessages::tableListing(const std::vector<LinkedTable>& tables,
+                                      const std::vector<std::optional<std::uint32_t>>& crcs) {
   struct Row {
-    std::string table, section, where, bytes;
+    std::string table, section, where, bytes, crc;
   };
-  std::vector<Row> rows{{"TABLE", "SECTION", "LOAD ADDRESS", "BYTES"}};
+  std::vector<Row> rows{{"TABLE", "SECTION", "LOAD ADDRESS", "BYTES", "CRC-32 (ZLIB)"}};
+  std::size_t next = 0;
   std::vector<std::pair<std::string, std::pair<std::uint64_t, std::uint64_t>>> totals;
   for (const LinkedTable& table : tables) {
     const bool held = table.where != LinkedTable::Where::NoBytes;
+    const bool crcKnown = next < crcs.size() && crcs[next].has_value();
+    std::string crc = crcKnown ? address(crcs[next].value()) : "-";
+    ++next;
     rows.push_back({table.table, Messages::shown(table.section),
-                    held ? address(table.loadAddress) : "no bytes", std::to_string(table.size)});
+                    held ? address(table.loadAddress) : "no bytes", std::to_string(table.size),
+                    std::move(crc)});
     auto total = std::find_if(totals.begin(), totals.end(), [&](const auto& entry) {
       return entry.first == rows.back().section;
     });
@@ -97,11 +108,12 @@ std::string CliMessages::tableListing(const std::vector<LinkedTable>& tables) {
     total->second.first += 1;
     total->second.second += table.size;
   }
-  std::size_t widths[3] = {0, 0, 0};
+  std::size_t widths[4] = {0, 0, 0, 0};
   for (const Row& row : rows) {
     widths[0] = std::max(widths[0], row.table.size());
     widths[1] = std::max(widths[1], row.section.size());
     widths[2] = std::max(widths[2], row.where.size());
+    widths[3] = std::max(widths[3], row.bytes.size());
   }
   std::string text;
   for (const Row& row : rows) {
@@ -111,7 +123,9 @@ std::string CliMessages::tableListing(const std::vector<LinkedTable>& tables) {
     line.resize(widths[0] + widths[1] + 4, ' ');
     line += row.where;
     line.resize(widths[0] + widths[1] + widths[2] + 6, ' ');
-    text += line + row.bytes + "\n";
+    line += row.bytes;
+    line.resize(widths[0] + widths[1] + widths[2] + widths[3] + 8, ' ');
+    text += line + row.crc + "\n";
   }
   for (const auto& [section, count] : totals) {
     text += joinText({section, ": ", std::to_string(count.first),

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,12 @@ std::string tableLine(const LinkedTable& table);
 std::string checkLine(std::string_view asset, std::string_view image, std::string_view elf,
                       const LinkedTable& table, const AssetComparison* comparison);
 // check without assets: the tables in columns, then each section's total.
-std::string tableListing(const std::vector<LinkedTable>& tables);
+// check without assets: the tables in columns with the CRC-32 of each one's asset bytes where the
+// image holds them, then each section's total.
+std::string tableListing(const std::vector<LinkedTable>& tables,
+                         const std::vector<std::optional<std::uint32_t>>& crcs);
+// check --bundle: an ASSET that is no file of the bundle.
+std::string notInBundle(std::string_view folder);
 std::string notElf();
 std::string noLoadableSection();
 
