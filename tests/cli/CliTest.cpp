@@ -418,11 +418,33 @@ TEST(Cli, HeaderLetsOtherSourcesUseTheTable) {
   const std::string header = readFile(dir.file("logo.h"));
   EXPECT_NE(header.find("extern const uint8_t Logo_Table[];\r\n"), std::string::npos);
   EXPECT_NE(header.find("extern QK_Picture Logo;\r\n"), std::string::npos);
+  // zlib's CRC-32 of the bytes, after the declarations.
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<std::uint8_t>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1u) != 0 ? 0xEDB88320u : 0u);
+  }
+  char crcLine[64];
+  std::snprintf(crcLine, sizeof crcLine, "#endif\r\n#define Logo_CRC32 0x%08Xu  //", ~crc);
+  EXPECT_NE(header.find(crcLine), std::string::npos);
   const std::string build = "cd '" + dir.path().string() +
                             "' && cc -std=c99 -Wall -Wextra -Werror -o prog main.c logo.c && "
                             "./prog > prog.out";
   ASSERT_EQ(std::system(build.c_str()), 0);
   EXPECT_EQ(readFile(dir.file("prog.out")), bytes);
+  // C++20 sees a span of the table's asset bytes, of static extent.
+  BRONTEL_NEEDS("g++");
+  dir.write("span.cpp",
+            "#include <cstdio>\n#include \"logo.h\"\n"
+            "static_assert(Logo_Span.size() == Logo_SIZE);\n"
+            "static_assert(Logo_Span.data() == Logo_Table);\n"
+            "int main() { return std::fwrite(Logo_Span.data(), 1, Logo_Span.size(), stdout) == "
+            "Logo_SIZE ? 0 : 1; }\n");
+  const std::string cxx = "cd '" + dir.path().string() +
+                          "' && cc -c logo.c -o logo.o && g++ -std=c++20 -Wall -Wextra -pedantic "
+                          "-Werror -o span span.cpp logo.o && ./span > span.out";
+  ASSERT_EQ(std::system(cxx.c_str()), 0);
+  EXPECT_EQ(readFile(dir.file("span.out")), bytes);
 }
 
 TEST(Cli, OutputThroughLinksAndToStandardOutput) {
