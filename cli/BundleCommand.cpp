@@ -59,7 +59,8 @@ void checkOutside(const std::string& folder, const std::string& output) {
   std::error_code error;
   const fs::path root = fs::weakly_canonical(PathRules::toFilesystem(folder), error);
   const fs::path place = fs::weakly_canonical(PathRules::toFilesystem(output), error);
-  const auto [rootEnd, placeAt] = std::mismatch(root.begin(), root.end(), place.begin(), place.end());
+  const auto [rootEnd, placeAt] =
+      std::mismatch(root.begin(), root.end(), place.begin(), place.end());
   if (!error && rootEnd == root.end())
     throw UsageError(CliMessages::usage(Use::OutputInBundle, {output, folder}));
 }
@@ -75,8 +76,7 @@ void checkOutputs(const CliCommand& command, const BundlePlan& plan) {
     throw UsageError(CliMessages::usage(Use::HeaderOverCFile, {plan.header}));
   if (!CSyntax::fitsHeaderName(headerName) || headerName.find('\\') != std::string_view::npos)
     throw UsageError(CliMessages::usage(Use::BundleHeaderName, {headerName}));
-  for (const std::string* output : {&plan.output, &plan.header})
-    checkOutside(plan.folder, *output);
+  for (const std::string* output : {&plan.output, &plan.header}) checkOutside(plan.folder, *output);
   if (command.depfile) checkOutside(plan.folder, *command.depfile);
 }
 
@@ -108,7 +108,8 @@ std::string typedFolder(std::string folder) {
 void checkNames(const BundlePlan& plan, bool binarySymbols) {
   const BundleNames own(plan.name);
   std::map<std::string, const BundleAsset*> declared;
-  for (const std::string* name : {&own.index, &own.count, &own.find}) declared.emplace(*name, nullptr);
+  for (const std::string* name : {&own.index, &own.count, &own.find})
+    declared.emplace(*name, nullptr);
   for (const BundleAsset& asset : plan.assets) {
     GeneratedNames names(asset.entry.arrayName);
     std::vector<std::string> symbols{names.descriptor, names.table, names.size, names.crc,
@@ -151,13 +152,17 @@ BundlePlan planBundle(const CliCommand& command) {
   const PathRules shown("");  // the whole relative path, as the window shows a name
   for (const FolderFile& file : folder.files()) {
     BundleAsset asset{file, {}, assetPathOf(command, file), {}};
-    asset.entry = {file.path, names.assetName(file.path), shown.sourceExtension(file.path),
-                   shown.displayName(file.path), {}};
+    asset.entry = {file.path,
+                   names.assetName(file.path),
+                   shown.sourceExtension(file.path),
+                   shown.displayName(file.path),
+                   {}};
     if (command.binarySymbols) asset.binarySymbols = typedFolder(plan.folder) + "/" + file.path;
     plan.assets.push_back(std::move(asset));
   }
   checkNames(plan, command.binarySymbols);
-  if (command.depfile) Depfile::check(*command.depfile, {plan.output, plan.header}, readPaths(plan));
+  if (command.depfile)
+    Depfile::check(*command.depfile, {plan.output, plan.header}, readPaths(plan));
   return plan;
 }
 

@@ -113,10 +113,9 @@ std::vector<FolderFile> chosenFiles(const AssetFolder& folder, const std::string
   if (operands.empty()) return folder.files();
   std::vector<FolderFile> chosen;
   for (const std::string& operand : operands) {
-    const auto file = std::find_if(folder.files().begin(), folder.files().end(),
-                                   [&](const FolderFile& f) {
-                                     return f.path == operand || f.file == operand;
-                                   });
+    const auto file =
+        std::find_if(folder.files().begin(), folder.files().end(),
+                     [&](const FolderFile& f) { return f.path == operand || f.file == operand; });
     if (file == folder.files().end())
       throw FileError::cannotOpen(operand, CliMessages::notInBundle(directory));
     chosen.push_back(*file);

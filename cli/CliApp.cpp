@@ -11,15 +11,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "BundleCommand.h"
 #include "CheckCommand.h"
 #include "CliMessages.h"
 #include "CliOptions.h"
 #include "CommandFailure.h"
 #include "CommitFiles.h"
-#include "Depfile.h"
-#include "BundleCommand.h"
 #include "Contact.h"
 #include "ConversionPass.h"
+#include "Depfile.h"
 #include "FileError.h"
 #include "Messages.h"
 #include "OutputChecks.h"
@@ -58,7 +58,7 @@ struct Job {
   std::string arrayName;
   std::optional<std::string> output;  // none: standard output
   std::optional<std::string> header;
-  std::string assetPath;  // what an incbin or embed table names
+  std::string assetPath;                     // what an incbin or embed table names
   std::optional<std::string> binarySymbols;  // the path that objcopy's symbols are named after
 };
 
@@ -203,9 +203,9 @@ void printArrayName(const CliCommand& command, std::ostream& out) {
   }
   // brontel_add_asset writes NAME.c, and the header beside it.
   if (command.header) {
-    OutputChecks::checkHeaderName(headerBeside(name + ".c"), command.forCMake
-                                                   ? "give brontel_add_asset another NAME"
-                                                   : "give another --name");
+    OutputChecks::checkHeaderName(
+        headerBeside(name + ".c"),
+        command.forCMake ? "give brontel_add_asset another NAME" : "give another --name");
   }
   print(out, name + "\n");
 }
@@ -303,7 +303,7 @@ struct Converted {
 // Streams the C text as it is made, so memory stays the same for any input size. Without -o it
 // goes to standard output at once; otherwise the files wait for their commit.
 Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
-  InputFile input = openInput(job.input);  // first: a missing input creates no output
+  InputFile input = openInput(job.input);             // first: a missing input creates no output
   Crc32Source source(input, job.header.has_value());  // the header's check value, read once
   const std::string& shown = job.shown;
   NoLines preview;

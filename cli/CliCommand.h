@@ -21,9 +21,9 @@ struct CliCommand {
   std::optional<std::string> output;  // none: standard output
   std::optional<std::string> directory;
   std::optional<std::string> assetPath;
-  std::optional<std::string> elf;     // check: the linked ELF of a HEX, S-record or raw image
-  std::optional<std::uint64_t> base;  // check: where a raw image starts
-  std::optional<std::string> depfile;        // to-c, bundle: Make's rule of what was read
+  std::optional<std::string> elf;      // check: the linked ELF of a HEX, S-record or raw image
+  std::optional<std::uint64_t> base;   // check: where a raw image starts
+  std::optional<std::string> depfile;  // to-c, bundle: Make's rule of what was read
   std::optional<std::string> assetPathBase;  // bundle: where incbin and embed find DIR
   std::optional<std::string> bundle;         // check: the folder of a bundle's assets
   bool binarySymbols = false;                // to-c, bundle: objcopy's _binary_X_ symbols

@@ -345,8 +345,8 @@ std::string plainly(const CliCommand&) {
 bool several(const CliCommand& command) { return command.inputs.size() > 1; }
 
 constexpr Rule kRules[] = {
-    {kToC | kToBin | kName | kCheck | kBundle,
-     [](const CliCommand& c) { return c.inputs.empty(); }, plainly<Use::MissingInput>},
+    {kToC | kToBin | kName | kCheck | kBundle, [](const CliCommand& c) { return c.inputs.empty(); },
+     plainly<Use::MissingInput>},
     {kBundle, several,
      [](const CliCommand& c) {
        return CliMessages::usage(Use::UnexpectedArgument, {c.inputs[1]});
@@ -358,8 +358,8 @@ constexpr Rule kRules[] = {
      plainly<Use::DepfileNeedsOutput>},
     {kToC,
      [](const CliCommand& c) {
-       return c.binarySymbols && std::find(c.inputs.begin(), c.inputs.end(), kStandardStream) !=
-                                     c.inputs.end();
+       return c.binarySymbols &&
+              std::find(c.inputs.begin(), c.inputs.end(), kStandardStream) != c.inputs.end();
      },
      plainly<Use::BinarySymbolsNeedPath>},
     {kCheck, [](const CliCommand& c) { return !c.bundle && c.arrayName && c.inputs.size() > 2; },

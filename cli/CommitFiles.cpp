@@ -13,9 +13,8 @@ void commitFiles(const std::vector<std::pair<ReplacingFile*, std::string>>& file
       file->commit();
     } catch (const FileFailure& failure) {
       if (committed.empty()) throw;
-      throw CommandFailure(
-          FileError(failure).message(Messages::Language::English) + "\n" +
-          CliMessages::usage(CliMessages::Usage::AlreadyReplaced, {committed}));
+      throw CommandFailure(FileError(failure).message(Messages::Language::English) + "\n" +
+                           CliMessages::usage(CliMessages::Usage::AlreadyReplaced, {committed}));
     }
     committed += (committed.empty() ? "'" : ", '") + path + "'";
   }

@@ -13,7 +13,8 @@ void Depfile::check(const std::string& depfile, const std::vector<std::string>& 
   using Use = CliMessages::Usage;
   for (const auto* paths : {&targets, &prerequisites})
     for (const std::string& path : *paths)
-      if (!DepFile::canName(path)) throw UsageError(CliMessages::usage(Use::DepfileCannotName, {path}));
+      if (!DepFile::canName(path))
+        throw UsageError(CliMessages::usage(Use::DepfileCannotName, {path}));
   ReplacingFile::checkName(depfile);
   const PathRules rules = PathRules::native();
   const auto identity = FileIdentity::ofPath(depfile);

@@ -93,16 +93,16 @@ void BundleText::writeHeader(std::string_view bundleName, std::span<const Bundle
   std::vector<std::string> arrayNames;
   arrayNames.reserve(entries.size());
   for (const BundleEntry& entry : entries) {
-    writeAssetDeclarations(entry.extension, entry.displayName, entry.arrayName, entry.facts,
-                           header, style);
+    writeAssetDeclarations(entry.extension, entry.displayName, entry.arrayName, entry.facts, header,
+                           style);
     header.append("");
     header.append("");
     arrayNames.push_back(entry.arrayName);
   }
   appendIndexHeading(header);
   for (const std::string_view line : kAssetType) header.append(line);
-  header.append(joinText({"#define ", names.count, " ", std::to_string(entries.size()),
-                          "  // Anzahl der Assets"}));
+  header.append(joinText(
+      {"#define ", names.count, " ", std::to_string(entries.size()), "  // Anzahl der Assets"}));
   writeExternC(header, {joinText({"extern const BrontelAsset ", names.index, "[];"}),
                         joinText({"const BrontelAsset *", names.find, "(const char *path);"})});
   writeSpans(arrayNames, header);

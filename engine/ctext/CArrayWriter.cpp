@@ -81,8 +81,8 @@ void appendTableDeclaration(std::string_view table, std::string_view descriptor,
     listing.append(declaration);
     return;
   }
-  appendExternC(listing,
-                {declaration, joinText({kExtern, texts.typeName, " ", descriptor, kDeclarationEnd})});
+  appendExternC(listing, {declaration,
+                          joinText({kExtern, texts.typeName, " ", descriptor, kDeclarationEnd})});
 }
 
 // The "\xAB" escapes of up to kStringLineBytes bytes a line. The last line is held back until
@@ -381,8 +381,8 @@ void writeExternC(LineSink& listing, std::initializer_list<std::string_view> dec
 }
 
 void writeAssetDeclarations(std::string_view extension, std::string_view displayName,
-                            std::string_view arrayName, const AssetFacts& facts,
-                            LineSink& header, const CArrayStyle& style) {
+                            std::string_view arrayName, const AssetFacts& facts, LineSink& header,
+                            const CArrayStyle& style) {
   const FileKindTexts& texts = textsOf(fileKindOf(extension));
   const GeneratedNames names(arrayName);
   appendIncludeBlock(header, texts, style);

@@ -59,8 +59,8 @@ void writeCHeader(std::string_view extension, std::string_view displayName,
 // each asset its include block, its file data block and its declarations.
 void writeAuthorBlock(LineSink& listing);
 void writeAssetDeclarations(std::string_view extension, std::string_view displayName,
-                            std::string_view arrayName, const AssetFacts& facts,
-                            LineSink& header, const CArrayStyle& style);
+                            std::string_view arrayName, const AssetFacts& facts, LineSink& header,
+                            const CArrayStyle& style);
 // The declarations between "#ifdef __cplusplus" "extern "C" {" and its end, which give them C
 // linkage under C++.
 void writeExternC(LineSink& listing, std::initializer_list<std::string_view> declarations);

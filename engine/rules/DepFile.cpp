@@ -39,7 +39,8 @@ std::string DepFile::rule(std::span<const std::string> targets,
   text += ':';
   appendList(text, prerequisites);
   text += '\n';
-  for (const std::string& prerequisite : prerequisites) text.append("\n").append(escaped(prerequisite)).append(":\n");
+  for (const std::string& prerequisite : prerequisites)
+    text.append("\n").append(escaped(prerequisite)).append(":\n");
   return text;
 }
 

@@ -90,8 +90,10 @@ const Compiler kCompilers[] = {
     {"gxx_cxx20", "g++ -std=c++20 -x c++", " list string incbin "},
     {"clangxx_cxx20", "clang++ -std=c++20 -x c++", " list string incbin "},
     // Compiled only, and run on QEMU by the firmware check.
-    {"arm_gcc_c99", "arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -std=c99 -c", " list string incbin "},
-    {"arm_gcc_c11", "arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -std=c11 -c", " list string incbin "},
+    {"arm_gcc_c99", "arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -std=c99 -c",
+     " list string incbin "},
+    {"arm_gcc_c11", "arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -std=c11 -c",
+     " list string incbin "},
 };
 
 // The folder of the table: nested folders, names with spaces, quotes, backslashes and bytes
@@ -132,9 +134,9 @@ TEST_P(BundleCompile, TheIndexHoldsEveryAssetOfTheFolder) {
     const int count = makeAssets(dir.path() / "assets", form);
     dir.write("main.c", kWalker);
     dir.write("unknown.h", kUnknownType);
-    const CliRun bundle = cli(dir, "bundle " + shellWord(dir.file("assets")) + " -o " +
-                                       shellWord(dir.file("ui.c")) +
-                                       " --include-prefix '' --table-form " + form);
+    const CliRun bundle =
+        cli(dir, "bundle " + shellWord(dir.file("assets")) + " -o " + shellWord(dir.file("ui.c")) +
+                     " --include-prefix '' --table-form " + form);
     ASSERT_EQ(bundle.status, 0) << bundle.err;
     const std::string program = dir.file("walker");
     const std::string compile = std::string(compiler.command) + kWarnings + kLibrary +
@@ -177,11 +179,11 @@ TEST(Bundle, DependsOnlyOnThePathsAndBytes) {
     SCOPED_TRACE(form);
     for (const std::string folder : {"one", "other name"}) {
       fs::create_directories(dir.path() / ("out " + folder));
-      const CliRun bundle = cli(dir,
-                                "bundle " + shellWord(dir.file(folder)) + " -o " +
-                                    shellWord(dir.file("out " + folder + "/ui.c")) +
-                                    " --table-form " + form,
-                                folder == "one" ? "umask 077; LC_ALL=C.UTF-8 " : "LC_ALL=C ");
+      const CliRun bundle =
+          cli(dir,
+              "bundle " + shellWord(dir.file(folder)) + " -o " +
+                  shellWord(dir.file("out " + folder + "/ui.c")) + " --table-form " + form,
+              folder == "one" ? "umask 077; LC_ALL=C.UTF-8 " : "LC_ALL=C ");
       ASSERT_EQ(bundle.status, 0) << bundle.err;
     }
     EXPECT_EQ(readFile(dir.file("out one/ui.c")), readFile(dir.file("out other name/ui.c")));
@@ -269,8 +271,10 @@ int main(void) {
     EXPECT_EQ(readFile(dir.file("ref.out")), bytes);
     for (const std::string form : {"list", "string", "incbin"}) {
       SCOPED_TRACE(compiler + ", " + form);
-      const CliRun convert = cli(dir, "to-c ./img/logo.bmp --binary-symbols --include-prefix '' "
-                                      "--name logo --table-form " + form + " -o logo.c",
+      const CliRun convert = cli(dir,
+                                 "to-c ./img/logo.bmp --binary-symbols --include-prefix '' "
+                                 "--name logo --table-form " +
+                                     form + " -o logo.c",
                                  in);
       ASSERT_EQ(convert.status, 0) << convert.err;
       ASSERT_EQ(run(in + compiler + kWarnings + kLibrary + " user.c logo.c -o ours && ./ours >out"),

@@ -1,10 +1,9 @@
-#include "ctext/Crc32.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
 
 #include "TempDir.h"
+#include "ctext/Crc32.h"
 
 namespace brontel {
 namespace {
@@ -28,9 +27,9 @@ TEST(Crc32, IsZlibsForAnyLengthAndAnySplit) {
     std::string_view text;
     std::uint32_t crc;
   };
-  for (const Vector& v : {Vector{"", 0x00000000u}, Vector{"a", 0xE8B7BE43u},
-                          Vector{"123456789", 0xCBF43926u},
-                          Vector{"The quick brown fox jumps over the lazy dog", 0x414FA339u}}) {
+  for (const Vector& v :
+       {Vector{"", 0x00000000u}, Vector{"a", 0xE8B7BE43u}, Vector{"123456789", 0xCBF43926u},
+        Vector{"The quick brown fox jumps over the lazy dog", 0x414FA339u}}) {
     Crc32 crc;
     crc.add(bytesOf(v.text));
     EXPECT_EQ(crc.value(), v.crc) << v.text;

@@ -49,7 +49,8 @@ TEST(CSyntax, SectionsAlignmentsAndIncludePrefixes) {
 // Octal escapes of three digits: no escape takes the next character, whatever it is.
 TEST(CSyntax, CStringSurvivesAnyByte) {
   EXPECT_EQ(CSyntax::cString("img/a b.bmp"), "\"img/a b.bmp\"");
-  EXPECT_EQ(CSyntax::cString("q\"\\1?\?=\n\x7F\xC3\xA4" "7"),
+  EXPECT_EQ(CSyntax::cString("q\"\\1?\?=\n\x7F\xC3\xA4"
+                             "7"),
             "\"q\\042\\1341\\077\\077=\\012\\177\\303\\2447\"");
 }
 

@@ -1,9 +1,9 @@
-#include "rules/DepFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "rules/DepFile.h"
 
 namespace brontel {
 namespace {
