@@ -195,3 +195,106 @@ int brontel_probe(void) { return probe[0]; }
   endif()
   set(${out} ${BRONTEL_TABLE_FORM_${key}} PARENT_SCOPE)
 endfunction()
+
+# brontel_add_asset_bundle(<target> <dir> [NAME <name>] [TABLE_FORM <list|string|incbin|embed|fastest>]
+#                          [SECTION <section>] [ALIGN <n>] [INCLUDE_PREFIX <prefix>]
+#                          [BINARY_SYMBOLS] [CHECK])
+#
+# Bundles every file under <dir> (subfolders too; names that begin with "." left out) into
+# <NAME>.c and <NAME>.h in the build tree and adds them to <target>, with the header's folder on
+# its include path. NAME defaults to the folder's name made into a C identifier. The header
+# declares every asset and the index <NAME>_Index of <NAME>_COUNT entries, with <NAME>_find().
+# The bundle reruns through its depfile whenever a file is added, changed or removed, with no
+# new configure. CHECK runs brontel-cli check --bundle after every link of <target>.
+function(brontel_add_asset_bundle target dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "BINARY_SYMBOLS;CHECK"
+                        "NAME;SECTION;ALIGN;INCLUDE_PREFIX;TABLE_FORM" "")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "brontel_add_asset_bundle: unexpected arguments: "
+                        "${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(dir MATCHES ";")
+    message(FATAL_ERROR "brontel_add_asset_bundle: '${dir}' holds a ';', which CMake reads as a "
+                        "list separator: rename the folder")
+  endif()
+  cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
+             OUTPUT_VARIABLE folder)
+  string(REGEX REPLACE "(.)/+$" "\\1" folder "${folder}")
+  if(NOT IS_DIRECTORY "${folder}")
+    message(FATAL_ERROR "brontel_add_asset_bundle: folder '${dir}' not found (looked for "
+                        "${folder})")
+  endif()
+  # The same rule as check --bundle's, in CMake: no process runs at configure.
+  if(DEFINED arg_NAME)
+    set(name ${arg_NAME})
+  else()
+    cmake_path(GET folder FILENAME name)
+    string(MAKE_C_IDENTIFIER "${name}" name)
+  endif()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target}/bundle_${name})
+  file(MAKE_DIRECTORY ${out})
+  set(outputs ${out}/${name}.c ${out}/${name}.h)
+  set(options --name ${name})
+  if(DEFINED arg_SECTION)
+    list(APPEND options --section ${arg_SECTION})
+  endif()
+  if(DEFINED arg_ALIGN)
+    list(APPEND options --align ${arg_ALIGN})
+  endif()
+  if(arg_BINARY_SYMBOLS)
+    list(APPEND options --binary-symbols)
+  endif()
+  # cmake_parse_arguments drops an empty value, and INCLUDE_PREFIX "" is a real choice.
+  set(i 2)
+  while(i LESS ARGC)
+    if(ARGV${i} STREQUAL "INCLUDE_PREFIX")
+      math(EXPR i "${i} + 1")
+      list(APPEND options "--include-prefix=${ARGV${i}}")
+    endif()
+    math(EXPR i "${i} + 1")
+  endwhile()
+  set(form list)
+  if(DEFINED arg_TABLE_FORM)
+    set(form ${arg_TABLE_FORM})
+  endif()
+  if(form STREQUAL "fastest")
+    _brontel_fastest_table_form(${target} form)
+  elseif(NOT form MATCHES "^(list|string|incbin|embed)$")
+    message(FATAL_ERROR "brontel_add_asset_bundle: TABLE_FORM must be list, string, incbin, "
+                        "embed or fastest, not '${form}'")
+  endif()
+  list(APPEND options --table-form ${form})
+
+  # The depfile names every asset and folder, so an added, changed or removed asset reruns it;
+  # a changed asset also changes the C text (its bytes, or the digest of incbin and embed).
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND Brontel::brontel-cli bundle ${folder} ${options} -o ${out}/${name}.c
+            --depfile ${out}/${name}.d
+    DEPFILE ${out}/${name}.d
+    DEPENDS Brontel::brontel-cli $<TARGET_FILE:Brontel::brontel-cli>
+    COMMENT "Bundling ${dir} into C (${form})"
+    VERBATIM)
+  add_custom_target(brontel_${target}_bundle_${name} DEPENDS ${outputs})
+  add_dependencies(${target} brontel_${target}_bundle_${name})
+  target_sources(${target} PRIVATE ${out}/${name}.c)
+  get_target_property(target_folder ${target} SOURCE_DIR)
+  set_source_files_properties(${outputs} DIRECTORY ${target_folder} PROPERTIES GENERATED TRUE)
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  if(NOT "C" IN_LIST languages)
+    set_source_files_properties(${out}/${name}.c DIRECTORY ${target_folder}
+                                PROPERTIES LANGUAGE CXX)
+  endif()
+  target_include_directories(${target} PRIVATE ${out})
+  if(arg_CHECK)
+    set(stamp ${out}/${name}.checked)
+    add_custom_command(
+      OUTPUT ${stamp}
+      COMMAND Brontel::brontel-cli check $<TARGET_FILE:${target}> --bundle ${folder} --name ${name}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${target} ${out}/${name}.c Brontel::brontel-cli
+      COMMENT "Checking that ${target} holds every asset of ${dir} intact"
+      VERBATIM)
+    add_custom_target(brontel_${target}_bundle_${name}_check ALL DEPENDS ${stamp})
+  endif()
+endfunction()
