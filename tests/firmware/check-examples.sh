@@ -49,6 +49,22 @@ cmake --build "$work/build" >/dev/null
 check_flash "$work/build/firmware.elf" "$src/assets/logo.bmp"
 echo "CMake example (fastest: incbin): builds, and flash holds the asset after each change"
 
+# The bundle of the assets folder, with its CRC-32 checked by the firmware before use.
+cmake -S "$src/bundle" -B "$work/bundle" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/arm-none-eabi.cmake" \
+  -DBrontel_DIR="$package" >/dev/null
+out=$(cmake --build "$work/bundle")
+grep -q 'assets/logo.bmp: ui_logo_Table in .ExtFlash at 0x90000000, [0-9]* bytes: ok' <<<"$out" ||
+  { echo "$out"; exit 1; }
+arm-none-eabi-objcopy -O ihex "$work/bundle/bundle.elf" "$work/bundle.hex"
+brontel-cli check "$work/bundle.hex" --elf "$work/bundle/bundle.elf" --bundle "$src/assets" \
+  --name ui | grep -q ': ok$'
+head -c 90 /dev/urandom >"$src/assets/second.bmp"
+out=$(cmake --build "$work/bundle")
+grep -q 'assets/second.bmp: ui_second_Table in .ExtFlash at 0x9[0-9A-F]*, 90 bytes: ok' <<<"$out" ||
+  { echo "$out"; exit 1; }
+rm "$src/assets/second.bmp"
+echo "Bundle example: builds, checks every asset after the link, and takes an added one"
+
 # Make, with the pattern rule.
 make -s -C "$src" >/dev/null
 arm-none-eabi-nm "$src/firmware.elf" | grep -q ' logo_Table$'
