@@ -49,6 +49,7 @@ std::string BundleNames::assetName(std::string_view path) const {
 void BundleText::writeIndex(std::string_view bundleName, std::string_view headerName,
                             std::span<const BundleEntry> entries, LineSink& text) {
   const BundleNames names(bundleName);
+  text.append("");
   appendIndexHeading(text);
   text.append("#include <string.h>");
   text.append(joinText({"#include \"", headerName, "\""}));
