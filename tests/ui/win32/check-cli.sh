@@ -22,6 +22,21 @@ check "a non-ASCII input and output" grep -q "// Source-File : bild_äöü.bmp" 
 cli to-bin "$(win "$work/出力.c")" -o "$(win "$work/zurück.bmp")"
 check "to-bin gives the bytes back" cmp -s "$work/zurück.bmp" "$work/Bild_äöü.bmp"
 
+# A bundle names its assets by their paths with "/" and in lower case, whatever the separators
+# Windows gives, and reads back the same bytes.
+mkdir -p "$work/assets/Img" "$work/assets/.git"
+cp "$work/Bild_äöü.bmp" "$work/assets/Img/Bild_äöü.bmp"
+head -c 50 /dev/urandom >"$work/assets/a b.wav"
+echo hidden >"$work/assets/.git/config"
+cli bundle "$(win "$work/assets")" -o "$(win "$work/ui.c")" --include-prefix ""
+check "a bundle's index names the paths with /" grep -qF \
+  '{"Img/Bild_\303\244\303\266\303\274.bmp", ui_Img_Bild________Table' "$work/ui.c"
+check "and its Source-File line in lower case" grep -q "// Source-File : img/bild_äöü.bmp" "$work/ui.c"
+check "and leaves out dot names" test "$(grep -c 'Source-File' "$work/ui.c")" -eq 2
+cli to-bin "$(win "$work/ui.c")" -o "$(win "$work/ui.bin")"
+check "and reads back the bytes, sorted by path" \
+  cmp -s "$work/ui.bin" <(cat "$work/Bild_äöü.bmp" "$work/assets/a b.wav")
+
 # shellcheck disable=SC2317  # called through check
 quiet() { "$@" >/dev/null; }
 status() { set +e; cli "$@" >/dev/null 2>&1; echo $?; set -e; }
