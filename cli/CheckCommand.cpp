@@ -51,26 +51,9 @@ std::string kindWithArticle(ImageKind kind) {
 
 void printLine(std::ostream& out, const std::string& line) { out << line << '\n'; }
 
-// The asset's bytes of a table: as many as its descriptor counts, which the string form's NUL
-// follows; the whole table where the image does not hold the descriptor.
-std::span<const std::uint8_t> assetBytesOf(const AssetCheck& check, const LinkedTable& table) {
-  const std::string_view suffix = CTextLayout::kTableSuffix;
-  const LinkedTable descriptor =
-      check.find(std::string_view(table.table).substr(0, table.table.size() - suffix.size()));
-  // { const uint8_t *table; uint32_t size; }: the count after a 32- or 64-bit pointer.
-  const std::size_t countAt = descriptor.size == 8 ? 4 : descriptor.size == 16 ? 8 : 0;
-  if (descriptor.where != LinkedTable::Where::InImage || countAt == 0 ||
-      descriptor.bytes.size() < countAt + 4)
-    return table.bytes;
-  std::uint32_t count = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    count |= static_cast<std::uint32_t>(descriptor.bytes[countAt + i]) << (8 * i);
-  return table.bytes.first(std::min<std::size_t>(count, table.bytes.size()));
-}
-
-// The CRC-32 of each table's asset bytes, where the image holds them.
-std::vector<std::optional<std::uint32_t>> crcsOf(const AssetCheck& check,
-                                                 const std::vector<LinkedTable>& tables) {
+// The CRC-32 of each table's asset bytes, as many as the image counts (the string form's NUL
+// follows them), where the image holds them.
+std::vector<std::optional<std::uint32_t>> crcsOf(const std::vector<LinkedTable>& tables) {
   std::vector<std::optional<std::uint32_t>> crcs;
   for (const LinkedTable& table : tables) {
     if (table.where != LinkedTable::Where::InImage) {
@@ -78,21 +61,22 @@ std::vector<std::optional<std::uint32_t>> crcsOf(const AssetCheck& check,
       continue;
     }
     Crc32 crc;
-    crc.add(assetBytesOf(check, table));
+    const std::uint64_t count =
+        std::min<std::uint64_t>(table.counted.value_or(table.size), table.bytes.size());
+    crc.add(table.bytes.first(static_cast<std::size_t>(count)));
     crcs.emplace_back(crc.value());
   }
   return crcs;
 }
 
-// One asset's line; whether it holds.
+// One asset's line; whether it holds. A missing asset is a file error, whatever the image holds.
 bool checkAsset(const AssetCheck& check, const std::string& asset, const std::string& arrayName,
                 const std::string& imagePath, const std::string& elfPath, std::ostream& out) {
+  InputFile file(asset, InputFile::Accept::Anything);
   const LinkedTable table = check.find(GeneratedNames(arrayName).table);
   std::optional<AssetComparison> comparison;
-  if (table.where == LinkedTable::Where::InImage) {
-    InputFile file(asset, InputFile::Accept::Anything);
-    comparison = compareWithAsset(table.bytes, file);
-  }
+  if (table.where == LinkedTable::Where::InImage)
+    comparison = compareWithAsset(table.bytes, file, table.counted);
   printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
                                         comparison ? &*comparison : nullptr));
   return comparison && comparison->holds();
@@ -141,15 +125,13 @@ bool checkBundle(const CliCommand& command, const AssetCheck& check, const std::
 bool runCheck(const CliCommand& command, std::ostream& out) {
   const std::string& imagePath = command.inputs.front();
   std::vector<std::uint8_t> image = readWhole(imagePath);
-  const ImageKind kind = imageKindOf(image);
-  if (kind == ImageKind::Elf && (command.elf || command.base))
-    throw UsageError(
-        CliMessages::usage(Use::ElfImageTakesNoElf, {imagePath, command.elf ? "--elf" : "--base"}));
+  // --base says the image is raw before its content is looked at: a QSPI image may begin with
+  // any bytes, ":", "S0" or an ELF magic among them.
+  const ImageKind kind = command.base ? ImageKind::Raw : imageKindOf(image);
+  if (kind == ImageKind::Elf && command.elf)
+    throw UsageError(CliMessages::usage(Use::ElfImageTakesNoElf, {imagePath, "--elf"}));
   if (kind != ImageKind::Elf && !command.elf)
     throw UsageError(CliMessages::usage(Use::ImageNeedsElf, {imagePath, kindWithArticle(kind)}));
-  if (kind != ImageKind::Raw && command.base)
-    throw UsageError(
-        CliMessages::usage(Use::BaseIsForRawImages, {imagePath, kindWithArticle(kind)}));
 
   std::vector<std::uint8_t> elfBytes;
   const std::string& elfPath = command.elf.value_or(imagePath);
@@ -158,6 +140,7 @@ bool runCheck(const CliCommand& command, std::ostream& out) {
     if (!ElfImage::isElf(elfBytes)) throw FileError::readFailed(elfPath, CliMessages::notElf());
   }
   const ElfImage elf(elfPath, command.elf ? std::span<const std::uint8_t>(elfBytes) : image);
+  if (!elf.hasSymbolTable()) throw FileError::readFailed(elfPath, CliMessages::noSymbolTable());
   std::optional<MemoryImage> flash;
   if (kind == ImageKind::IntelHex) flash = readIntelHex(imagePath, image);
   if (kind == ImageKind::SRecord) flash = readSRecords(imagePath, image);
@@ -174,7 +157,7 @@ bool runCheck(const CliCommand& command, std::ostream& out) {
   if (command.bundle) return checkBundle(command, check, imagePath, elfPath, out);
   if (command.inputs.size() == 1) {
     const std::vector<LinkedTable> tables = check.brontelTables();
-    out << CliMessages::tableListing(tables, crcsOf(check, tables));
+    out << CliMessages::tableListing(tables, crcsOf(tables));
     out.flush();
     return true;
   }

@@ -59,7 +59,15 @@ std::string CliMessages::checkLine(std::string_view asset, std::string_view imag
     case Where::InImage:
       break;
   }
-  const std::string found = joinText({start, tableLine(table), ": "});
+  std::string found = joinText({start, tableLine(table), ": "});
+  // A local namesake may hold the asset's bytes while the table in use is stale.
+  if (table.namesakes > 0)
+    found = joinText({start, tableLine(table), " (the one its descriptor points at; ",
+                      table.namesakes == 1
+                          ? std::string("another symbol of this name, local to its file, is not it")
+                          : std::to_string(table.namesakes) +
+                                " other symbols of this name, local to their files, are not it",
+                      "): "});
   using Verdict = AssetComparison::Verdict;
   switch (comparison->verdict) {
     case Verdict::Same:
@@ -67,6 +75,14 @@ std::string CliMessages::checkLine(std::string_view asset, std::string_view imag
     case Verdict::SameWithNul:
       return joinText({found, "ok: the asset's ", std::to_string(comparison->assetSize),
                        " bytes and the string form's NUL"});
+    case Verdict::NulUnconfirmed:
+      return joinText(
+          {found, "the table holds the asset's ", std::to_string(comparison->assetSize),
+           " bytes and a NUL, as the string form does, but nothing in the image counts ",
+           std::to_string(comparison->assetSize),
+           " bytes for it (its descriptor is not linked), so a stale table one byte "
+           "longer cannot be ruled out; link the descriptor, or convert it again and "
+           "link"});
     case Verdict::SizeDiffers:
       return joinText({found, "the size differs: the asset has ",
                        std::to_string(comparison->assetSize),
@@ -136,6 +152,11 @@ std::string CliMessages::tableListing(const std::vector<LinkedTable>& tables,
 }
 
 std::string CliMessages::notElf() { return "not an ELF file"; }
+
+std::string CliMessages::noSymbolTable() {
+  return "it holds no symbol table (stripped), so no table can be found by its name: check the "
+         "ELF file that the linker wrote, before strip";
+}
 
 std::string CliMessages::noLoadableSection() {
   return "no section of it is loaded, so a raw image has no start: give --base";
@@ -239,7 +260,6 @@ constexpr std::string_view kUsage[] = {
     "'%1' is an ELF file, which holds its own addresses: %2 is for Intel HEX, S-record and raw "
     "images",
     "'%1' is %2 image: give the linked ELF file with --elf, for the tables' addresses",
-    "--base is for raw images, whose bytes carry no address: '%1' is %2 image",
     "'%1' at that --base would run past the last address; give the address it starts at",
     "bundle needs -o FILE.c: it writes FILE.c and FILE.h beside it",
     "--asset-path-base needs --table-form incbin or embed",

@@ -61,7 +61,6 @@ enum class Usage {
   NameNeedsAsset,
   ElfImageTakesNoElf,
   ImageNeedsElf,
-  BaseIsForRawImages,
   ImagePastLastAddress,
   BundleNeedsOutput,
   AssetPathBaseNeedsForm,
@@ -91,6 +90,7 @@ std::string tableListing(const std::vector<LinkedTable>& tables,
 // check --bundle: an ASSET that is no file of the bundle.
 std::string notInBundle(std::string_view folder);
 std::string notElf();
+std::string noSymbolTable();
 std::string noLoadableSection();
 
 // bundle's refusals, each naming the files it is about.

@@ -299,7 +299,7 @@ constexpr Option kOptions[] = {
      .valueName = "ADDRESS",
      .help = "check: the address where a raw IMAGE starts, in hex with 0x or decimal\n"
              "(default: the lowest load address of ELF's sections, as objcopy -O binary\n"
-             "counts)",
+             "counts); IMAGE is then raw, whatever its first bytes",
      .take = takeBase},
     {.longName = "--bundle",
      .verbs = kCheck,

@@ -85,6 +85,11 @@ std::string Messages::damagedImage(std::string_view format, std::uint64_t offset
   return joinText({"damaged ", format, " file at offset ", std::to_string(offset), ": ", what});
 }
 
+std::string Messages::relocatableElf() {
+  return "a relocatable object (ET_REL), whose sections have no addresses yet: check the ELF file "
+         "that the linker wrote";
+}
+
 std::string Messages::bigEndianElf() {
   return "a big-endian ELF file, which check does not read: it reads the little-endian ELF files "
          "of Arm Cortex-M and x86 programs";

@@ -32,6 +32,7 @@ std::string brokenStringTable(std::string_view table, std::uint64_t headLine, st
 // Why a firmware image cannot be read: `format` is damaged at `offset`, where `what` is.
 std::string damagedImage(std::string_view format, std::uint64_t offset, std::string_view what);
 std::string bigEndianElf();
+std::string relocatableElf();
 std::string invalidArrayName(std::string_view name);
 // Copy of more listing lines than the window takes at once.
 std::string selectionTooLarge(std::size_t lines, std::size_t limit);

@@ -1,14 +1,46 @@
 #include "image/AssetCheck.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
+#include <utility>
 
 #include "ctext/CTextLayout.h"
+#include "text/TextJoin.h"
 
 namespace brontel {
 
+namespace {
+
+constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+// The descriptor's name of a table: NAME of NAME_Table.
+std::string_view descriptorName(std::string_view table) {
+  return table.substr(0, table.size() - CTextLayout::kTableSuffix.size());
+}
+
+// Of the defined symbols named `name`, the one `address` names where one does; else a global
+// object, else an object, else the first.
+const ElfImage::Symbol* chosen(const std::vector<const ElfImage::Symbol*>& candidates,
+                               std::optional<std::uint64_t> address) {
+  const ElfImage::Symbol* best = nullptr;
+  auto rank = [](const ElfImage::Symbol& symbol) {
+    return (symbol.type == ElfImage::kObject ? 2 : 0) +
+           (symbol.binding != ElfImage::kLocal ? 1 : 0);
+  };
+  for (const ElfImage::Symbol* symbol : candidates) {
+    if (address && symbol->value == *address) return symbol;
+    if (best == nullptr || rank(*symbol) > rank(*best)) best = symbol;
+  }
+  return best;
+}
+
+}  // namespace
+
 ImageKind imageKindOf(std::span<const std::uint8_t> bytes) {
   if (ElfImage::isElf(bytes)) return ImageKind::Elf;
+  if (bytes.size() >= 3 &&
+      std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), bytes.begin()))
+    bytes = bytes.subspan(3);
   if (!bytes.empty() && bytes[0] == ':') return ImageKind::IntelHex;
   if (bytes.size() >= 2 && bytes[0] == 'S' && bytes[1] >= '0' && bytes[1] <= '9')
     return ImageKind::SRecord;
@@ -21,15 +53,20 @@ std::string_view nameOf(ImageKind kind) {
 }
 
 LinkedTable AssetCheck::locate(const ElfImage::Symbol& symbol) const {
-  LinkedTable found{symbol.name, LinkedTable::Where::NoBytes, {}, symbol.value, symbol.size, {}};
+  LinkedTable found{
+      symbol.name, LinkedTable::Where::NoBytes, {}, symbol.value, symbol.size, {}, {}, 0};
   const ElfImage::Section* section = elf_.sectionOf(symbol);
   if (section == nullptr) return found;
   found.section = section->name;
+  // A symbol that claims bytes outside its own section is damage, not a table without bytes.
+  if (section->address != 0 || section->holdsBytes()) {
+    if (symbol.value < section->address || symbol.value - section->address > section->size ||
+        symbol.size > section->size - (symbol.value - section->address))
+      throw elf_.damaged(symbol.entry, joinText({"the symbol ", symbol.name,
+                                                 " lies outside its section ", section->name}));
+  }
   const ElfImage::Segment* segment = elf_.loadingSegment(*section);
-  if (segment == nullptr || symbol.value < section->address ||
-      symbol.value - section->address > section->size ||
-      symbol.size > section->size - (symbol.value - section->address))
-    return found;
+  if (segment == nullptr) return found;
   const std::uint64_t within = symbol.value - section->address;
   found.loadAddress = ElfImage::loadAddress(*section, *segment) + within;
   std::optional<std::span<const std::uint8_t>> bytes;
@@ -43,31 +80,85 @@ LinkedTable AssetCheck::locate(const ElfImage::Symbol& symbol) const {
   return found;
 }
 
-LinkedTable AssetCheck::find(std::string_view table) const {
-  // A defined object first; a symbol of another type or without a section only where none is.
-  const ElfImage::Symbol* best = nullptr;
+std::optional<std::span<const std::uint8_t>> AssetCheck::initialBytes(
+    const ElfImage::Symbol& symbol) const {
+  const ElfImage::Section* section = elf_.sectionOf(symbol);
+  if (section == nullptr || !section->holdsBytes() || symbol.value < section->address ||
+      symbol.value - section->address > section->size ||
+      symbol.size > section->size - (symbol.value - section->address))
+    return std::nullopt;
+  return elf_.bytes().subspan(section->offset + (symbol.value - section->address), symbol.size);
+}
+
+std::uint64_t AssetCheck::word(std::span<const std::uint8_t> bytes, std::size_t at,
+                               unsigned width) const {
+  std::uint64_t value = 0;
+  for (unsigned i = width; i-- > 0;) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> AssetCheck::descriptorOf(
+    std::string_view table) const {
+  // { const uint8_t *table; uint32_t size; }, padded to a pointer's alignment.
+  const unsigned w = elf_.addressWidth();
+  std::vector<const ElfImage::Symbol*> descriptors;
+  for (const ElfImage::Symbol& symbol : elf_.symbols())
+    if (symbol.name == descriptorName(table) && symbol.type == ElfImage::kObject &&
+        symbol.size == 2u * w)
+      descriptors.push_back(&symbol);
+  const ElfImage::Symbol* descriptor = chosen(descriptors, std::nullopt);
+  if (descriptor == nullptr) return std::nullopt;
+  const auto bytes = initialBytes(*descriptor);
+  if (!bytes) return std::nullopt;
+  return std::pair{word(*bytes, 0, w), word(*bytes, w, 4)};
+}
+
+std::optional<std::uint64_t> AssetCheck::indexedCount(std::uint64_t address) const {
+  // BrontelAsset: { const char *path; const uint8_t *data; size_t size; uint32_t crc32; }.
+  const unsigned w = elf_.addressWidth();
+  const std::size_t entry = w == 4 ? 16 : 32;
   for (const ElfImage::Symbol& symbol : elf_.symbols()) {
-    if (symbol.name != table || symbol.section == 0) continue;
-    if (best == nullptr || (symbol.type == ElfImage::kObject && best->type != ElfImage::kObject))
-      best = &symbol;
+    if (symbol.type != ElfImage::kObject || !symbol.name.ends_with("_Index") || symbol.size == 0 ||
+        symbol.size % entry != 0)
+      continue;
+    const auto bytes = initialBytes(symbol);
+    if (!bytes) continue;
+    for (std::size_t at = 0; at + entry <= bytes->size(); at += entry)
+      if (word(*bytes, at + w, w) == address) return word(*bytes, at + 2 * w, w);
   }
-  if (best == nullptr) return {std::string(table), LinkedTable::Where::NotLinked, {}, 0, 0, {}};
-  return locate(*best);
+  return std::nullopt;
+}
+
+LinkedTable AssetCheck::find(std::string_view table) const {
+  std::vector<const ElfImage::Symbol*> candidates;
+  for (const ElfImage::Symbol& symbol : elf_.symbols())
+    if (symbol.name == table && symbol.section != 0) candidates.push_back(&symbol);
+  if (candidates.empty())
+    return {std::string(table), LinkedTable::Where::NotLinked, {}, 0, 0, {}, {}, 0};
+  const auto descriptor = descriptorOf(table);
+  const ElfImage::Symbol* symbol =
+      chosen(candidates, descriptor ? std::optional(descriptor->first) : std::nullopt);
+  LinkedTable found = locate(*symbol);
+  if (descriptor && descriptor->first == symbol->value) {
+    found.counted = descriptor->second;
+  } else {
+    found.counted = indexedCount(symbol->value);
+  }
+  found.namesakes = candidates.size() - 1;
+  return found;
 }
 
 std::vector<LinkedTable> AssetCheck::brontelTables() const {
-  std::map<std::string_view, const ElfImage::Symbol*> objects;
+  std::set<std::string_view> objects;
   for (const ElfImage::Symbol& symbol : elf_.symbols()) {
-    if (symbol.type == ElfImage::kObject && symbol.section != 0)
-      objects.emplace(symbol.name, &symbol);
+    if (symbol.type == ElfImage::kObject && symbol.section != 0) objects.insert(symbol.name);
   }
   std::vector<LinkedTable> tables;
-  for (const auto& [name, symbol] : objects) {
+  for (const std::string_view name : objects) {
     if (!name.ends_with(CTextLayout::kTableSuffix) ||
         name.size() == CTextLayout::kTableSuffix.size())
       continue;
-    if (objects.contains(name.substr(0, name.size() - CTextLayout::kTableSuffix.size())))
-      tables.push_back(locate(*symbol));
+    if (objects.contains(descriptorName(name))) tables.push_back(find(name));
   }
   std::stable_sort(tables.begin(), tables.end(), [](const LinkedTable& a, const LinkedTable& b) {
     return a.loadAddress < b.loadAddress;
@@ -87,7 +178,8 @@ std::optional<std::uint64_t> AssetCheck::lowestLoadAddress(const ElfImage& elf) 
   return lowest;
 }
 
-AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset) {
+AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
+                                 std::optional<std::uint64_t> counted) {
   AssetComparison result;
   std::vector<std::uint8_t> buffer(1 << 16);
   bool differs = false;
@@ -108,15 +200,18 @@ AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource
       result.tableByte = *mismatch.second;
     }
   }
-  // A size that differs says more than the bytes that then differ too.
-  const bool withNul = table.size() == result.assetSize + 1 && table.back() == 0;
-  if (table.size() != result.assetSize && !withNul) {
-    result.verdict = AssetComparison::Verdict::SizeDiffers;
+  // The string form's NUL only after as many bytes as the image counts; one NUL more without a
+  // count may be a stale table, which a verifier must not call intact.
+  const bool oneNulMore = table.size() == result.assetSize + 1 && table.back() == 0;
+  const bool stringForm = oneNulMore && counted == result.assetSize;
+  if (table.size() != result.assetSize && !stringForm) {
+    result.verdict = oneNulMore && !counted ? AssetComparison::Verdict::NulUnconfirmed
+                                            : AssetComparison::Verdict::SizeDiffers;
   } else if (differs) {
     result.verdict = AssetComparison::Verdict::BytesDiffer;
   } else {
     result.verdict =
-        withNul ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
+        stringForm ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
   }
   return result;
 }

@@ -14,7 +14,8 @@
 namespace brontel {
 
 // Which kind of file a firmware image is, by its content: ELF by its magic, Intel HEX by a
-// first ':', S-record by a first "S0" to "S9", and anything else raw bytes.
+// first ':', S-record by a first "S0" to "S9", each also after a UTF-8 byte-order mark, and
+// anything else raw bytes.
 enum class ImageKind { Elf, IntelHex, SRecord, Raw };
 ImageKind imageKindOf(std::span<const std::uint8_t> bytes);
 std::string_view nameOf(ImageKind kind);
@@ -33,6 +34,12 @@ struct LinkedTable {
   std::uint64_t loadAddress = 0;
   std::uint64_t size = 0;
   std::span<const std::uint8_t> bytes;  // InImage: the table's bytes in the image
+  // The asset's bytes that the image itself counts for this table, where it does: its
+  // descriptor's count, or its entry's in a bundle's index. The string form's NUL is allowed
+  // only after exactly that many bytes.
+  std::optional<std::uint64_t> counted;
+  // Other symbols of the same name, local to their files, which are not this table.
+  std::size_t namesakes = 0;
 };
 
 // The tables of an ELF file and where their bytes are: in the ELF file itself, or, with `flash`,
@@ -41,6 +48,7 @@ class AssetCheck {
  public:
   AssetCheck(const ElfImage& elf, const MemoryImage* flash) : elf_(elf), flash_(flash) {}
 
+  // The table of that name that its descriptor points at; else the global one.
   LinkedTable find(std::string_view table) const;
   // Every table of Brontel's shape, an object NAME_Table beside an object NAME, by address.
   std::vector<LinkedTable> brontelTables() const;
@@ -50,6 +58,13 @@ class AssetCheck {
 
  private:
   LinkedTable locate(const ElfImage::Symbol& symbol) const;
+  // The bytes of an object symbol as the ELF file holds them, where it does.
+  std::optional<std::span<const std::uint8_t>> initialBytes(const ElfImage::Symbol& symbol) const;
+  std::uint64_t word(std::span<const std::uint8_t> bytes, std::size_t at, unsigned width) const;
+  // What the descriptor NAME of a table NAME_Table says: the table's address and its count.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> descriptorOf(std::string_view table) const;
+  // The counts that the bundles' indexes give, by the address of each table.
+  std::optional<std::uint64_t> indexedCount(std::uint64_t address) const;
 
   const ElfImage& elf_;
   const MemoryImage* flash_;
@@ -61,6 +76,7 @@ struct AssetComparison {
     Same,
     SameWithNul,  // the string form's NUL after the bytes
     SizeDiffers,
+    NulUnconfirmed,  // one NUL more, but nothing in the image counts the asset's bytes
     BytesDiffer,
   };
   Verdict verdict = Verdict::Same;
@@ -72,7 +88,9 @@ struct AssetComparison {
     return verdict == Verdict::Same || verdict == Verdict::SameWithNul;
   }
 };
-// Reads the asset to its end; its size need not be known before.
-AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset);
+// Reads the asset to its end; its size need not be known before. `counted`: the asset's bytes
+// that the image counts for the table, after which alone a NUL may follow.
+AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
+                                 std::optional<std::uint64_t> counted = std::nullopt);
 
 }  // namespace brontel

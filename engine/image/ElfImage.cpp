@@ -12,6 +12,8 @@ namespace {
 constexpr std::uint8_t kMagic[] = {0x7F, 'E', 'L', 'F'};
 constexpr std::uint32_t kLoad = 1;                // PT_LOAD
 constexpr std::uint32_t kSymbolTable = 2;         // SHT_SYMTAB
+constexpr std::uint32_t kIndexTable = 18;         // SHT_SYMTAB_SHNDX
+constexpr std::uint64_t kRelocatable = 1;         // ET_REL
 constexpr std::uint32_t kExtendedIndex = 0xFFFF;  // SHN_XINDEX
 constexpr std::uint32_t kFirstReserved = 0xFF00;  // SHN_LORESERVE
 
@@ -40,7 +42,8 @@ bool ElfImage::isElf(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 4 && std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin());
 }
 
-ElfImage::ElfImage(std::string_view name, std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+ElfImage::ElfImage(std::string_view name, std::span<const std::uint8_t> bytes)
+    : name_(name), bytes_(bytes) {
   const ByteFields file(name, "ELF", bytes);
   file.need(0, 16, "the identification");
   const std::uint8_t fileClass = bytes[4], data = bytes[5];
@@ -50,7 +53,10 @@ ElfImage::ElfImage(std::string_view name, std::span<const std::uint8_t> bytes) :
   if ((fileClass != 1 && fileClass != 2) || data != 1) throw file.damaged(4, "the class or data");
   const ElfClass& layout = fileClass == 1 ? kElf32 : kElf64;
   const unsigned w = layout.address;
+  addressWidth_ = w;
   file.need(0, layout.headerSize, "the file header");
+  if (file.read(16, 2, "e_type") == kRelocatable)
+    throw FileError::readFailed(name, Messages::relocatableElf());
   // e_phoff and e_shoff follow e_type, e_machine, e_version and e_entry.
   const std::uint64_t segmentsAt = file.read(24 + w, w, "e_phoff");
   const std::uint64_t sectionsAt = file.read(24 + 2 * w, w, "e_shoff");
@@ -98,7 +104,8 @@ ElfImage::ElfImage(std::string_view name, std::span<const std::uint8_t> bytes) :
     section.address = file.read(at + 8 + w, w, "sh_addr");
     section.offset = file.read(at + 8 + 2 * w, w, "sh_offset");
     section.size = file.read(at + 8 + 3 * w, w, "sh_size");
-    links.push_back(file.read(at + 8 + 4 * w, 4, "sh_link"));
+    section.link = file.read(at + 8 + 4 * w, 4, "sh_link");
+    links.push_back(section.link);
     if (i > 0 && section.holdsBytes()) file.need(section.offset, section.size, "a section");
     sections_.push_back(std::move(section));
   }
@@ -110,37 +117,64 @@ ElfImage::ElfImage(std::string_view name, std::span<const std::uint8_t> bytes) :
   }
 
   for (std::size_t i = 1; i < sections_.size(); ++i) {
-    const Section& table = sections_[i];
-    if (table.type != kSymbolTable) continue;
-    if (links[i] == 0 || links[i] >= sections_.size()) throw file.damaged(table.offset, "sh_link");
-    const Section strings = sections_[links[i]];
-    const std::uint64_t count = table.size / layout.symbolEntry;
-    symbols_.reserve(symbols_.size() + count);
-    for (std::uint64_t n = 1; n < count; ++n) {
-      const std::uint64_t at = table.offset + n * layout.symbolEntry;
-      Symbol symbol;
-      const std::uint64_t nameOffset = file.read(at, 4, "st_name");
-      if (w == 4) {
-        symbol.value = file.read(at + 4, 4, "st_value");
-        symbol.size = file.read(at + 8, 4, "st_size");
-        symbol.type = static_cast<std::uint8_t>(file.read(at + 12, 1, "st_info") & 0xF);
-        symbol.section = static_cast<std::uint32_t>(file.read(at + 14, 2, "st_shndx"));
-      } else {
-        symbol.type = static_cast<std::uint8_t>(file.read(at + 4, 1, "st_info") & 0xF);
-        symbol.section = static_cast<std::uint32_t>(file.read(at + 6, 2, "st_shndx"));
-        symbol.value = file.read(at + 8, 8, "st_value");
-        symbol.size = file.read(at + 16, 8, "st_size");
-      }
-      if (nameOffset == 0) continue;
-      symbol.name = nameAt(file, strings, nameOffset, "a symbol name");
-      symbols_.push_back(std::move(symbol));
+    if (sections_[i].type != kSymbolTable) continue;
+    if (links[i] == 0 || links[i] >= sections_.size())
+      throw file.damaged(sections_[i].offset, "sh_link");
+    readSymbols(file, i, links[i]);
+  }
+}
+
+FileError ElfImage::damaged(std::uint64_t offset, std::string_view what) const {
+  return ByteFields(name_, "ELF", bytes_).damaged(offset, what);
+}
+
+// The symbols of the table at section `table`, whose names are in section `link`. An index of
+// SHN_XINDEX is looked up in the table's SHT_SYMTAB_SHNDX section; an index past the sections
+// is damage, not a symbol without bytes.
+void ElfImage::readSymbols(const ByteFields& file, std::size_t table, std::uint64_t link) {
+  hasSymbolTable_ = true;
+  const unsigned w = addressWidth_;
+  const std::uint64_t entrySize = w == 4 ? kElf32.symbolEntry : kElf64.symbolEntry;
+  const Section symbolTable = sections_[table];
+  const Section strings = sections_[link];
+  const Section* indexes = nullptr;
+  for (const Section& section : sections_)
+    if (section.type == kIndexTable && section.link == table) indexes = &section;
+  const std::uint64_t count = symbolTable.size / entrySize;
+  symbols_.reserve(symbols_.size() + count);
+  for (std::uint64_t n = 1; n < count; ++n) {
+    const std::uint64_t at = symbolTable.offset + n * entrySize;
+    Symbol symbol;
+    symbol.entry = at;
+    const std::uint64_t nameOffset = file.read(at, 4, "st_name");
+    const std::uint64_t info = file.read(w == 4 ? at + 12 : at + 4, 1, "st_info");
+    symbol.type = static_cast<std::uint8_t>(info & 0xF);
+    symbol.binding = static_cast<std::uint8_t>(info >> 4);
+    const std::uint64_t indexAt = w == 4 ? at + 14 : at + 6;
+    symbol.section = static_cast<std::uint32_t>(file.read(indexAt, 2, "st_shndx"));
+    symbol.value = file.read(w == 4 ? at + 4 : at + 8, w, "st_value");
+    symbol.size = file.read(w == 4 ? at + 8 : at + 16, w, "st_size");
+    if (symbol.section == kExtendedIndex) {
+      if (indexes == nullptr || (n + 1) * 4 > indexes->size)
+        throw file.damaged(indexAt,
+                           "st_shndx is SHN_XINDEX, but no SHT_SYMTAB_SHNDX entry gives it");
+      symbol.section =
+          static_cast<std::uint32_t>(file.read(indexes->offset + n * 4, 4, "an extended index"));
+    } else if (symbol.section >= kFirstReserved) {
+      symbol.section = 0;  // absolute or common: no section of ours
     }
+    if (symbol.section >= sections_.size())
+      throw file.damaged(
+          indexAt, joinText({"st_shndx names section ", std::to_string(symbol.section), " of ",
+                             std::to_string(sections_.size())}));
+    if (nameOffset == 0) continue;
+    symbol.name = nameAt(file, strings, nameOffset, "a symbol name");
+    symbols_.push_back(std::move(symbol));
   }
 }
 
 const ElfImage::Section* ElfImage::sectionOf(const Symbol& symbol) const {
-  if (symbol.section == 0 || symbol.section >= kFirstReserved || symbol.section >= sections_.size())
-    return nullptr;
+  if (symbol.section == 0 || symbol.section >= sections_.size()) return nullptr;
   return &sections_[symbol.section];
 }
 

@@ -1,20 +1,27 @@
 #include "image/HexImages.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "image/ByteFields.h"
 #include "text/HexDigits.h"
+#include "text/TextJoin.h"
 
 namespace brontel {
 
 namespace {
 
+constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
 // The lines of a record text, each with the offset where it starts, without their line ends;
-// empty lines left out.
+// empty lines and a UTF-8 byte-order mark before the first left out.
 template <typename Each>
 void forEachLine(std::span<const std::uint8_t> text, Each each) {
   std::size_t start = 0;
+  if (text.size() >= 3 &&
+      std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), text.begin()))
+    start = 3;
   while (start < text.size()) {
     std::size_t end = start;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
@@ -62,6 +69,7 @@ MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> te
   const ByteFields records(name, "Intel HEX", text);
   MemoryImage image;
   std::uint64_t base = 0;
+  bool segmented = false;  // the base is a type 02 segment's, whose offsets wrap at 64 KiB
   bool ended = false;
   std::vector<std::uint8_t> bytes;
   forEachLine(text, [&](std::size_t offset, std::span<const std::uint8_t> line) {
@@ -75,6 +83,11 @@ MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> te
     const std::uint64_t address = bytes[1] << 8 | bytes[2];
     switch (bytes[3]) {
       case 0x00:  // data
+        // srec_cat wraps such a record within its segment, objcopy does not: either may be meant.
+        if (segmented && address + data.size() > 0x10000)
+          throw records.damaged(offset,
+                                "a record that runs past the end of its 64 KiB segment, "
+                                "which tools read in two ways");
         addRecord(records, image, offset, base + address, data);
         break;
       case 0x01:  // end of file
@@ -83,10 +96,12 @@ MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> te
       case 0x02:  // extended segment address: the base is the value times 16
         if (data.size() != 2) throw records.damaged(offset, "a segment address of another size");
         base = bigEndian(data) << 4;
+        segmented = true;
         break;
       case 0x04:  // extended linear address: the upper 16 bits
         if (data.size() != 2) throw records.damaged(offset, "a linear address of another size");
         base = bigEndian(data) << 16;
+        segmented = false;
         break;
       case 0x03:  // start addresses, which say nothing of the bytes
       case 0x05:
@@ -95,6 +110,8 @@ MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> te
         throw records.damaged(offset, "a record of an unknown type");
     }
   });
+  // A file cut after a data record, as a half-written one is, ends without it.
+  if (!ended) throw records.damaged(text.size(), "no end-of-file record: the file ends early");
   return image;
 }
 
@@ -102,7 +119,10 @@ MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> te
   const ByteFields records(name, "S-record", text);
   MemoryImage image;
   std::vector<std::uint8_t> bytes;
+  std::uint64_t dataRecords = 0;
+  bool ended = false;
   forEachLine(text, [&](std::size_t offset, std::span<const std::uint8_t> line) {
+    if (ended) throw records.damaged(offset, "a record after the termination record");
     // "S" type count address data checksum; the count covers address, data and checksum.
     if (line.size() < 4 || line[0] != 'S' || line[1] < '0' || line[1] > '9' ||
         !hexBytes(line.subspan(2), bytes) || bytes.empty() || bytes.size() != 1u + bytes[0])
@@ -114,12 +134,22 @@ MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> te
     const std::size_t width = static_cast<std::size_t>(kAddressBytes[type]);
     if (type == 4 || bytes.size() < 2 + width)
       throw records.damaged(offset, "an S-record of an unknown type or too short");
+    const std::span<const std::uint8_t> record(bytes);
+    const std::uint64_t address = bigEndian(record.subspan(1, width));
     if (type >= 1 && type <= 3) {
-      const std::span<const std::uint8_t> record(bytes);
-      addRecord(records, image, offset, bigEndian(record.subspan(1, width)),
+      addRecord(records, image, offset, address,
                 record.subspan(1 + width, bytes.size() - 2 - width));
+      ++dataRecords;
+    } else if ((type == 5 || type == 6) && address != dataRecords) {
+      throw records.damaged(offset,
+                            joinText({"a record count of ", std::to_string(address), " after ",
+                                      std::to_string(dataRecords), " data records"}));
+    } else if (type >= 7) {
+      ended = true;
     }
   });
+  if (!ended)
+    throw records.damaged(text.size(), "no termination record (S7, S8 or S9): the file ends early");
   return image;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,11 @@ SECTIONS {
 // --gc-sections drops it.
 class Firmware {
  public:
-  Firmware(TempDir& dir, const std::string& form) : dir_(dir) {
+  // `logoStart` begins the logo, and so the QSPI flash image.
+  Firmware(TempDir& dir, const std::string& form, const std::string& logoStart = "") : dir_(dir) {
     dir.write("main.c", kMain);
     dir.write("fw.ld", kScript);
-    logo_ = dir.write("logo.bmp", testing::randomBytes(5000, 1));
+    logo_ = dir.write("logo.bmp", logoStart + testing::randomBytes(5000 - logoStart.size(), 1));
     dir.write("icon.bmp", testing::randomBytes(300, 2));
     dir.write("unused.bmp", testing::randomBytes(100, 3));
     dir.write("cold.bmp", testing::randomBytes(64, 4));
@@ -223,6 +225,112 @@ TEST(Check, EveryImageOfTheFirmwareForEveryForm) {
   }
 }
 
+// A verifier never turns doubt into ok: each image, asset and table that once passed wrongly, or
+// got a verdict that sent the user the wrong way, with what check must say now.
+TEST(Check, NeverSaysOkWrongly) {
+  NEEDS("gcc");
+  NEEDS("arm-none-eabi-gcc");
+  NEEDS("srec_cat");
+  TempDir dir;
+  const std::string place = "cd " + shellWord(dir.path().string()) + " && ";
+  auto in = [&](const std::string& line) { return run(place + line) == 0; };
+  const std::string lib = " -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib -I. ";
+  // A list table that ends in a NUL, whose asset then lost that byte; a string table with its
+  // descriptor and one without (dropped by --gc-sections); a stale global table beside a local
+  // namesake that holds the new bytes; a bundle of the string form, counted by its index.
+  dir.write("t.bmp", std::string("abc\0", 4));
+  dir.write("s.bmp", "string");
+  dir.write("g.bmp", "gone");
+  dir.write("ro.bmp", "old!");
+  std::filesystem::create_directories(dir.path() / "assets");
+  dir.write("assets/b.bmp", "bundled");
+  dir.write("main.c",
+            "#include \"t.h\"\n#include \"s.h\"\n#include \"g.h\"\n#include \"ro.h\"\n"
+            "#include \"ui.h\"\nconst unsigned char *other(void);\n"
+            "int main(void) { return t.size + s.size + g_Table[0] + ro.size + *other() + "
+            "ui_Index[0].data[0]; }\n");
+  dir.write("other.c",
+            "static const unsigned char ro_Table[4] = {'n', 'e', 'w', '!'};\n"
+            "const unsigned char *other(void) { return ro_Table; }\n");
+  for (const std::string line : {"t.bmp --name t", "s.bmp --name s --table-form string",
+                                 "g.bmp --name g --table-form string", "ro.bmp --name ro"}) {
+    const std::string name = line.substr(line.find("--name ") + 7, 2);
+    const std::string stem = name.substr(0, name.find(' '));
+    ASSERT_EQ(
+        cli(dir, "to-c " + line + " --header --include-prefix '' -o " + stem + ".c", place).status,
+        0);
+  }
+  ASSERT_EQ(cli(dir, "bundle assets -o ui.c --include-prefix '' --table-form string", place).status,
+            0);
+  ASSERT_TRUE(in("gcc -O2 -ffunction-sections -fdata-sections -Wl,--gc-sections" + lib +
+                 "main.c other.c t.c s.c g.c ro.c ui.c -o host && gcc -c" + lib +
+                 "t.c -o t.o && strip -o stripped host"));
+  dir.write("t.bmp", "abc");
+  dir.write("ro.bmp", "new!");
+  const Firmware firmware(dir, "list", ":1");
+  ASSERT_TRUE(firmware.ok());
+  const std::string hex = readFile(dir.file("fw.hex")), srec = readFile(dir.file("fw.srec")),
+                    s37 = readFile(dir.file("fw.s37"));
+  auto withoutLastLine = [](const std::string& text) {
+    return text.substr(0, text.rfind('\n', text.size() - 2) + 1);
+  };
+  dir.write("no-eof.hex", withoutLastLine(hex));
+  dir.write("no-end.srec", withoutLastLine(srec));
+  dir.write("after-end.srec",
+            srec + srec.substr(srec.find('\n') + 1,
+                               srec.find('\n', srec.find('\n') + 1) - srec.find('\n')));
+  const std::size_t count = s37.find("\nS5") + 1;
+  std::string wrongCount = s37;
+  wrongCount.replace(count, s37.find('\n', count) - count, "S5030001FB");
+  dir.write("wrong-count.s37", wrongCount);
+  dir.write("bom.hex", "\xEF\xBB\xBF" + hex);
+  // Segment 0, then 32 bytes at its offset 0xFFF0: srec_cat wraps them, objcopy does not.
+  dir.write("segment.hex",
+            ":020000020000FC\n:20FFF000" + std::string(64, '0') + "F1\n:00000001FF\n");
+  struct Fixture {
+    const char* what;
+    std::string args;
+    int status;
+    std::string words;  // in standard output, or in standard error for a file error
+  };
+  const std::string logoOk = "logo.bmp: logo_Table in .ExtFlash at 0x90000000, 5000 bytes: ok";
+  const std::vector<Fixture> fixtures = {
+      {"a list table one NUL longer than its asset", "host t.bmp", 1,
+       "4 bytes: the size differs: the asset has 3 bytes now"},
+      {"a string table counted by its descriptor", "host s.bmp", 0,
+       "ok: the asset's 6 bytes and the string form's NUL"},
+      {"a string table whose descriptor is not linked", "host g.bmp --name g", 1,
+       "nothing in the image counts 4 bytes for it"},
+      {"a stale table beside a local namesake", "host ro.bmp", 1,
+       "another symbol of this name, local to its file, is not it): the bytes differ from offset "
+       "0"},
+      {"a bundle's string table, counted by its index", "host --bundle assets --name ui", 0,
+       "ok: the asset's 7 bytes and the string form's NUL"},
+      {"a missing asset", "host missing.bmp", 1, "cannot open 'missing.bmp'"},
+      {"a stripped ELF", "stripped t.bmp", 1, "holds no symbol table (stripped)"},
+      {"a relocatable object", "t.o t.bmp", 1, "a relocatable object (ET_REL)"},
+      {"HEX without its end-of-file record", "no-eof.hex logo.bmp --elf fw.elf", 1,
+       "no end-of-file record"},
+      {"S-records without termination", "no-end.srec logo.bmp --elf fw.elf", 1,
+       "no termination record (S7, S8 or S9)"},
+      {"a record after the termination", "after-end.srec logo.bmp --elf fw.elf", 1,
+       "a record after the termination record"},
+      {"a wrong S5 count", "wrong-count.s37 logo.bmp --elf fw.elf", 1, "a record count of 1 after"},
+      {"a type 02 record past its segment", "segment.hex logo.bmp --elf fw.elf", 1,
+       "runs past the end of its 64 KiB segment"},
+      {"HEX after a byte-order mark", "bom.hex logo.bmp --elf fw.elf", 0, logoOk},
+      {"a raw image that begins with ':'", "qspi.bin logo.bmp --elf fw.elf --base 0x90000000", 0,
+       logoOk},
+  };
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.what);
+    const CliRun checked = cli(dir, "check " + f.args, place);
+    EXPECT_EQ(checked.status, f.status) << checked.out << checked.err;
+    EXPECT_NE((checked.out + checked.err).find(f.words), std::string::npos)
+        << checked.out << checked.err;
+  }
+}
+
 // A 64-bit host program holds its tables as the firmware does.
 TEST(Check, AHostProgramOf64Bits) {
   NEEDS("gcc");
@@ -261,7 +369,7 @@ TEST(Check, UsageAndFileErrors) {
            Error{"a.hex", 2, "'a.hex' is an Intel HEX image: give the linked ELF file with --elf"},
            Error{"a.bin x.bmp", 2, "'a.bin' is a raw image: give the linked ELF file with --elf"},
            Error{"x.elf --elf x.elf", 2, "'x.elf' is an ELF file, which holds its own addresses"},
-           Error{"a.hex --elf x.elf --base 0", 2, "--base is for raw images"},
+           Error{"a.hex --elf x.elf --base 0", 1, "cannot read 'x.elf': damaged ELF file"},
            Error{"a.bin --elf x.elf --base 0x", 2, "invalid --base '0x': use a number"},
            Error{"a.bin --elf x.elf --base 12ab", 2, "invalid --base '12ab'"},
            Error{"x.elf a.bmp b.bmp --name a", 2, "--name cannot be used with several assets"},
