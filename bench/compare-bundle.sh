@@ -63,9 +63,15 @@ foreach(asset IN LISTS assets)
 endforeach()
 add_executable(app main.c \${sources})
 CMAKE
-  configure() { echo "cmake -S '$work/$1' -B '$work/$1-build' -G Ninja -DBrontel_DIR='$prefix/lib/cmake/Brontel' >/dev/null"; }
+  # The command line that configures the project in folder $1, with the package where it is used.
+  configure() {
+    local package=""
+    [ "$1" = bundle ] && package="-DBrontel_DIR='$prefix/lib/cmake/Brontel'"
+    echo "cmake -S '$work/$1' -B '$work/$1-build' -G Ninja $package >/dev/null"
+  }
   pair "CMake configure, $form" 1.5 "$(configure bundle)" "$(configure xxd)" \
     "rm -rf '$work/bundle-build' '$work/xxd-build'"
+  sh -c "$(configure bundle) && $(configure xxd)"
   pair "CMake full build, $form" 1.3 "cmake --build '$work/bundle-build' >/dev/null" \
     "cmake --build '$work/xxd-build' >/dev/null" \
     "cmake --build '$work/bundle-build' --target clean >/dev/null && cmake --build '$work/xxd-build' --target clean >/dev/null"

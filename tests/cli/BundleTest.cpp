@@ -242,6 +242,24 @@ TEST(Bundle, RefusalsWriteNothing) {
   }
 }
 
+// to-c's depfile names what it wrote and read, in Make's escapes, and replaces none of them.
+TEST(Bundle, ToCWritesADepfileOfItsFiles) {
+  TempDir dir;
+  const std::string in = "cd " + shellWord(dir.path().string()) + " && ";
+  dir.write("a b$.bmp", "x");
+  const CliRun made = cli(dir, "to-c 'a b$.bmp' --header -o out.c --depfile out.d", in);
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(readFile(dir.file("out.d")), "out.c out.h: \\\n a\\ b$$.bmp\n\na\\ b$$.bmp:\n");
+  for (const std::string args :
+       {"to-c 'a b$.bmp' -o out.c --depfile 'a b$.bmp'", "to-c 'a b$.bmp' -o out.c --depfile out.c",
+        "to-c 'a b$.bmp' --depfile out.d", "to-c - --binary-symbols -o out.c"}) {
+    SCOPED_TRACE(args);
+    const CliRun refused = cli(dir, args, in);
+    EXPECT_EQ(refused.status, 2) << refused.err;
+  }
+  EXPECT_EQ(readFile(dir.file("a b$.bmp")), "x");
+}
+
 // Code written for objcopy -I binary links unchanged against Brontel's C file and reads the same
 // bytes, with the symbols named after the path as typed.
 TEST(Bundle, ObjcopysSymbolsReadTheSameBytes) {
