@@ -1,6 +1,7 @@
 #include "CheckCommand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "CliMessages.h"
+#include "CommandFailure.h"
+#include "Messages.h"
 #include "CliOptions.h"
 #include "FileError.h"
 #include "UsageError.h"
@@ -17,6 +20,11 @@
 #include "image/AssetCheck.h"
 #include "image/ElfImage.h"
 #include "image/HexImages.h"
+#include "remote/GdbClient.h"
+#include "remote/GdbCrc.h"
+#include "remote/RemoteFailure.h"
+#include "remote/TcpGdbLink.h"
+#include "text/TextJoin.h"
 #include "os/AssetFolder.h"
 #include "os/InputFile.h"
 #include "rules/CSyntax.h"
@@ -28,6 +36,8 @@ namespace {
 
 using Use = CliMessages::Usage;
 namespace fs = std::filesystem;
+
+constexpr std::uint8_t kNul[] = {0};
 
 // A whole file in memory: an image is read once and then looked up by address.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
@@ -107,22 +117,49 @@ std::vector<FolderFile> chosenFiles(const AssetFolder& folder, const std::string
   return chosen;
 }
 
-bool checkBundle(const CliCommand& command, const AssetCheck& check, const std::string& imagePath,
-                 const std::string& elfPath, std::ostream& out) {
-  const AssetFolder folder(*command.bundle);
-  const BundleNames names(command.arrayName.value_or(folderBundleName(*command.bundle)));
-  const std::span<const std::string> operands(command.inputs.begin() + 1, command.inputs.end());
-  bool allHold = true;
-  for (const FolderFile& file : chosenFiles(folder, *command.bundle, operands))
-    allHold = checkAsset(check, file.file, names.assetName(file.path), imagePath, elfPath, out) &&
-              allHold;
-  out.flush();
-  return allHold;
+// An asset file to check, and the array name of its table.
+struct AssetJob {
+  std::string asset;
+  std::string arrayName;
+};
+
+// The assets that the operands name: the bundle's, or files whose tables are named after their
+// stems, or by --name for one.
+std::vector<AssetJob> assetJobs(const CliCommand& command, std::span<const std::string> operands) {
+  std::vector<AssetJob> jobs;
+  if (command.bundle) {
+    const AssetFolder folder(*command.bundle);
+    const BundleNames names(command.arrayName.value_or(folderBundleName(*command.bundle)));
+    for (const FolderFile& file : chosenFiles(folder, *command.bundle, operands))
+      jobs.push_back({file.file, names.assetName(file.path)});
+    return jobs;
+  }
+  for (const std::string& asset : operands)
+    jobs.push_back({asset, command.arrayName.value_or(CliOptions::arrayNameOf(asset, false))});
+  return jobs;
 }
 
-}  // namespace
+// The ELF's tables with their places and CRC-32s, and each section's total.
+bool listTables(const AssetCheck& check, std::ostream& out) {
+  const std::vector<LinkedTable> tables = check.brontelTables();
+  out << CliMessages::tableListing(tables, crcsOf(tables));
+  out.flush();
+  return true;
+}
 
-bool runCheck(const CliCommand& command, std::ostream& out) {
+// A linked ELF file in memory, which check reads its tables' places from.
+struct LinkedElf {
+  std::vector<std::uint8_t> bytes;
+  std::optional<ElfImage> elf;
+};
+
+void readElf(LinkedElf& linked, const std::string& path, std::span<const std::uint8_t> bytes) {
+  linked.elf.emplace(path, bytes);
+  if (!linked.elf->hasSymbolTable())
+    throw FileError::readFailed(path, CliMessages::noSymbolTable());
+}
+
+bool checkImage(const CliCommand& command, std::ostream& out) {
   const std::string& imagePath = command.inputs.front();
   std::vector<std::uint8_t> image = readWhole(imagePath);
   // --base says the image is raw before its content is looked at: a QSPI image may begin with
@@ -133,14 +170,14 @@ bool runCheck(const CliCommand& command, std::ostream& out) {
   if (kind != ImageKind::Elf && !command.elf)
     throw UsageError(CliMessages::usage(Use::ImageNeedsElf, {imagePath, kindWithArticle(kind)}));
 
-  std::vector<std::uint8_t> elfBytes;
+  LinkedElf linked;
   const std::string& elfPath = command.elf.value_or(imagePath);
   if (command.elf) {
-    elfBytes = readWhole(elfPath);
-    if (!ElfImage::isElf(elfBytes)) throw FileError::readFailed(elfPath, CliMessages::notElf());
+    linked.bytes = readWhole(elfPath);
+    if (!ElfImage::isElf(linked.bytes)) throw FileError::readFailed(elfPath, CliMessages::notElf());
   }
-  const ElfImage elf(elfPath, command.elf ? std::span<const std::uint8_t>(elfBytes) : image);
-  if (!elf.hasSymbolTable()) throw FileError::readFailed(elfPath, CliMessages::noSymbolTable());
+  readElf(linked, elfPath, command.elf ? std::span<const std::uint8_t>(linked.bytes) : image);
+  const ElfImage& elf = *linked.elf;
   std::optional<MemoryImage> flash;
   if (kind == ImageKind::IntelHex) flash = readIntelHex(imagePath, image);
   if (kind == ImageKind::SRecord) flash = readSRecords(imagePath, image);
@@ -153,22 +190,111 @@ bool runCheck(const CliCommand& command, std::ostream& out) {
       throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, {imagePath}));
   }
   const AssetCheck check(elf, flash ? &*flash : nullptr);
-
-  if (command.bundle) return checkBundle(command, check, imagePath, elfPath, out);
-  if (command.inputs.size() == 1) {
-    const std::vector<LinkedTable> tables = check.brontelTables();
-    out << CliMessages::tableListing(tables, crcsOf(tables));
-    out.flush();
-    return true;
-  }
+  const std::span<const std::string> operands(command.inputs.begin() + 1, command.inputs.end());
+  if (operands.empty() && !command.bundle) return listTables(check, out);
   bool allHold = true;
-  for (std::size_t i = 1; i < command.inputs.size(); ++i) {
-    const std::string& asset = command.inputs[i];
-    const std::string name = command.arrayName.value_or(CliOptions::arrayNameOf(asset, false));
-    allHold = checkAsset(check, asset, name, imagePath, elfPath, out) && allHold;
-  }
+  for (const AssetJob& job : assetJobs(command, operands))
+    allHold = checkAsset(check, job.asset, job.arrayName, imagePath, elfPath, out) && allHold;
   out.flush();
   return allHold;
+}
+
+// Where the table holds the asset's bytes as the server's qCRC tells, the verdict without
+// reading them; none where the sizes differ, the server computes no CRC, or the CRCs differ.
+std::optional<AssetComparison> sameByCrc(GdbClient& client, const LinkedTable& table,
+                                         ByteSource& asset) {
+  GdbCrc crc;
+  std::uint64_t size = 0;
+  std::vector<std::uint8_t> buffer(1 << 16);
+  for (std::size_t got = asset.read(buffer.data(), buffer.size()); got > 0;
+       got = asset.read(buffer.data(), buffer.size())) {
+    crc.add(std::span<const std::uint8_t>(buffer.data(), got));
+    size += got;
+  }
+  const bool withNul = table.counted == size && table.size == size + 1;
+  if (table.size != size && !withNul) return std::nullopt;
+  if (withNul) crc.add(kNul);
+  const auto remote = client.crc(table.runAddress, table.size);
+  if (!remote || *remote != crc.value()) return std::nullopt;
+  AssetComparison same;
+  same.verdict = withNul ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
+  same.assetSize = size;
+  return same;
+}
+
+// One asset's table read from the target at its run address; whether it holds. A read that the
+// server refuses is this table's line; a connection that fails stops the whole check.
+bool checkOnDevice(const AssetCheck& check, GdbClient& client, const AssetJob& job,
+                   const std::string& elfPath, std::ostream& out) {
+  InputFile first(job.asset, InputFile::Accept::Anything);
+  LinkedTable table = check.find(GeneratedNames(job.arrayName).table);
+  if (table.where == LinkedTable::Where::NotLinked) {
+    printLine(out, CliMessages::checkLine(job.asset, "", elfPath, table, nullptr));
+    return false;
+  }
+  table.loadAddress = table.runAddress;
+  table.where = LinkedTable::Where::InImage;
+  std::optional<AssetComparison> comparison = sameByCrc(client, table, first);
+  if (!comparison) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(table.size));
+    try {
+      client.read(table.runAddress, bytes);
+    } catch (const RemoteFailure& failure) {
+      if (failure.kind() != RemoteFailure::Kind::Refused) throw;
+      printLine(out, joinText({Messages::shown(job.asset), ": ", CliMessages::tableLine(table),
+                               ": ",
+                               CliMessages::deviceRefused(
+                                   table.runAddress,
+                                   table.runAddress + table.size - (table.size > 0 ? 1 : 0))}));
+      return false;
+    }
+    InputFile again(job.asset, InputFile::Accept::Anything);
+    comparison = compareWithAsset(bytes, again, table.counted);
+  }
+  printLine(out, CliMessages::checkLine(job.asset, "", elfPath, table, &*comparison));
+  return comparison->holds();
+}
+
+// "host:3333", "[::1]:3333": the server as messages name it.
+std::string serverName(const CliCommand& command) {
+  const std::string& host = *command.gdbHost;
+  return joinText({host.find(':') == std::string::npos ? host : joinText({"[", host, "]"}), ":",
+                   std::to_string(command.gdbPort)});
+}
+
+bool checkDevice(const CliCommand& command, std::ostream& out) {
+  const std::string& elfPath = *command.elf;
+  LinkedElf linked;
+  linked.bytes = readWhole(elfPath);
+  if (!ElfImage::isElf(linked.bytes)) throw FileError::readFailed(elfPath, CliMessages::notElf());
+  readElf(linked, elfPath, linked.bytes);
+  const AssetCheck check(*linked.elf, nullptr);
+  const std::vector<AssetJob> jobs = assetJobs(command, command.inputs);
+  if (jobs.empty() && !command.bundle) return listTables(check, out);
+  try {
+    TcpGdbLink link(*command.gdbHost, command.gdbPort,
+                    std::chrono::milliseconds(command.timeoutMs));
+    GdbClient client(link);
+    client.start();
+    bool allHold = true;
+    for (const AssetJob& job : jobs)
+      allHold = checkOnDevice(check, client, job, elfPath, out) && allHold;
+    out.flush();
+    // The connection closes here, which leaves a halted target halted: no detach, which QEMU
+    // answers by resuming it.
+    return allHold;
+  } catch (const RemoteFailure& failure) {
+    out.flush();
+    throw CommandFailure(CliMessages::deviceFailure(static_cast<int>(failure.kind()),
+                                                    serverName(command), command.timeoutMs,
+                                                    failure.what()));
+  }
+}
+
+}  // namespace
+
+bool runCheck(const CliCommand& command, std::ostream& out) {
+  return command.gdbHost ? checkDevice(command, out) : checkImage(command, out);
 }
 
 }  // namespace brontel

@@ -27,6 +27,9 @@ struct CliCommand {
   std::optional<std::string> assetPathBase;  // bundle: where incbin and embed find DIR
   std::optional<std::string> bundle;         // check: the folder of a bundle's assets
   bool binarySymbols = false;                // to-c, bundle: objcopy's _binary_X_ symbols
+  std::optional<std::string> gdbHost;        // check --gdb: the GDB server's host and port
+  std::uint16_t gdbPort = 0;
+  std::uint32_t timeoutMs = 5000;            // check --gdb: the most a connect or reply takes
   bool header = false;
   bool forCMake = false;  // name: errors speak of brontel_add_asset's NAME
   CArrayStyle style;

@@ -187,6 +187,30 @@ std::string CliMessages::bundleClash(std::string_view earlier, std::string_view 
                    "' would both declare ", name, "; rename one of the files"});
 }
 
+std::string CliMessages::deviceRefused(std::uint64_t first, std::uint64_t last) {
+  return joinText({"the target does not let ", address(first), " to ", address(last),
+                   " be read: is the QSPI flash memory-mapped?"});
+}
+
+std::string CliMessages::deviceFailure(int kind, std::string_view server, std::uint32_t timeoutMs,
+                                       std::string_view detail) {
+  // In the order of RemoteFailure::Kind: Connect, Closed, Timeout, Protocol.
+  const std::string seconds = timeoutMs % 1000 == 0 ? std::to_string(timeoutMs / 1000)
+                                                    : std::to_string(timeoutMs / 1000.0);
+  switch (kind) {
+    case 0:
+      return joinText({"cannot connect to the GDB server at ", server, ": ", detail});
+    case 1:
+      return joinText({"the GDB server at ", server, " closed the connection"});
+    case 2:
+      return joinText({"no reply from the GDB server at ", server, " within ", seconds,
+                       " s (--timeout)"});
+    default:
+      return joinText({"the GDB server at ", server, " sent what the protocol does not allow: ",
+                       detail});
+  }
+}
+
 std::string CliMessages::unexpected(std::string_view what) {
   return joinText({"unexpected failure: ", Messages::shown(what)});
 }
@@ -270,9 +294,13 @@ constexpr std::string_view kUsage[] = {
     "outside the folder",
     "the C file includes its header '%1' by name, which must not hold quotes, backslashes, "
     "control characters or trigraphs; choose another -o",
+    "invalid --gdb '%1': use HOST:PORT with a port from 1 to 65535, such as localhost:3333 or "
+    "[::1]:3333",
+    "invalid --timeout '%1': use seconds from 0.001 to 3600, such as 5 or 0.5",
+    "--gdb needs --elf ELF: the linked file tells where each table lies",
+    "--gdb reads the target's memory at its own addresses: --base is for raw images",
 };
-static_assert(std::size(kUsage) ==
-              static_cast<std::size_t>(CliMessages::Usage::BundleHeaderName) + 1);
+static_assert(std::size(kUsage) == static_cast<std::size_t>(CliMessages::Usage::GdbTakesNoBase) + 1);
 
 }  // namespace
 

@@ -69,6 +69,10 @@ enum class Usage {
   DepfileCannotName,
   OutputInBundle,
   BundleHeaderName,
+  InvalidGdbAddress,
+  InvalidTimeout,
+  GdbNeedsElf,
+  GdbTakesNoBase,
 };
 std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
 // The parts of --help around the usage lines and the options; KINDS stands for the kinds.
@@ -99,6 +103,11 @@ std::string bundleEmptyList(std::string_view file);
 std::string bundleNameUnusable(std::string_view file, std::string_view name);
 // `earlier` empty: the name is the index's own.
 std::string bundleClash(std::string_view earlier, std::string_view file, std::string_view name);
+
+// check --gdb: what stopped a table's read, and what stops the whole check.
+std::string deviceRefused(std::uint64_t first, std::uint64_t last);
+std::string deviceFailure(int kind, std::string_view server, std::uint32_t timeoutMs,
+                          std::string_view detail);
 
 // Any failure that has no words of its own.
 std::string unexpected(std::string_view what);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "CliMessages.h"
 #include "UsageError.h"
@@ -167,6 +168,48 @@ void takeBinarySymbols(CliCommand& command, const std::string&, std::string_view
   command.binarySymbols = true;
 }
 
+// A number of at most `digits` digits, or none.
+std::optional<std::uint32_t> decimal(std::string_view text, std::size_t digits) {
+  if (text.empty() || text.size() > digits ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  return value;
+}
+
+// HOST:PORT, [IPV6]:PORT, or :PORT for this machine, as GDB's target remote takes them.
+void takeGdb(CliCommand& command, const std::string& value, std::string_view) {
+  const std::size_t colon = value.rfind(':');
+  std::string host = colon == std::string::npos ? std::string() : value.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  } else if (host.find_first_of("[]:") != std::string::npos) {
+    host.clear();
+    host += '[';  // an IPv6 address needs its brackets
+  }
+  const auto port = colon == std::string::npos ? std::nullopt
+                                               : decimal(std::string_view(value).substr(colon + 1), 5);
+  if (!port || *port < 1 || *port > 65535 || host.find('[') != std::string::npos)
+    throw usageError(Use::InvalidGdbAddress, {value});
+  command.gdbHost = host.empty() ? "localhost" : host;
+  command.gdbPort = static_cast<std::uint16_t>(*port);
+}
+
+// Whole seconds, or seconds with up to three decimals: 5, 0.5.
+void takeTimeout(CliCommand& command, const std::string& value, std::string_view) {
+  const std::size_t dot = value.find('.');
+  const auto whole = decimal(std::string_view(value).substr(0, dot), 4);
+  const std::string fraction = dot == std::string::npos ? "" : value.substr(dot + 1);
+  const auto thousandths = fraction.empty() ? std::optional<std::uint32_t>(0)
+                                            : decimal((fraction + "00").substr(0, 3), 3);
+  if (!whole || !thousandths || fraction.size() > 3 || (dot != std::string::npos && fraction.empty()))
+    throw usageError(Use::InvalidTimeout, {value});
+  const std::uint32_t milliseconds = *whole * 1000 + *thousandths;
+  if (milliseconds == 0 || milliseconds > 3600000) throw usageError(Use::InvalidTimeout, {value});
+  command.timeoutMs = milliseconds;
+}
+
 constexpr unsigned kConverting = kToC | kToBin;
 // The options of the C text, which to-c and bundle share.
 constexpr unsigned kWritingC = kToC | kBundle;
@@ -308,6 +351,18 @@ constexpr Option kOptions[] = {
              "in it (as its index names them)",
      .take = takeBundle,
      .completion = Completion::Folder},
+    {.longName = "--gdb",
+     .verbs = kCheck,
+     .valueName = "HOST:PORT",
+     .help = "check: read each table from the running target through its GDB server\n"
+             "(OpenOCD, pyOCD, J-Link, ST-LINK, QEMU), at its run address, read-only;\n"
+             "every operand is then an ASSET, and --elf names the linked ELF file",
+     .take = takeGdb},
+    {.longName = "--timeout",
+     .verbs = kCheck,
+     .valueName = "SECONDS",
+     .help = "check --gdb: the most that connecting or one reply may take (default 5)",
+     .take = takeTimeout},
     {.longName = "--cmake",
      .verbs = kName,
      .help = "name: word the errors for brontel_add_asset's NAME",
@@ -344,8 +399,16 @@ std::string plainly(const CliCommand&) {
 
 bool several(const CliCommand& command) { return command.inputs.size() > 1; }
 
+// check's ASSET operands: all of them with --gdb, whose image is the target; else those after
+// IMAGE.
+std::size_t assets(const CliCommand& command) {
+  if (command.gdbHost) return command.inputs.size();
+  return command.inputs.empty() ? 0 : command.inputs.size() - 1;
+}
+
 constexpr Rule kRules[] = {
-    {kToC | kToBin | kName | kCheck | kBundle, [](const CliCommand& c) { return c.inputs.empty(); },
+    {kToC | kToBin | kName | kCheck | kBundle,
+     [](const CliCommand& c) { return c.inputs.empty() && !c.gdbHost; },
      plainly<Use::MissingInput>},
     {kBundle, several,
      [](const CliCommand& c) {
@@ -362,10 +425,12 @@ constexpr Rule kRules[] = {
               std::find(c.inputs.begin(), c.inputs.end(), kStandardStream) != c.inputs.end();
      },
      plainly<Use::BinarySymbolsNeedPath>},
-    {kCheck, [](const CliCommand& c) { return !c.bundle && c.arrayName && c.inputs.size() > 2; },
+    {kCheck, [](const CliCommand& c) { return !c.bundle && c.arrayName && assets(c) > 1; },
      plainly<Use::NameWithSeveralAssets>},
-    {kCheck, [](const CliCommand& c) { return !c.bundle && c.arrayName && c.inputs.size() < 2; },
+    {kCheck, [](const CliCommand& c) { return !c.bundle && c.arrayName && assets(c) < 1; },
      plainly<Use::NameNeedsAsset>},
+    {kCheck, [](const CliCommand& c) { return c.gdbHost && !c.elf; }, plainly<Use::GdbNeedsElf>},
+    {kCheck, [](const CliCommand& c) { return c.gdbHost && c.base; }, plainly<Use::GdbTakesNoBase>},
     {kName, [](const CliCommand& c) { return c.inputs.front() == kStandardStream; },
      plainly<Use::NameNeedsFile>},
     {kToC, [](const CliCommand& c) { return c.assetPath && !readsAssetFile(c.style.form); },

@@ -54,7 +54,7 @@ std::string_view nameOf(ImageKind kind) {
 
 LinkedTable AssetCheck::locate(const ElfImage::Symbol& symbol) const {
   LinkedTable found{
-      symbol.name, LinkedTable::Where::NoBytes, {}, symbol.value, symbol.size, {}, {}, 0};
+      symbol.name, LinkedTable::Where::NoBytes, {}, symbol.value, symbol.size, {}, {}, 0, symbol.value};
   const ElfImage::Section* section = elf_.sectionOf(symbol);
   if (section == nullptr) return found;
   found.section = section->name;
@@ -134,7 +134,7 @@ LinkedTable AssetCheck::find(std::string_view table) const {
   for (const ElfImage::Symbol& symbol : elf_.symbols())
     if (symbol.name == table && symbol.section != 0) candidates.push_back(&symbol);
   if (candidates.empty())
-    return {std::string(table), LinkedTable::Where::NotLinked, {}, 0, 0, {}, {}, 0};
+    return {std::string(table), LinkedTable::Where::NotLinked, {}, 0, 0, {}, {}, 0, 0};
   const auto descriptor = descriptorOf(table);
   const ElfImage::Symbol* symbol =
       chosen(candidates, descriptor ? std::optional(descriptor->first) : std::nullopt);

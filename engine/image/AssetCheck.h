@@ -31,7 +31,7 @@ struct LinkedTable {
   std::string table;
   Where where = Where::NotLinked;
   std::string section;
-  std::uint64_t loadAddress = 0;
+  std::uint64_t loadAddress = 0;  // where the image holds it (LMA)
   std::uint64_t size = 0;
   std::span<const std::uint8_t> bytes;  // InImage: the table's bytes in the image
   // The asset's bytes that the image itself counts for this table, where it does: its
@@ -40,6 +40,7 @@ struct LinkedTable {
   std::optional<std::uint64_t> counted;
   // Other symbols of the same name, local to their files, which are not this table.
   std::size_t namesakes = 0;
+  std::uint64_t runAddress = 0;  // where the firmware reads it (VMA): the symbol's value
 };
 
 // The tables of an ELF file and where their bytes are: in the ELF file itself, or, with `flash`,

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace brontel {
+
+// The byte stream to a GDB server. Each wait is bounded: one that runs out throws RemoteFailure
+// (Timeout), a connection that fails throws RemoteFailure (Closed).
+class GdbLink {
+ public:
+  virtual ~GdbLink() = default;
+  virtual void send(std::span<const std::uint8_t> bytes) = 0;
+  // Some bytes, as they arrive; 0 once the server has closed the connection.
+  virtual std::size_t receive(std::uint8_t* buffer, std::size_t capacity) = 0;
+};
+
+}  // namespace brontel

@@ -1,0 +1,45 @@
+#include "remote/TcpGdbLink.h"
+
+#include <system_error>
+
+#include "remote/RemoteFailure.h"
+
+namespace brontel {
+
+namespace {
+
+[[noreturn]] void failed(const std::system_error& error) {
+  const bool late = error.code() == std::errc::timed_out;
+  throw RemoteFailure(late ? RemoteFailure::Kind::Timeout : RemoteFailure::Kind::Closed,
+                      error.code().message());
+}
+
+}  // namespace
+
+TcpGdbLink::TcpGdbLink(const std::string& host, std::uint16_t port,
+                       std::chrono::milliseconds timeout)
+    : timeout_(timeout) {
+  try {
+    connection_ = std::make_unique<TcpConnection>(host, port, timeout);
+  } catch (const std::system_error& error) {
+    throw RemoteFailure(RemoteFailure::Kind::Connect, error.code().message());
+  }
+}
+
+void TcpGdbLink::send(std::span<const std::uint8_t> bytes) {
+  try {
+    connection_->send(bytes, timeout_);
+  } catch (const std::system_error& error) {
+    failed(error);
+  }
+}
+
+std::size_t TcpGdbLink::receive(std::uint8_t* buffer, std::size_t capacity) {
+  try {
+    return connection_->receive(buffer, capacity, timeout_);
+  } catch (const std::system_error& error) {
+    failed(error);
+  }
+}
+
+}  // namespace brontel
