@@ -3,8 +3,8 @@
 #   run    Release build, then start the window
 #   test   build and run every test (warnings are errors when CI is set)
 #   asan   the tests under AddressSanitizer and UBSan
-#   fuzz   the fuzz targets of the byte-literal scanner and the image readers, FUZZ_SECONDS
-#          each (default 30)
+#   fuzz   the fuzz targets of the byte-literal scanner, the image readers and the GDB client,
+#          FUZZ_SECONDS each (default 30)
 #   deb    build the .deb, check it with lintian, appstreamcli and man, install it into a fresh
 #          Debian made with debootstrap and check the window and the CLI there
 #   install  build the .deb and install it with apt
@@ -12,8 +12,8 @@
 #          drive the window there under Xvfb, and pack the ZIP for Windows
 #   wine   cross-compile the window and start it under wine, in the prefix that windows uses
 #   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel,
-#          check that a same-size change of an asset gets through ccache, and run a firmware
-#          for every form on QEMU's Cortex-M4
+#          check that a same-size change of an asset gets through ccache, run a firmware for every
+#          form on QEMU's Cortex-M4, and check its memory through QEMU's GDB server
 #   bench    build the benchmarks and install what bench/*.sh need (xxd, GNU time, the compilers)
 #   format   fail when a C++ file differs from clang-format's layout, or when a script has
 #          anything that shellcheck finds
@@ -33,9 +33,9 @@ case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   deb) packages+=(lintian appstream desktop-file-utils man-db debootstrap) ;;
   firmware) packages=(cmake ninja-build g++ make libxxhash-dev "${arm[@]}" ccache clang-19
-    qemu-system-arm) ;;
+    qemu-system-arm gdb-multiarch) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
-    wine64 unzip xvfb xdotool xclip imagemagick "${arm[@]}") ;;
+    wine64 unzip xvfb xdotool xclip imagemagick "${arm[@]}" qemu-system-arm gdb-multiarch) ;;
   wine) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
     wine64) ;;
   format) packages=(clang-format shellcheck) ;;
@@ -125,10 +125,13 @@ case "$mode" in
     ;;
   fuzz)
     cmake --preset fuzz "${werror[@]}" >/dev/null
-    cmake --build --preset fuzz -j "$jobs" --target scanner_fuzz elf_fuzz records_fuzz
+    cmake --build --preset fuzz -j "$jobs" --target scanner_fuzz elf_fuzz records_fuzz gdb_fuzz
     corpora=$(mktemp -d)
     trap 'rm -rf "$corpora"' EXIT
-    mkdir "$corpora/scanner" "$corpora/elf" "$corpora/records"
+    mkdir "$corpora/scanner" "$corpora/elf" "$corpora/records" "$corpora/gdb"
+    # What QEMU's GDB server sends for qSupported, "?" and a read, to start from.
+    printf '+$PacketSize=1000;qXfer:features:read+#a5+$T05thread:01;#07+$#00+$0102*"03#00' \
+      >"$corpora/gdb/qemu"
     cp tests/fuzz/seeds/* "$corpora/scanner"/
     cp tests/fuzz/seeds-records/* "$corpora/records"/
     # Small real ELF files to start from: an object and a program of the host compiler.
@@ -136,7 +139,7 @@ case "$mode" in
       >"$corpora/tiny.c"
     cc -c "$corpora/tiny.c" -o "$corpora/elf/tiny.o"
     cc -s -Os "$corpora/tiny.c" -o "$corpora/elf/tiny-stripped"
-    for target in scanner elf records; do
+    for target in scanner elf records gdb; do
       log=build/fuzz/$target.log
       if ! "./build/fuzz/tests/fuzz/${target}_fuzz" -max_total_time="${FUZZ_SECONDS:-30}" \
           -max_len=4096 -print_final_stats=1 "$corpora/$target" >"$log" 2>&1; then
@@ -190,6 +193,7 @@ case "$mode" in
       done
     done
     bash tests/ui/win32/check-cli.sh build/mingw
+    bash tests/firmware/check-gdb.sh /usr/lib/wine/wine64 "$PWD/build/mingw/cli/brontel-cli.exe"
     bash tests/ui/win32/check-window.sh build/mingw
     (cd build/mingw && cpack >cpack.log 2>&1) || { cat build/mingw/cpack.log; exit 1; }
     echo "packed $(ls build/mingw/brontel-*-windows-x64.zip)"
@@ -216,6 +220,7 @@ case "$mode" in
     bash tests/firmware/check-examples.sh "$stage"
     bash tests/firmware/check-cache.sh "$stage"
     bash tests/firmware/check-qemu.sh "$stage"
+    bash tests/firmware/check-gdb.sh "$stage/bin/brontel-cli"
     ;;
   bench)
     cmake --preset bench "${werror[@]}" >/dev/null

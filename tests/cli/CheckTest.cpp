@@ -380,6 +380,15 @@ TEST(Check, UsageAndFileErrors) {
                  "identification lies past the end of the file"},
            Error{"bad.hex --elf x.elf", 1, "cannot read 'x.elf': damaged ELF file"},
            Error{"missing.elf", 1, "cannot open 'missing.elf': "},
+           Error{"--gdb localhost:3333 a.bmp", 2, "--gdb needs --elf ELF"},
+           Error{"--gdb localhost:3333 --elf x.elf --base 0", 2, "--gdb reads the target's memory"},
+           Error{"--gdb localhost:0 --elf x.elf", 2, "invalid --gdb 'localhost:0'"},
+           Error{"--gdb localhost:65536 --elf x.elf", 2, "invalid --gdb 'localhost:65536'"},
+           Error{"--gdb localhost --elf x.elf", 2, "invalid --gdb 'localhost'"},
+           Error{"--gdb ::1:3333 --elf x.elf", 2, "invalid --gdb '::1:3333'"},
+           Error{"--gdb [::1]:3333 --elf x.elf --timeout 0", 2, "invalid --timeout '0'"},
+           Error{"--gdb [::1]:3333 --elf x.elf --timeout 1.", 2, "invalid --timeout '1.'"},
+           Error{"--gdb [::1]:3333 --elf x.elf", 1, "cannot read 'x.elf': damaged ELF file"},
        }) {
     SCOPED_TRACE(e.args);
     const CliRun checked = cli(dir, "check " + e.args, place);
