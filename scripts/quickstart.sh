@@ -130,6 +130,7 @@ case "$mode" in
     trap 'rm -rf "$corpora"' EXIT
     mkdir "$corpora/scanner" "$corpora/elf" "$corpora/records" "$corpora/gdb"
     # What QEMU's GDB server sends for qSupported, "?" and a read, to start from.
+    # shellcheck disable=SC2016  # the "$" of the protocol's packets
     printf '+$PacketSize=1000;qXfer:features:read+#a5+$T05thread:01;#07+$#00+$0102*"03#00' \
       >"$corpora/gdb/qemu"
     cp tests/fuzz/seeds/* "$corpora/scanner"/
