@@ -89,7 +89,8 @@ std::string CliMessages::checkLine(std::string_view asset, std::string_view imag
                        " bytes now; convert it again and link"});
     case Verdict::BytesDiffer:
       return joinText({found, "the bytes differ from offset ", std::to_string(comparison->offset),
-                       " on (", byteText(comparison->tableByte), " in the image, ",
+                       " on (", byteText(comparison->tableByte),
+                       image.empty() ? " on the target, " : " in the image, ",
                        byteText(comparison->assetByte),
                        " in the asset); convert it again and link"});
   }

@@ -84,6 +84,7 @@ std::string noByteFound(std::string_view text);
 std::string utf16Text(std::string_view text);
 // check's lines: a table found, and what is wrong with it or "ok".
 std::string tableLine(const LinkedTable& table);
+// `image` empty: the table was read from the running target.
 std::string checkLine(std::string_view asset, std::string_view image, std::string_view elf,
                       const LinkedTable& table, const AssetComparison* comparison);
 // check without assets: the tables in columns, then each section's total.
