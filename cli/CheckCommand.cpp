@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "CliMessages.h"
-#include "CommandFailure.h"
-#include "Messages.h"
 #include "CliOptions.h"
+#include "CommandFailure.h"
 #include "FileError.h"
+#include "Messages.h"
 #include "UsageError.h"
 #include "ctext/BundleText.h"
 #include "ctext/CTextLayout.h"
@@ -20,15 +20,15 @@
 #include "image/AssetCheck.h"
 #include "image/ElfImage.h"
 #include "image/HexImages.h"
+#include "os/AssetFolder.h"
+#include "os/InputFile.h"
 #include "remote/GdbClient.h"
 #include "remote/GdbCrc.h"
 #include "remote/RemoteFailure.h"
 #include "remote/TcpGdbLink.h"
-#include "text/TextJoin.h"
-#include "os/AssetFolder.h"
-#include "os/InputFile.h"
 #include "rules/CSyntax.h"
 #include "rules/PathRules.h"
+#include "text/TextJoin.h"
 
 namespace brontel {
 
@@ -241,11 +241,11 @@ bool checkOnDevice(const AssetCheck& check, GdbClient& client, const AssetJob& j
       client.read(table.runAddress, bytes);
     } catch (const RemoteFailure& failure) {
       if (failure.kind() != RemoteFailure::Kind::Refused) throw;
-      printLine(out, joinText({Messages::shown(job.asset), ": ", CliMessages::tableLine(table),
-                               ": ",
-                               CliMessages::deviceRefused(
-                                   table.runAddress,
-                                   table.runAddress + table.size - (table.size > 0 ? 1 : 0))}));
+      printLine(
+          out,
+          joinText({Messages::shown(job.asset), ": ", CliMessages::tableLine(table), ": ",
+                    CliMessages::deviceRefused(table.runAddress, table.runAddress + table.size -
+                                                                     (table.size > 0 ? 1 : 0))}));
       return false;
     }
     InputFile again(job.asset, InputFile::Accept::Anything);
@@ -285,9 +285,8 @@ bool checkDevice(const CliCommand& command, std::ostream& out) {
     return allHold;
   } catch (const RemoteFailure& failure) {
     out.flush();
-    throw CommandFailure(CliMessages::deviceFailure(static_cast<int>(failure.kind()),
-                                                    serverName(command), command.timeoutMs,
-                                                    failure.what()));
+    throw CommandFailure(CliMessages::deviceFailure(
+        static_cast<int>(failure.kind()), serverName(command), command.timeoutMs, failure.what()));
   }
 }
 

@@ -29,7 +29,7 @@ struct CliCommand {
   bool binarySymbols = false;                // to-c, bundle: objcopy's _binary_X_ symbols
   std::optional<std::string> gdbHost;        // check --gdb: the GDB server's host and port
   std::uint16_t gdbPort = 0;
-  std::uint32_t timeoutMs = 5000;            // check --gdb: the most a connect or reply takes
+  std::uint32_t timeoutMs = 5000;  // check --gdb: the most a connect or reply takes
   bool header = false;
   bool forCMake = false;  // name: errors speak of brontel_add_asset's NAME
   CArrayStyle style;

@@ -88,11 +88,10 @@ std::string CliMessages::checkLine(std::string_view asset, std::string_view imag
                        std::to_string(comparison->assetSize),
                        " bytes now; convert it again and link"});
     case Verdict::BytesDiffer:
-      return joinText({found, "the bytes differ from offset ", std::to_string(comparison->offset),
-                       " on (", byteText(comparison->tableByte),
-                       image.empty() ? " on the target, " : " in the image, ",
-                       byteText(comparison->assetByte),
-                       " in the asset); convert it again and link"});
+      return joinText(
+          {found, "the bytes differ from offset ", std::to_string(comparison->offset), " on (",
+           byteText(comparison->tableByte), image.empty() ? " on the target, " : " in the image, ",
+           byteText(comparison->assetByte), " in the asset); convert it again and link"});
   }
   return found;
 }
@@ -196,19 +195,19 @@ std::string CliMessages::deviceRefused(std::uint64_t first, std::uint64_t last) 
 std::string CliMessages::deviceFailure(int kind, std::string_view server, std::uint32_t timeoutMs,
                                        std::string_view detail) {
   // In the order of RemoteFailure::Kind: Connect, Closed, Timeout, Protocol.
-  const std::string seconds = timeoutMs % 1000 == 0 ? std::to_string(timeoutMs / 1000)
-                                                    : std::to_string(timeoutMs / 1000.0);
+  const std::string seconds =
+      timeoutMs % 1000 == 0 ? std::to_string(timeoutMs / 1000) : std::to_string(timeoutMs / 1000.0);
   switch (kind) {
     case 0:
       return joinText({"cannot connect to the GDB server at ", server, ": ", detail});
     case 1:
       return joinText({"the GDB server at ", server, " closed the connection"});
     case 2:
-      return joinText({"no reply from the GDB server at ", server, " within ", seconds,
-                       " s (--timeout)"});
+      return joinText(
+          {"no reply from the GDB server at ", server, " within ", seconds, " s (--timeout)"});
     default:
-      return joinText({"the GDB server at ", server, " sent what the protocol does not allow: ",
-                       detail});
+      return joinText(
+          {"the GDB server at ", server, " sent what the protocol does not allow: ", detail});
   }
 }
 
@@ -301,7 +300,8 @@ constexpr std::string_view kUsage[] = {
     "--gdb needs --elf ELF: the linked file tells where each table lies",
     "--gdb reads the target's memory at its own addresses: --base is for raw images",
 };
-static_assert(std::size(kUsage) == static_cast<std::size_t>(CliMessages::Usage::GdbTakesNoBase) + 1);
+static_assert(std::size(kUsage) ==
+              static_cast<std::size_t>(CliMessages::Usage::GdbTakesNoBase) + 1);
 
 }  // namespace
 

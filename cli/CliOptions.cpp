@@ -188,8 +188,9 @@ void takeGdb(CliCommand& command, const std::string& value, std::string_view) {
     host.clear();
     host += '[';  // an IPv6 address needs its brackets
   }
-  const auto port = colon == std::string::npos ? std::nullopt
-                                               : decimal(std::string_view(value).substr(colon + 1), 5);
+  const auto port = colon == std::string::npos
+                        ? std::nullopt
+                        : decimal(std::string_view(value).substr(colon + 1), 5);
   if (!port || *port < 1 || *port > 65535 || host.find('[') != std::string::npos)
     throw usageError(Use::InvalidGdbAddress, {value});
   command.gdbHost = host.empty() ? "localhost" : host;
@@ -203,7 +204,8 @@ void takeTimeout(CliCommand& command, const std::string& value, std::string_view
   const std::string fraction = dot == std::string::npos ? "" : value.substr(dot + 1);
   const auto thousandths = fraction.empty() ? std::optional<std::uint32_t>(0)
                                             : decimal((fraction + "00").substr(0, 3), 3);
-  if (!whole || !thousandths || fraction.size() > 3 || (dot != std::string::npos && fraction.empty()))
+  if (!whole || !thousandths || fraction.size() > 3 ||
+      (dot != std::string::npos && fraction.empty()))
     throw usageError(Use::InvalidTimeout, {value});
   const std::uint32_t milliseconds = *whole * 1000 + *thousandths;
   if (milliseconds == 0 || milliseconds > 3600000) throw usageError(Use::InvalidTimeout, {value});

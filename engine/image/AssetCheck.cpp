@@ -54,7 +54,8 @@ std::string_view nameOf(ImageKind kind) {
 
 LinkedTable AssetCheck::locate(const ElfImage::Symbol& symbol) const {
   LinkedTable found{
-      symbol.name, LinkedTable::Where::NoBytes, {}, symbol.value, symbol.size, {}, {}, 0, symbol.value};
+      symbol.name, LinkedTable::Where::NoBytes, {}, symbol.value, symbol.size, {}, {}, 0,
+      symbol.value};
   const ElfImage::Section* section = elf_.sectionOf(symbol);
   if (section == nullptr) return found;
   found.section = section->name;

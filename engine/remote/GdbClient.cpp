@@ -34,6 +34,13 @@ bool isOutput(std::string_view payload) {
   return payload.size() > 1 && payload[0] == 'O' && allHex(payload.substr(1));
 }
 
+// A stop reply ("T05...", "S05"), which a server may send late, after a target it stopped for
+// a new connection has stopped; it answers "?" alone.
+bool isStopReply(std::string_view payload) {
+  return payload.size() >= 3 && (payload[0] == 'T' || payload[0] == 'S') &&
+         allHex(payload.substr(1, 2));
+}
+
 // The value of the hex digits of `text`; none where one is no hex digit or there are too many.
 std::optional<std::uint64_t> hexValue(std::string_view text) {
   if (text.empty() || text.size() > 16 || !allHex(text)) return std::nullopt;
@@ -73,6 +80,7 @@ GdbReplyReader::Event GdbClient::nextEvent() {
 }
 
 std::string GdbClient::request(std::string_view payload, std::size_t maxReply) {
+  const bool asksForStop = payload == "?";
   reader_.setMaxPayload(maxReply);
   int sends = 1, damaged = 0;
   sendPacket(payload);
@@ -88,7 +96,8 @@ std::string GdbClient::request(std::string_view payload, std::size_t maxReply) {
         break;
       case GdbReplyReader::Event::Packet:
         sendByte('+');
-        if (!isOutput(reader_.payload())) return reader_.payload();
+        if (!isOutput(reader_.payload()) && (asksForStop || !isStopReply(reader_.payload())))
+          return reader_.payload();
         break;
       case GdbReplyReader::Event::Ack:
       case GdbReplyReader::Event::None:
@@ -109,7 +118,7 @@ void GdbClient::start() {
     }
     at = end + 1;
   }
-  request("?", kSmallReply);
+  request("?", std::max(kSmallReply, packetSize_));
 }
 
 std::size_t GdbClient::readLimit() const noexcept {
@@ -120,9 +129,8 @@ std::size_t GdbClient::readLimit() const noexcept {
 void GdbClient::read(std::uint64_t address, std::span<std::uint8_t> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const std::size_t length = std::min(readLimit(), bytes.size() - done);
-    const std::string reply =
-        request(joinText({"m", hex(address + done), ",", hex(length)}),
-                std::max<std::size_t>(2 * length, 3));
+    const std::string reply = request(joinText({"m", hex(address + done), ",", hex(length)}),
+                                      std::max<std::size_t>(2 * length, 3));
     // Data is two digits a byte; an error is "E" and two digits, never two digits a byte.
     if (reply.size() != 2 * length || !allHex(reply)) {
       if (reply.size() == 3 && reply[0] == 'E') throw RemoteFailure(Kind::Refused, reply);
@@ -138,14 +146,18 @@ void GdbClient::read(std::uint64_t address, std::span<std::uint8_t> bytes) {
 
 std::optional<std::uint32_t> GdbClient::crc(std::uint64_t address, std::uint64_t length) {
   if (noCrc_ || length == 0) return std::nullopt;
-  const std::string reply = request(joinText({"qCRC:", hex(address), ",", hex(length)}), kSmallReply);
+  const std::string reply =
+      request(joinText({"qCRC:", hex(address), ",", hex(length)}), kSmallReply);
   if (reply.empty()) {
     noCrc_ = true;  // the server does not know the packet
     return std::nullopt;
   }
   if (reply[0] == 'E') return std::nullopt;  // the reads tell why
-  const auto value = reply[0] == 'C' && reply.size() <= 9 ? hexValue(reply.substr(1)) : std::nullopt;
-  if (!value) throw RemoteFailure(Kind::Protocol, "a qCRC reply that is no CRC");
+  const auto value =
+      reply[0] == 'C' && reply.size() <= 9 ? hexValue(reply.substr(1)) : std::nullopt;
+  if (!value)
+    throw RemoteFailure(Kind::Protocol, joinText({"a qCRC reply that is no CRC: '",
+                                                  std::string_view(reply).substr(0, 40), "'"}));
   return static_cast<std::uint32_t>(*value);
 }
 

@@ -16,8 +16,8 @@ namespace brontel {
 // A read-only client of the GDB remote protocol. It sends only qSupported, "?", "m" reads no
 // larger than the server's PacketSize allows, and qCRC: it never writes memory or registers,
 // resumes, steps, resets, detaches or kills, so a halted target stays halted. A damaged reply
-// is asked for again a few times; a reply of another length than asked for is a RemoteFailure
-// (Protocol), never data.
+// is asked for again a few times; console output and late stop replies before a reply are let
+// pass; a reply of another length than asked for is a RemoteFailure (Protocol), never data.
 class GdbClient {
  public:
   static constexpr std::size_t kDefaultPacketSize = 400;  // where the server names none

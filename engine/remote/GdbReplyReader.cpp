@@ -31,7 +31,8 @@ GdbReplyReader::Event GdbReplyReader::payloadByte(std::uint8_t byte) {
   } else if (state_ == State::Run) {
     const int repeats = byte - kRunBase;
     if (payload_.empty() || repeats < 3 || byte == '$')
-      throw RemoteFailure(RemoteFailure::Kind::Protocol, "a run length the protocol does not allow");
+      throw RemoteFailure(RemoteFailure::Kind::Protocol,
+                          "a run length the protocol does not allow");
     for (int i = 0; i < repeats; ++i) append(payload_.back());
     state_ = State::Payload;
   } else if (byte == '}') {

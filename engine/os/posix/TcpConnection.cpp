@@ -35,8 +35,8 @@ bool await(int socket, short events, TcpConnection::Timeout timeout) {
 
 // A non-blocking socket connected to `address`, or -1 with errno set.
 int connectTo(const addrinfo& address, TcpConnection::Timeout timeout) {
-  const int socket = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC,
-                              address.ai_protocol);
+  const int socket =
+      ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol);
   if (socket < 0) return -1;
   ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
   int error = 0;

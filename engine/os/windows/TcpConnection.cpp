@@ -45,8 +45,8 @@ SOCKET connectTo(const addrinfo& address, TcpConnection::Timeout timeout) {
     if (error == WSAEWOULDBLOCK) {
       int length = sizeof error;
       error = await(socket, POLLWRNORM, timeout) &&
-                      ::getsockopt(socket, SOL_SOCKET, SO_ERROR,
-                                   reinterpret_cast<char*>(&error), &length) == 0
+                      ::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
+                                   &length) == 0
                   ? error
                   : WSAETIMEDOUT;
     }

@@ -1,7 +1,5 @@
 // The ELF reader on small ELF32 files built here byte by byte: many sections with the extended
 // numbering, and the damage that must be told as damage, not as a table without bytes.
-#include "image/ElfImage.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,18 +8,20 @@
 
 #include "FileError.h"
 #include "image/AssetCheck.h"
+#include "image/ElfImage.h"
 
 namespace brontel {
 namespace {
 
 struct ElfSpec {
-  std::size_t sections = 9;             // in all: null, names, strings, symbols, indexes,
-                                        // fillers, and the table's .rodata last
-  std::uint16_t type = 2;               // ET_EXEC
-  std::optional<std::uint16_t> shndx = std::nullopt;  // as written; default: the index or SHN_XINDEX
-  bool indexTable = true;               // whether section 4 is SHT_SYMTAB_SHNDX
-  bool symbols = true;                  // whether section 3 is SHT_SYMTAB
-  std::uint32_t value = 0x1000;         // the table's st_value
+  std::size_t sections = 9;  // in all: null, names, strings, symbols, indexes,
+                             // fillers, and the table's .rodata last
+  std::uint16_t type = 2;    // ET_EXEC
+  std::optional<std::uint16_t> shndx =
+      std::nullopt;              // as written; default: the index or SHN_XINDEX
+  bool indexTable = true;        // whether section 4 is SHT_SYMTAB_SHNDX
+  bool symbols = true;           // whether section 3 is SHT_SYMTAB
+  std::uint32_t value = 0x1000;  // the table's st_value
 };
 
 void put(std::string& bytes, std::size_t at, std::uint64_t value, unsigned width) {
@@ -32,14 +32,17 @@ void put(std::string& bytes, std::size_t at, std::uint64_t value, unsigned width
 // A linked little-endian ELF32 file with one loadable section .rodata of 16 bytes at 0x1000 and
 // one global object logo_Table in it.
 std::string elf32(const ElfSpec& spec) {
-  const std::string names = std::string("\0.shstrtab\0.strtab\0.symtab\0.symtab_shndx\0.rodata\0", 49);
+  const std::string names =
+      std::string("\0.shstrtab\0.strtab\0.symtab\0.symtab_shndx\0.rodata\0", 49);
   const std::string strings = std::string("\0logo_Table\0", 12);
   const std::size_t n = spec.sections, table = n - 1;
   const std::size_t data = 52 + 32, namesAt = data + 16, stringsAt = namesAt + names.size(),
                     symbolsAt = stringsAt + strings.size(), indexesAt = symbolsAt + 32,
                     headersAt = indexesAt + 8;
   std::string elf(headersAt + 40 * n, '\0');
-  elf.replace(0, 7, "\x7F" "ELF\x01\x01\x01");
+  elf.replace(0, 7,
+              "\x7F"
+              "ELF\x01\x01\x01");
   put(elf, 16, spec.type, 2);
   put(elf, 18, 40, 2);  // EM_ARM
   put(elf, 20, 1, 4);
@@ -53,8 +56,8 @@ std::string elf32(const ElfSpec& spec) {
   put(elf, 48, extended ? 0 : n, 2);
   put(elf, 50, extended ? 0xFFFF : 1, 2);
   // PT_LOAD of the table's bytes at 0x1000.
-  for (const auto& [at, value] : {std::pair{52, 1}, {56, data}, {60, 0x1000}, {64, 0x1000},
-                                   {68, 16}, {72, 16}})
+  for (const auto& [at, value] :
+       {std::pair{52, 1}, {56, data}, {60, 0x1000}, {64, 0x1000}, {68, 16}, {72, 16}})
     put(elf, static_cast<std::size_t>(at), value, 4);
   elf.replace(namesAt, names.size(), names);
   elf.replace(stringsAt, strings.size(), strings);
@@ -69,9 +72,13 @@ std::string elf32(const ElfSpec& spec) {
                     std::uint32_t address, std::size_t offset, std::size_t size,
                     std::uint32_t link) {
     const std::size_t at = headersAt + 40 * index;
-    for (const auto& [field, value] :
-         {std::pair<int, std::uint64_t>{0, name}, {4, type}, {8, flags}, {12, address},
-          {16, offset}, {20, size}, {24, link}})
+    for (const auto& [field, value] : {std::pair<int, std::uint64_t>{0, name},
+                                       {4, type},
+                                       {8, flags},
+                                       {12, address},
+                                       {16, offset},
+                                       {20, size},
+                                       {24, link}})
       put(elf, at + static_cast<std::size_t>(field), value, 4);
   };
   if (extended) header(0, 0, 0, 0, 0, 0, n, 1);
@@ -120,11 +127,14 @@ TEST(ElfImage, DamageIsToldAsDamage) {
     std::string error;
   };
   const Case cases[] = {
-      {"an index past the sections", {.shndx = 200},
+      {"an index past the sections",
+       {.shndx = 200},
        "damaged ELF file at offset 191: st_shndx names section 200 of 9"},
-      {"SHN_XINDEX without its table", {.shndx = 0xFFFF, .indexTable = false},
+      {"SHN_XINDEX without its table",
+       {.shndx = 0xFFFF, .indexTable = false},
        "st_shndx is SHN_XINDEX, but no SHT_SYMTAB_SHNDX entry gives it"},
-      {"a value outside its section", {.value = 0x2000},
+      {"a value outside its section",
+       {.value = 0x2000},
        "the symbol logo_Table lies outside its section .rodata"},
       {"a relocatable object", {.type = 1}, "a relocatable object (ET_REL)"},
   };

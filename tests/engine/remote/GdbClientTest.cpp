@@ -1,7 +1,5 @@
 // The GDB remote protocol client against a fake server that answers from a script, records
 // every packet the client sends, and holds it to the read-only list.
-#include "remote/GdbClient.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "remote/GdbClient.h"
 #include "remote/GdbCrc.h"
 #include "remote/GdbReplyReader.h"
 #include "remote/RemoteFailure.h"
@@ -153,12 +152,18 @@ TEST(GdbClient, TrustsNoReply) {
     };
   };
   const std::vector<Fault> faults = {
-      {"closes at once", [](const std::string&, FakeServer& self) { self.closed = true; return std::string(); },
+      {"closes at once",
+       [](const std::string&, FakeServer& self) {
+         self.closed = true;
+         return std::string();
+       },
        Kind::Closed},
-      {"never answers", [](const std::string&, FakeServer&) { return std::string(); }, Kind::Timeout},
+      {"never answers", [](const std::string&, FakeServer&) { return std::string(); },
+       Kind::Timeout},
       {"an error", onRead([](const std::string&, FakeServer&) { return acked("E01"); }),
        Kind::Refused},
-      {"too long", onRead([](const std::string& r, FakeServer& self) { return acked(self.read(r) + "00"); }),
+      {"too long",
+       onRead([](const std::string& r, FakeServer& self) { return acked(self.read(r) + "00"); }),
        Kind::Protocol},
       {"too short", onRead([](const std::string& r, FakeServer& self) {
          const std::string data = self.read(r);
@@ -172,7 +177,8 @@ TEST(GdbClient, TrustsNoReply) {
          return bytes;
        }),
        Kind::Protocol},
-      {"a wrong checksum, then the packet again", onRead([](const std::string& r, FakeServer& self) {
+      {"a wrong checksum, then the packet again",
+       onRead([](const std::string& r, FakeServer& self) {
          self.resendOnNack(framed(self.read(r)));
          std::string bytes = "+";
          bytes += damaged(self.read(r));
@@ -181,6 +187,12 @@ TEST(GdbClient, TrustsNoReply) {
        std::nullopt},
       {"console output first", onRead([](const std::string& r, FakeServer& self) {
          std::string bytes = acked("O48656c6c6f0a");
+         bytes += framed(self.read(r));
+         return bytes;
+       }),
+       std::nullopt},
+      {"a late stop reply first", onRead([](const std::string& r, FakeServer& self) {
+         std::string bytes = acked("T05thread:p01.01;");
          bytes += framed(self.read(r));
          return bytes;
        }),

@@ -1,7 +1,5 @@
 // The link to a GDB server over real sockets on this machine: a port where nobody listens, a
 // server that never answers, and one that closes at once. No wait is longer than its limit.
-#include "remote/TcpGdbLink.h"
-
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +10,7 @@
 
 #include "remote/GdbClient.h"
 #include "remote/RemoteFailure.h"
+#include "remote/TcpGdbLink.h"
 
 namespace brontel {
 namespace {
