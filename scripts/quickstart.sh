@@ -40,7 +40,7 @@ case "$mode" in
     wine64) ;;
   format) packages=(clang-format shellcheck) ;;
   naming) packages+=(clang-tidy python3) ;;
-  bench) packages+=(xxd xxhash time clang-19 "${arm[@]}") ;;
+  bench) packages+=(xxd xxhash time clang-19 "${arm[@]}" qemu-system-arm gdb-multiarch) ;;
   test|asan) packages+=("${test_tools[@]}") ;;
   run|install) ;;
   *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|wine|firmware|bench|format|naming" >&2
