@@ -43,8 +43,11 @@ expect() {
 }
 
 for form in list string incbin; do
+  # The assembler finds the asset beside it: a CLI under wine would name it by a Windows path.
+  asset_path=()
+  [ "$form" = incbin ] && asset_path=(--asset-path logo.bmp)
   "${run_cli[@]}" to-c logo.bmp --name logo --header --include-prefix "" --table-form "$form" \
-    --section .AssetFlash -o logo.c
+    --section .AssetFlash "${asset_path[@]}" -o logo.c
   arm-none-eabi-gcc "${cflags[@]}" -nostartfiles -specs=nosys.specs -T"$src/netduinoplus2.ld" \
     "$src/report.c" "$src/main.c" logo.c -o fw.elf
   start_qemu fw.elf
