@@ -37,17 +37,10 @@ typedef struct {
 constexpr const char* kWalker = R"(#include <stdio.h>
 #include <string.h>
 #include "ui.h"
+#include "zlib_crc32.h"
 #if defined(__cplusplus) && __cplusplus >= 202002L
 static_assert(ui_big_Span.size() == 70001, "the span's extent is the asset's size");
 #endif
-static uint32_t crc32(const uint8_t *bytes, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
 static int holds(const char *folder, const BrontelAsset *asset) {
   static unsigned char bytes[80000];
   char path[4096];
@@ -57,7 +50,7 @@ static int holds(const char *folder, const BrontelAsset *asset) {
   const size_t size = fread(bytes, 1, sizeof bytes, file);
   fclose(file);
   return size == asset->size && memcmp(bytes, asset->data, size) == 0 &&
-         crc32(asset->data, asset->size) == asset->crc32;
+         zlib_crc32(asset->data, asset->size) == asset->crc32;
 }
 int main(int argc, char **argv) {
   if (argc != 2) return 2;
@@ -140,7 +133,8 @@ TEST_P(BundleCompile, TheIndexHoldsEveryAssetOfTheFolder) {
     ASSERT_EQ(bundle.status, 0) << bundle.err;
     const std::string program = dir.file("walker");
     const std::string compile = std::string(compiler.command) + kWarnings + kLibrary +
-                                " -include " + shellWord(dir.file("unknown.h")) + " -I" +
+                                " -I" BRONTEL_SOURCE_DIR "/tests/support" + " -include " +
+                                shellWord(dir.file("unknown.h")) + " -I" +
                                 shellWord(dir.path().string()) + " ";
     if (!runs) {
       for (const std::string file : {"main", "ui"})

@@ -17,19 +17,12 @@ lib=$here/examples/firmware/lib
 cat >"$work/main.c" <<'C'
 #include <stdio.h>
 #include "ui.h"
-static uint32_t crc32(const uint8_t *bytes, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
+#include "zlib_crc32.h"
 int main(void) {
   for (size_t i = 0; i < ui_COUNT; ++i) {
     const BrontelAsset *a = &ui_Index[i];
     printf("%s %u %08x%s\n", a->path, (unsigned)a->size, (unsigned)a->crc32,
-           crc32(a->data, a->size) == a->crc32 && ui_find(a->path) == a ? "" : " BAD");
+           zlib_crc32(a->data, a->size) == a->crc32 && ui_find(a->path) == a ? "" : " BAD");
   }
   return 0;
 }
@@ -89,7 +82,7 @@ cmake_minimum_required(VERSION 3.25)
 project(bundled C)
 find_package(Brontel REQUIRED)
 add_executable(app main.c)
-target_include_directories(app PRIVATE $lib)
+target_include_directories(app PRIVATE $lib $here/tests/support)
 brontel_add_asset_bundle(app ui INCLUDE_PREFIX "" TABLE_FORM $form CHECK)
 CMAKE
     cmake -S "$src" -B "$work/build" -G "$generator" -DBrontel_DIR="$package" >/dev/null
@@ -107,7 +100,7 @@ cp "$work/main.c" "$hand/main.c"
 make_assets "$hand/ui"
 cat >"$hand/Makefile" <<MAKE
 app: main.c ui.c ui.h
-	cc -std=c99 -Wall -Wextra -pedantic -Werror -I$lib -o \$@ main.c ui.c
+	cc -std=c99 -Wall -Wextra -pedantic -Werror -I$lib -I$here/tests/support -o \$@ main.c ui.c
 ui.c ui.h:
 	$cli bundle ui -o ui.c --include-prefix "" --depfile ui.d
 -include ui.d
@@ -121,7 +114,7 @@ rule bundle
   depfile = ui.d
   deps = gcc
 rule link
-  command = cc -std=c99 -Wall -Wextra -pedantic -Werror -I$lib -o \$out main.c ui.c
+  command = cc -std=c99 -Wall -Wextra -pedantic -Werror -I$lib -I$here/tests/support -o \$out main.c ui.c
 build ui.c ui.h: bundle
 build app: link main.c ui.c ui.h
 NINJA

@@ -14,7 +14,7 @@ stop_qemu() { [ -z "$qemu_pid" ] || kill "$qemu_pid" 2>/dev/null || true; qemu_p
 trap 'stop_qemu; rm -rf "$work"' EXIT
 cd "$work"
 cflags=(-mcpu=cortex-m4 -mthumb -O2 -Wall -Wextra -pedantic -Werror -ffreestanding
-  -I"$here/examples/firmware/lib" -I"$work" -I"$src")
+  -I"$here/examples/firmware/lib" -I"$work" -I"$src" -I"$here/tests/support")
 head -c 70001 /dev/urandom >logo.bmp
 # The internal flash's map with a QSPI flash at 0x90000000, which QEMU's board does not have.
 sed 's|RAM (rwx)  : ORIGIN = 0x20000000, LENGTH = 128K|&\n  QSPI (r)   : ORIGIN = 0x90000000, LENGTH = 16M|; s|\.AssetFlash : { KEEP(\*(\.AssetFlash)) } > FLASH|&\n  .QspiFlash : { KEEP(*(.QspiFlash)) } > QSPI|' \

@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cflags=(-mcpu=cortex-m4 -mthumb -O2 -Wall -Wextra -pedantic -Werror -ffreestanding
-  -I"$here/examples/firmware/lib" -I"$work" -I"$src")
+  -I"$here/examples/firmware/lib" -I"$work" -I"$src" -I"$here/tests/support")
 head -c 70001 /dev/urandom >logo.bmp
 # The CRC-32 that gzip keeps in its last eight bytes, as the firmware prints it.
 crc=$(gzip -c logo.bmp | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' ')

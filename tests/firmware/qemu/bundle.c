@@ -10,7 +10,7 @@ int main(void) {
   uint32_t holding = 0;
   for (size_t i = 0; i < ui_COUNT; ++i) {
     const BrontelAsset* asset = &ui_Index[i];
-    if (crc32(asset->data, (uint32_t)asset->size) == asset->crc32 && ui_find(asset->path) == asset)
+    if (zlib_crc32(asset->data, asset->size) == asset->crc32 && ui_find(asset->path) == asset)
       ++holding;
   }
   static const char* const names[] = {"assets", "hold", "missing"};

@@ -12,7 +12,7 @@ static uint32_t zero;
 
 int main(void) {
   static const char* const names[] = {"crc", "size", "matches", "aligned", "start"};
-  const uint32_t crc = crc32(logo.table, logo.size);
+  const uint32_t crc = zlib_crc32(logo.table, logo.size);
   const uint32_t values[] = {crc, logo.size, crc == logo_CRC32,
                              (uint32_t)(uintptr_t)logo.table % 32 == 0, runs == 1 && zero == 0};
   report(names, values, 5);

@@ -1,4 +1,4 @@
-// Start-up, the CRC-32 and the report over semihosting, for every test firmware.
+// Start-up and the report over semihosting, for every test firmware.
 #include "report.h"
 
 int main(void);
@@ -9,15 +9,6 @@ static uint32_t semihost(uint32_t operation, const void* parameter) {
   register const void* r1 __asm__("r1") = parameter;
   __asm__ volatile("bkpt 0xAB" : "+r"(r0) : "r"(r1) : "memory");
   return r0;
-}
-
-uint32_t crc32(const uint8_t* bytes, uint32_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (uint32_t i = 0; i < size; ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
 }
 
 void report(const char* const* names, const uint32_t* values, int count) {

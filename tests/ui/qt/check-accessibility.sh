@@ -14,13 +14,22 @@ source "$here/../../support/free-display.sh"
 start_xvfb 1280x1024
 app=
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+# The window joins the accessibility bus only where the bus answers when it starts: wait for the
+# bus itself, not for a time, which a loaded machine can outlast.
+for _ in $(seq 200); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1 && break
+  sleep 0.1
+done
 # A converted file, so that the listing has lines to read and the bar a value.
 asset=$(mktemp)
-trap 'kill $app $XVFB_PID 2>/dev/null || true; rm -f "$asset"' EXIT
+log=$(mktemp)
+trap 'kill $app $XVFB_PID 2>/dev/null || true; rm -f "$asset" "$log"' EXIT
 printf '\x00\x0d\x1a\x27' >"$asset"
-QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$brontel" "$asset" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$brontel" "$asset" >"$log" 2>&1 &
 app=$!
-/usr/bin/python3 - <<'PY'
+# On failure, what the window wrote says why.
+/usr/bin/python3 - <<'PY' || { echo "the window wrote:"; cat "$log"; exit 1; }
 import subprocess, sys, time
 import pyatspi
 
@@ -48,7 +57,7 @@ def nodes(node):
         if child is not None:
             yield from nodes(child)
 
-for _ in range(100):
+for _ in range(300):
     desktop = pyatspi.Registry.getDesktop(0)
     apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
     apps = [a for a in apps if a is not None and a.name == "Brontel"]
