@@ -27,7 +27,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
 # The compilers that the generated C is built and timed with.
 arm=(gcc-arm-none-eabi libnewlib-arm-none-eabi)
 # What the tests compile the generated C with, for every platform, and drive the window with.
-test_tools=(clang clang-19 lld-19 llvm g++-mingw-w64-x86-64-posix "${arm[@]}" xvfb xdotool
+test_tools=(clang clang-19 lld-19 llvm g++-mingw-w64-x86-64-posix "${arm[@]}" xvfb xauth xdotool
   at-spi2-core python3-pyatspi dbus openbox x11-utils shellcheck srecord)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
@@ -42,7 +42,9 @@ case "$mode" in
   naming) packages+=(clang-tidy python3) ;;
   bench) packages+=(xxd xxhash time clang-19 "${arm[@]}" qemu-system-arm gdb-multiarch) ;;
   test|asan) packages+=("${test_tools[@]}") ;;
-  run|install) ;;
+  # xvfb-run, which the hint for a machine without a display names, needs xauth beside xvfb.
+  run) packages+=(xvfb xauth) ;;
+  install) ;;
   *) echo "usage: $0 run|test|asan|fuzz|deb|install|windows|wine|firmware|bench|format|naming" >&2
     exit 2 ;;
 esac
@@ -71,7 +73,7 @@ if [ "$(id -u)" -ne 0 ] && { ((${#missing[@]})) || [ "$mode" = install ]; }; the
         awk '/^Inst /{print $2}' | xargs -r apt-cache show --no-all-versions 2>/dev/null |
         awk '/^Installed-Size:/{kb+=$2} END{if (kb) printf " (about %.1f MB)", kb/1024}')
       echo "Install them as root${size}, then run this again:" >&2
-      echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${ask[*]}'" >&2
+      echo "  su -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${ask[*]}'" >&2
     else
       # As root it still builds as you, and only installs as root.
       echo "Run it as root, which builds as you and only installs as root:" >&2
@@ -84,7 +86,8 @@ fi
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+  # sudo drops the environment: env sets the front end after it.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     "${missing[@]}"
 fi
 
@@ -112,7 +115,7 @@ case "$mode" in
       echo "Built build/release/brontel, but the window needs a desktop session, and there is no" >&2
       echo "X11 or Wayland display here (over ssh, in a container). Instead:" >&2
       echo "  build/release/cli/brontel-cli --help          # the same engine on the command line" >&2
-      echo "  xvfb-run build/release/brontel                # the window on a virtual display (xvfb)" >&2
+      echo "  xvfb-run -a build/release/brontel             # the window on a virtual display (xvfb)" >&2
       exit 1
     fi
     exec ./build/release/brontel
@@ -158,7 +161,7 @@ case "$mode" in
       { cat build/release/cpack.log; exit 1; }
     deb=build/release/brontel_${version}_$(dpkg --print-architecture).deb
     if [ "$mode" = install ]; then
-      DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "./$deb"
+      "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
       exit
     fi
     lint=(lintian)
