@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the bench scripts. pair LABEL AIM COMMAND FLOOR [PREPARE] times COMMAND and its
-# floor, the cost of moving the same bytes, in alternating runs (RUNS, at least 5), each through
-# sh after PREPARE. It prints both medians, the median ratio with the spread of the runs'
-# ratios, and the machine's load, and says MISSED where the ratio misses its aim (at most AIM).
+# floor, the cost of moving the same bytes, in alternating runs (RUNS, at least 5) whose order
+# swaps from run to run, each through sh after PREPARE. It prints both medians, the median
+# ratio with the spread of the runs' ratios, and the machine's load, and says MISSED where the
+# ratio misses its aim (at most AIM).
 # shellcheck disable=SC2034  # read by the scripts that source this one
 pair_missed=0
 
@@ -21,12 +22,23 @@ pair() {
   local label=$1 aim=$2 command=$3 floor=$4 prepare=${5:-:}
   local runs=${RUNS:-5} i times=() floors=() ratios=()
   ((runs >= 5)) || runs=5
+  local t f
   for ((i = 0; i < runs; i++)); do
-    sh -c "$prepare"
-    times+=("$(elapsed "$command")") || { echo "$label: the command failed"; exit 1; }
-    sh -c "$prepare"
-    floors+=("$(elapsed "$floor")") || { echo "$label: the floor failed"; exit 1; }
-    ratios+=("$(awk -v a="${times[i]}" -v b="${floors[i]}" 'BEGIN { printf "%.3f", a / b }')")
+    # Each run swaps which goes first, so that neither always finds the caches the other left.
+    if ((i % 2 == 0)); then
+      sh -c "$prepare"
+      t=$(elapsed "$command") || { echo "$label: the command failed"; exit 1; }
+      sh -c "$prepare"
+      f=$(elapsed "$floor") || { echo "$label: the floor failed"; exit 1; }
+    else
+      sh -c "$prepare"
+      f=$(elapsed "$floor") || { echo "$label: the floor failed"; exit 1; }
+      sh -c "$prepare"
+      t=$(elapsed "$command") || { echo "$label: the command failed"; exit 1; }
+    fi
+    times+=("$t")
+    floors+=("$f")
+    ratios+=("$(awk -v a="$t" -v b="$f" 'BEGIN { printf "%.3f", a / b }')")
   done
   local time floor ratio low high verdict
   time=$(printf '%s\n' "${times[@]}" | median)
