@@ -21,26 +21,6 @@ namespace {
 
 using namespace CTextLayout;
 
-void appendExternC(LineSink& listing, std::initializer_list<std::string_view> declarations) {
-  listing.append("#ifdef __cplusplus");
-  listing.append("extern \"C\" {");
-  listing.append("#endif");
-  for (const std::string_view declaration : declarations) listing.append(declaration);
-  listing.append("#ifdef __cplusplus");
-  listing.append("}");
-  listing.append("#endif");
-}
-
-void appendAuthorBlock(LineSink& listing) {
-  listing.append(kSeparator);
-  listing.append("// Autor    : QK");
-  listing.append(joinText({"// EMail    : ", kAuthorEmail}));
-  listing.append(joinText({"// Web      : ", kWebAddress}));
-  listing.append(kSeparator);
-  listing.append("");
-  listing.append("");
-}
-
 void appendIncludeBlock(LineSink& listing, const FileKindTexts& texts, const CArrayStyle& style) {
   if (texts.includeFile.empty()) return;
   listing.append(kSeparator);
@@ -81,8 +61,8 @@ void appendTableDeclaration(std::string_view table, std::string_view descriptor,
     listing.append(declaration);
     return;
   }
-  appendExternC(listing, {declaration,
-                          joinText({kExtern, texts.typeName, " ", descriptor, kDeclarationEnd})});
+  writeExternC(listing, {declaration,
+                         joinText({kExtern, texts.typeName, " ", descriptor, kDeclarationEnd})});
 }
 
 // The "\xAB" escapes of up to kStringLineBytes bytes a line. The last line is held back until
@@ -320,7 +300,7 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   const FileKindTexts& texts = textsOf(fileKindOf(extension));
   const std::uint64_t expected = source.expectedSize();
 
-  appendAuthorBlock(listing);
+  writeAuthorBlock(listing);
   appendIncludeBlock(listing, texts, style);
   appendFileDataBlock(listing, displayName);
 
@@ -374,10 +354,24 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   return size;
 }
 
-void writeAuthorBlock(LineSink& listing) { appendAuthorBlock(listing); }
+void writeAuthorBlock(LineSink& listing) {
+  listing.append(kSeparator);
+  listing.append("// Autor    : QK");
+  listing.append(joinText({"// EMail    : ", kAuthorEmail}));
+  listing.append(joinText({"// Web      : ", kWebAddress}));
+  listing.append(kSeparator);
+  listing.append("");
+  listing.append("");
+}
 
 void writeExternC(LineSink& listing, std::initializer_list<std::string_view> declarations) {
-  appendExternC(listing, declarations);
+  listing.append("#ifdef __cplusplus");
+  listing.append("extern \"C\" {");
+  listing.append("#endif");
+  for (const std::string_view declaration : declarations) listing.append(declaration);
+  listing.append("#ifdef __cplusplus");
+  listing.append("}");
+  listing.append("#endif");
 }
 
 void writeAssetDeclarations(std::string_view extension, std::string_view displayName,
@@ -389,8 +383,8 @@ void writeAssetDeclarations(std::string_view extension, std::string_view display
   appendFileDataBlock(header, displayName);
   header.append(joinText(
       {"#define ", names.size, " ", std::to_string(facts.byteCount), "  // Anzahl der Bytes"}));
-  appendExternC(header, {tableDeclaration(names.table),
-                         joinText({kExtern, texts.typeName, " ", arrayName, kDeclarationEnd})});
+  writeExternC(header, {tableDeclaration(names.table),
+                        joinText({kExtern, texts.typeName, " ", arrayName, kDeclarationEnd})});
   header.append(joinText(
       {"#define ", names.crc, " ", Crc32::literal(facts.crc32), "  // CRC-32 der Bytes (zlib)"}));
 }
@@ -418,7 +412,7 @@ void writeCHeader(std::string_view extension, std::string_view displayName,
                   const CArrayStyle& style) {
   const GeneratedNames names(arrayName);
   const std::string& guard = names.guard;
-  appendAuthorBlock(header);
+  writeAuthorBlock(header);
   header.append(joinText({"#ifndef ", guard}));
   header.append(joinText({"#define ", guard}));
   header.append("");
