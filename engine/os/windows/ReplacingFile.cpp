@@ -40,6 +40,45 @@ bool replaceWaitingForOthers(const std::wstring& from, const std::wstring& to) {
   return true;
 }
 
+// The file at the end of the links on the way to `target`, where that is another path than the
+// target's own: the temporary file goes beside it and replaces it there, so that a link stays a
+// link and a build that reads the file it names sees the new content. Empty where the target
+// is the file itself, cannot be resolved, or has other hard links, one of whose names the
+// system might give instead: that file is replaced as a new one, as with sed -i.
+std::string linkEndOf(const std::wstring& target) {
+  void* handle =
+      ::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION information{};
+  std::wstring end(MAX_PATH, L'\0');
+  DWORD length = 0;
+  if (::GetFileInformationByHandle(handle, &information) && information.nNumberOfLinks == 1) {
+    length = ::GetFinalPathNameByHandleW(handle, end.data(), static_cast<DWORD>(end.size()),
+                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= end.size()) {
+      end.resize(length + 1);
+      length = ::GetFinalPathNameByHandleW(handle, end.data(), static_cast<DWORD>(end.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+  }
+  ::CloseHandle(handle);
+  if (length == 0 || length >= end.size()) return {};
+  end.resize(length);
+  std::wstring full(MAX_PATH, L'\0');
+  const DWORD fullLength =
+      ::GetFullPathNameW(target.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (fullLength == 0 || fullLength >= full.size()) return {};
+  full.resize(fullLength);
+  const std::wstring_view plain = std::wstring_view(end).starts_with(L"\\\\?\\")
+                                      ? std::wstring_view(end).substr(4)
+                                      : std::wstring_view(end);
+  const bool same =
+      ::CompareStringOrdinal(plain.data(), static_cast<int>(plain.size()), full.data(),
+                             static_cast<int>(full.size()), TRUE) == CSTR_EQUAL;
+  return same ? std::string() : WideText::toUtf8(end);
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(target) {
@@ -48,7 +87,14 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(
     return;
   }
   const std::wstring wideTarget = WideText::from(target);
-  const DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
+  DWORD attributes = ::GetFileAttributesW(wideTarget.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    const std::string end = linkEndOf(wideTarget);
+    if (!end.empty()) {
+      end_ = end;
+      attributes = ::GetFileAttributesW(WideText::from(end_).c_str());
+    }
+  }
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
     throw FileFailure(FileOperation::Create, target, os::systemError(ERROR_ACCESS_DENIED));
   }

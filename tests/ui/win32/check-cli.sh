@@ -22,6 +22,14 @@ check "a non-ASCII input and output" grep -q "// Source-File : bild_äöü.bmp" 
 cli to-bin "$(win "$work/出力.c")" -o "$(win "$work/zurück.bmp")"
 check "to-bin gives the bytes back" cmp -s "$work/zurück.bmp" "$work/Bild_äöü.bmp"
 
+# A link as output keeps its meaning: the file at its end is replaced there, and the link stays,
+# so that a build reading the file it names gets the new table.
+echo old >"$work/target.c"
+ln -s target.c "$work/lnk.c"
+cli to-c "$(win "$work/Bild_äöü.bmp")" -o "$(win "$work/lnk.c")"
+check "a link as output stays a link" test -L "$work/lnk.c"
+check "and the file at its end gets the C text" grep -q "// Source-File : bild_äöü.bmp" "$work/target.c"
+
 # A bundle names its assets by their paths with "/" and in lower case, whatever the separators
 # Windows gives, and reads back the same bytes.
 mkdir -p "$work/assets/Img" "$work/assets/.git"
