@@ -39,6 +39,7 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
     set(brontel_cli_page
         COMMAND ${HELP2MAN} --no-info --section 1 --source "Brontel ${PROJECT_VERSION}"
                 --name "turn any file into a C byte array for STM32 flash, and back"
+                --include ${PROJECT_SOURCE_DIR}/packaging/brontel-cli.h2m
                 --output ${brontel_gz}/brontel-cli.1 $<TARGET_FILE:brontel-cli>
         COMMAND ${GZIP} -9nf ${brontel_gz}/brontel-cli.1)
   else()
@@ -52,6 +53,7 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
             ${brontel_gz}
     COMMAND ${GZIP} -9nf ${brontel_gz}/brontel.1 ${brontel_gz}/changelog
     DEPENDS brontel-cli ${brontel_gen}/brontel.1 ${brontel_gen}/changelog
+            ${PROJECT_SOURCE_DIR}/packaging/brontel-cli.h2m
     COMMENT "Writing the manual pages and the changelog"
     VERBATIM)
   add_custom_target(brontel_docs ALL DEPENDS ${brontel_pages})
