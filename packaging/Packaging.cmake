@@ -64,8 +64,10 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
     install(FILES ${brontel_gz}/brontel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
   install(FILES ${brontel_gz}/changelog.gz ${brontel_gen}/copyright DESTINATION ${brontel_doc_dir})
+  # Debian's lintian override is the .deb's alone: an install into a home folder leaves it out.
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/brontel.lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brontel)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brontel COMPONENT deb
+          EXCLUDE_FROM_ALL)
   install(FILES ${BRONTEL_COMPLETION}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME brontel-cli)
 endif()
@@ -95,6 +97,9 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR DEB)
+  # The whole install, and the parts that only the .deb carries.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Brontel;ALL;/"
+                                   "${CMAKE_BINARY_DIR};Brontel;deb;/")
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BRONTEL_MAINTAINER}")
