@@ -173,7 +173,11 @@ case "$mode" in
     for page in build/release/packaging/gz/*.1.gz; do
       MANWIDTH=80 man -l "$page" 2>&1 >/dev/null | (! grep .) || { echo "$page: man warns"; exit 1; }
     done
-    "${sudo[@]}" bash tests/install/check-deb.sh "$deb" "$cache/debian-root"
+    # The fresh Debian is root's files: another user's is kept in the system's cache instead of
+    # the home folder, where that user could not remove it.
+    debian_root=$cache/debian-root
+    [ "$(id -u)" -eq 0 ] || debian_root=/var/cache/brontel/debian-root
+    "${sudo[@]}" bash tests/install/check-deb.sh "$deb" "$debian_root"
     # Where CI runs as root, the install from another user's checkout as well.
     if [ -n "${CI:-}" ] && [ "$(id -u)" -eq 0 ]; then bash tests/install/check-owner.sh; fi
     ;;
