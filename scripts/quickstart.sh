@@ -9,7 +9,8 @@
 #          Debian made with debootstrap and check the window and the CLI there
 #   install  build the .deb and install it with apt
 #   windows  cross-compile the window, the CLI and the tests with MinGW-w64, run the tests in wine,
-#          drive the window there under Xvfb, and pack the ZIP for Windows
+#          drive the window there under Xvfb, pack the ZIP for Windows, and make and try the MSI,
+#          the winget and the Scoop manifests
 #   wine   cross-compile the window and start it under wine, in the prefix that windows uses
 #   firmware build the README's firmware examples for a Cortex-M4 against an installed Brontel,
 #          check that a same-size change of an asset gets through ccache, run a firmware for every
@@ -35,7 +36,8 @@ case "$mode" in
   firmware) packages=(cmake ninja-build g++ make libxxhash-dev "${arm[@]}" ccache clang-19
     qemu-system-arm gdb-multiarch) ;;
   windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
-    wine64 unzip xvfb xdotool xclip imagemagick "${arm[@]}" qemu-system-arm gdb-multiarch) ;;
+    wine64 unzip xvfb xdotool xclip imagemagick "${arm[@]}" qemu-system-arm gdb-multiarch wixl
+    msitools) ;;
   wine) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
     wine64) ;;
   format) packages=(clang-format shellcheck) ;;
@@ -205,6 +207,8 @@ case "$mode" in
     bash tests/ui/win32/check-window.sh build/mingw
     (cd build/mingw && cpack >cpack.log 2>&1) || { cat build/mingw/cpack.log; exit 1; }
     echo "packed $(ls build/mingw/brontel-*-windows-x64.zip)"
+    bash packaging/windows-installers.sh "build/mingw/brontel-$version-windows-x64.zip" "$version"
+    bash tests/install/check-msi.sh build/mingw "$version"
     ;;
   wine)
     cmake --preset mingw >/dev/null
