@@ -4,7 +4,7 @@
 # the version, and one upgrade code, so that a newer MSI replaces an older one), a winget
 # manifest (the ZIP with its two portable programs) and a Scoop manifest, both with the ZIP's
 # SHA-256.
-#   windows-installers.sh ZIP VERSION
+#   windows-installers.sh ZIP VERSION      (RELEASE_URL: the folder the ZIP is published in)
 set -euo pipefail
 zip=$(realpath "$1")
 version=$2
@@ -73,7 +73,8 @@ WXS
 (cd "$work" && wixl -a x64 -o "$out/brontel-$version-x64.msi" brontel.wxs)
 
 hash=$(sha256sum "$zip" | cut -d' ' -f1)
-url="https://github.com/brontel/brontel/releases/download/v$version/$name.zip"
+# Where the release publishes the ZIP; RELEASE_URL says another folder.
+url="${RELEASE_URL:-https://www.brontel.example/download/$version}/$name.zip"
 mkdir -p "$out/winget"
 cat >"$out/winget/Brontel.Brontel.yaml" <<YAML
 PackageIdentifier: Brontel.Brontel
