@@ -71,6 +71,24 @@ LRESULT CALLBACK listingProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && ::GetKeyState(VK_CONTROL) < 0) return 0;
       break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (ListView_GetItemCount(list) == 0) ::InvalidateRect(list, nullptr, TRUE);
+      break;
+    case WM_PAINT: {
+      // An empty listing has no line to draw the focus on: it draws a focus rectangle of its own.
+      const LRESULT painted = ::DefSubclassProc(list, message, wParam, lParam);
+      const bool cuesHidden = (::SendMessageW(list, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+      if (::GetFocus() == list && ListView_GetItemCount(list) == 0 && !cuesHidden) {
+        HDC dc = ::GetDC(list);
+        RECT client{};
+        ::GetClientRect(list, &client);
+        ::InflateRect(&client, -1, -1);
+        ::DrawFocusRect(dc, &client);
+        ::ReleaseDC(list, dc);
+      }
+      return painted;
+    }
     default:
       break;
   }
@@ -303,6 +321,17 @@ void TForm1::onDropFiles(HDROP drop) {
 }
 
 LRESULT TForm1::onListingNotify(NMHDR* header) {
+  if (header->code == NM_SETFOCUS) {
+    // The focus lands on a line, the first where none was chosen, drawn and told to MSAA, so that
+    // a screen reader has a line to read before an arrow key is pressed.
+    int current = ListView_GetNextItem(listing_, -1, LVNI_FOCUSED);
+    if (current < 0 && ListView_GetItemCount(listing_) > 0) {
+      current = 0;
+      ListView_SetItemState(listing_, current, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+    if (current >= 0) ::NotifyWinEvent(EVENT_OBJECT_FOCUS, listing_, OBJID_CLIENT, current + 1);
+    return 0;
+  }
   if (header->code == LVN_KEYDOWN) {
     // Ctrl and a letter: the menu entry whose keys they are.
     const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;

@@ -100,5 +100,22 @@ TEST_F(Win32Window, TabIntoThePreviewKeepsItsFirstBytesInView) {
   EXPECT_EQ(start, end) << "selected " << start << " to " << end;
 }
 
+// Tab into the filled listing puts the focus on a line, the first where none was chosen, with
+// nothing selected, so that a screen reader has a line to read.
+TEST_F(Win32Window, TabIntoTheListingFocusesItsFirstLine) {
+  HWND listing = childOf(form_->handle(), WC_LISTVIEWW);
+  ASSERT_TRUE(listing);
+  ASSERT_GT(ListView_GetItemCount(listing), 0);
+  ASSERT_EQ(ListView_GetNextItem(listing, -1, LVNI_FOCUSED), -1);
+  HWND before = ::GetNextDlgTabItem(form_->handle(), listing, TRUE);
+  ASSERT_TRUE(before);
+  ::SetFocus(before);
+  MSG tab{before, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  ASSERT_TRUE(::IsDialogMessageW(form_->handle(), &tab));
+  ASSERT_EQ(::GetFocus(), listing);
+  EXPECT_EQ(ListView_GetNextItem(listing, -1, LVNI_FOCUSED), 0);
+  EXPECT_EQ(ListView_GetSelectedCount(listing), 0u);
+}
+
 }  // namespace
 }  // namespace brontel::win32

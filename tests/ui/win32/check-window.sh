@@ -252,7 +252,7 @@ echo "window: Tab, Space and Esc alone convert and save"
 in_window() {  # the in-process window tests at the DPI set now
   $wine "$build/tests/ui/win32_window_tests.exe" --gtest_brief=1 | tr -d '\r' | grep -v '^Running main' ||
     { echo "the window tests fail at $1 dpi" >&2; exit 1; }
-  echo "window: at $1 dpi the lists show whole rows and Tab into the preview keeps its first bytes"
+  echo "window: at $1 dpi the lists show whole rows, Tab into the preview keeps its first bytes and Tab into the listing focuses a line"
 }
 stop
 in_window 96
