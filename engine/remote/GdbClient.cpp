@@ -65,6 +65,7 @@ void GdbClient::sendPacket(std::string_view payload) {
   packet += static_cast<char>(std::tolower(HexDigits::kUpper[sum >> 4]));
   packet += static_cast<char>(std::tolower(HexDigits::kUpper[sum & 15]));
   link_.send(std::span(reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()));
+  link_.awaitReply();
 }
 
 GdbReplyReader::Event GdbClient::nextEvent() {

@@ -12,6 +12,9 @@ class GdbLink {
  public:
   virtual ~GdbLink() = default;
   virtual void send(std::span<const std::uint8_t> bytes) = 0;
+  // A request has gone out: its whole reply, acknowledgements and console output included, must
+  // come within one time limit from now, however the server spreads it.
+  virtual void awaitReply() {}
   // Some bytes, as they arrive; 0 once the server has closed the connection.
   virtual std::size_t receive(std::uint8_t* buffer, std::size_t capacity) = 0;
 };

@@ -1,5 +1,6 @@
 #include "remote/TcpGdbLink.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "remote/RemoteFailure.h"
@@ -18,7 +19,7 @@ namespace {
 
 TcpGdbLink::TcpGdbLink(const std::string& host, std::uint16_t port,
                        std::chrono::milliseconds timeout)
-    : timeout_(timeout) {
+    : timeout_(timeout), deadline_(std::chrono::steady_clock::now() + timeout) {
   try {
     connection_ = std::make_unique<TcpConnection>(host, port, timeout);
   } catch (const std::system_error& error) {
@@ -34,9 +35,15 @@ void TcpGdbLink::send(std::span<const std::uint8_t> bytes) {
   }
 }
 
+void TcpGdbLink::awaitReply() { deadline_ = std::chrono::steady_clock::now() + timeout_; }
+
 std::size_t TcpGdbLink::receive(std::uint8_t* buffer, std::size_t capacity) {
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+  if (left.count() <= 0)
+    throw RemoteFailure(RemoteFailure::Kind::Timeout, "no whole reply in time");
   try {
-    return connection_->receive(buffer, capacity, timeout_);
+    return connection_->receive(buffer, capacity, std::min(left, timeout_));
   } catch (const std::system_error& error) {
     failed(error);
   }

@@ -16,9 +16,11 @@ class TcpGdbLink : public GdbLink {
   TcpGdbLink(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout);
   void send(std::span<const std::uint8_t> bytes) override;
   std::size_t receive(std::uint8_t* buffer, std::size_t capacity) override;
+  void awaitReply() override;
 
  private:
   std::chrono::milliseconds timeout_;
+  std::chrono::steady_clock::time_point deadline_;
   std::unique_ptr<TcpConnection> connection_;
 };
 

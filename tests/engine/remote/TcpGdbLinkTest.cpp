@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "remote/GdbClient.h"
@@ -75,6 +76,21 @@ TEST(TcpGdbLink, EveryWaitEndsWithItsReason) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   const Listener closing;
   EXPECT_EQ(failureOf(closing.port(), [&] { ::close(closing.accept()); }), Kind::Closed);
+  // Console output without end, each piece within the limit: the reply's whole wait is bounded.
+  const Listener chatty;
+  const auto chatStart = std::chrono::steady_clock::now();
+  EXPECT_EQ(failureOf(chatty.port(),
+                      [&] {
+                        const int client = chatty.accept();
+                        const std::string output = "+$O41#b4";
+                        for (int i = 0; i < 40; ++i) {
+                          if (::send(client, output.data(), output.size(), MSG_NOSIGNAL) < 0) break;
+                          std::this_thread::sleep_for(50ms);
+                        }
+                        ::close(client);
+                      }),
+            Kind::Timeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - chatStart, 3s);
 }
 
 }  // namespace
