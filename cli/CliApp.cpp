@@ -192,22 +192,24 @@ std::string assetPathOf(const CliCommand& command, const std::string& input) {
 
 int print(std::ostream& out, std::string_view text);
 
-// brontel-cli name: the array name that a conversion would use, for build systems to ask.
+// brontel-cli name: the array name that a conversion would use, a line for each input, for build
+// systems to ask once for many assets. Every name is checked before any is printed.
 void printArrayName(const CliCommand& command, std::ostream& out) {
   const std::string_view option = command.forCMake ? "NAME" : "--name";
-  std::string name;
-  if (command.arrayName) {
-    name = *command.arrayName;  // checked with the command line
-  } else {
-    name = CliOptions::arrayNameOf(command.inputs.front(), command.header, option);
+  std::string names;
+  for (const std::string& input : command.inputs) {
+    // --name names one input, and is checked with the command line.
+    const std::string name =
+        command.arrayName.value_or(CliOptions::arrayNameOf(input, command.header, option));
+    // brontel_add_asset writes NAME.c, and the header beside it.
+    if (command.header) {
+      OutputChecks::checkHeaderName(
+          headerBeside(name + ".c"),
+          command.forCMake ? "give brontel_add_asset another NAME" : "give another --name");
+    }
+    names.append(name).append("\n");
   }
-  // brontel_add_asset writes NAME.c, and the header beside it.
-  if (command.header) {
-    OutputChecks::checkHeaderName(
-        headerBeside(name + ".c"),
-        command.forCMake ? "give brontel_add_asset another NAME" : "give another --name");
-  }
-  print(out, name + "\n");
+  print(out, names);
 }
 
 // Everything a command will write, checked before anything is.
@@ -449,7 +451,7 @@ std::string CliApp::usage() {
                                "\n  or:  ",
                                program,
                                " name ",
-                               CliOptions::synopsis(kName),
+                               CliOptions::synopsis(kName, "INPUT..."),
                                "\n  or:  ",
                                program,
                                " check ",

@@ -330,8 +330,8 @@ std::string_view CliMessages::commandsHelp() {
            Lines end with CR LF.
   to-bin   Collect every byte literal "0x" or "0X" followed by two hex digits in a C text, in
            order, and write those bytes.
-  name     Print the array name that to-c -d gives INPUT (or NAME, checked), for build systems;
-           --cmake words its errors for brontel_add_asset.
+  name     Print the array name that to-c -d gives each INPUT, a line each (or NAME, checked,
+           for one), for build systems; --cmake words its errors for brontel_add_asset.
   check    Read a linked firmware IMAGE (ELF, Intel HEX, S-record or raw) and compare the
            table of each ASSET (NAME_Table, NAME as name prints it) with the file, byte for
            byte, at the table's load address; one line per asset says ok or what is wrong.

@@ -433,13 +433,18 @@ constexpr Rule kRules[] = {
      plainly<Use::NameNeedsAsset>},
     {kCheck, [](const CliCommand& c) { return c.gdbHost && !c.elf; }, plainly<Use::GdbNeedsElf>},
     {kCheck, [](const CliCommand& c) { return c.gdbHost && c.base; }, plainly<Use::GdbTakesNoBase>},
-    {kName, [](const CliCommand& c) { return c.inputs.front() == kStandardStream; },
+    {kName, [](const CliCommand& c) { return c.arrayName && several(c); },
+     plainly<Use::NameWithSeveralInputs>},
+    {kName,
+     [](const CliCommand& c) {
+       return std::find(c.inputs.begin(), c.inputs.end(), kStandardStream) != c.inputs.end();
+     },
      plainly<Use::NameNeedsFile>},
     {kToC, [](const CliCommand& c) { return c.assetPath && !readsAssetFile(c.style.form); },
      plainly<Use::AssetPathNeedsForm>},
     {kToC, [](const CliCommand& c) { return !c.directory && several(c); },
      plainly<Use::SeveralInputsNeedFolder>},
-    {kToBin | kName, several,
+    {kToBin, several,
      [](const CliCommand& c) {
        return CliMessages::usage(Use::UnexpectedArgument, {c.inputs[1]});
      }},

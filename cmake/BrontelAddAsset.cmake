@@ -34,26 +34,20 @@ function(brontel_add_asset target file)
   if(arg_HEADER)
     list(APPEND query --header)
   endif()
+  # The name by the CLI's rule, found here: the CLI checks it, and says it the same way.
+  set(name ${arg_NAME})
+  if(NOT DEFINED arg_NAME)
+    cmake_path(GET asset STEM LAST_ONLY name)
+    string(MAKE_C_IDENTIFIER "${name}" name)
+  endif()
   get_target_property(cli_imported Brontel::brontel-cli IMPORTED)
   set(check_name "")
   if(cli_imported)
-    # The CLI knows the naming rule; ask it now, so that a bad name stops the configure.
-    get_target_property(cli Brontel::brontel-cli LOCATION)
-    # The absolute path after "--": no asset name can be read as an option.
-    execute_process(COMMAND ${cli} name ${query} -- ${asset} RESULT_VARIABLE failed
-                    OUTPUT_VARIABLE name ERROR_VARIABLE why OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(failed)
-      string(REGEX REPLACE "^brontel-cli: ([^\n]*).*" "\\1" why "${why}")
-      string(REPLACE "${asset}" "${file}" why "${why}")
-      message(FATAL_ERROR "brontel_add_asset(${target} ${file}): ${why}")
-    endif()
+    # The CLI checks the names of the folder's assets in one call at its end, so that a bad name
+    # stops the configure without a process for every asset.
+    _brontel_queue_name_check(${target} "${file}" "${asset}" "${name}" "${query}")
   else()
     # Built in this tree, the CLI does not exist yet: it checks the name at build time.
-    set(name ${arg_NAME})
-    if(NOT DEFINED arg_NAME)
-      cmake_path(GET asset STEM LAST_ONLY name)
-      string(MAKE_C_IDENTIFIER "${name}" name)
-    endif()
     set(check_name COMMAND Brontel::brontel-cli name ${query} -- ${asset})
   endif()
 
@@ -78,9 +72,9 @@ function(brontel_add_asset target file)
   _brontel_table_form(brontel_add_asset ${target} "${arg_TABLE_FORM}" form)
   list(APPEND options --table-form ${form})
 
+  file(MAKE_DIRECTORY ${folder})
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     ${check_name}
     COMMAND Brontel::brontel-cli to-c ${asset} ${options} -o ${folder}/${name}.c
     DEPENDS ${asset} Brontel::brontel-cli $<TARGET_FILE:Brontel::brontel-cli>
@@ -117,6 +111,81 @@ function(brontel_add_asset target file)
       VERBATIM)
     add_custom_target(brontel_${target}_${name}_check ALL DEPENDS ${stamp})
   endif()
+endfunction()
+
+# Queues an asset's name for the check at the end of this folder's CMakeLists.txt. `query` is
+# the name command's options: --cmake, and --name or --header where given.
+function(_brontel_queue_name_check target file asset name query)
+  get_property(queued DIRECTORY PROPERTY _BRONTEL_NAME_ASSETS SET)
+  if(NOT queued)
+    cmake_language(DEFER CALL _brontel_check_names)
+  endif()
+  # A query as one list element: its options joined by ",", which none of them holds.
+  string(REPLACE ";" "," options "${query}")
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_TARGETS "${target}")
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_FILES "${file}")
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_ASSETS "${asset}")
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_NAMES "${name}")
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_QUERIES "${options}")
+endfunction()
+
+# Asks the CLI once for the queued assets of each kind of query (with or without HEADER), and once
+# for each given NAME, and stops the configure at the first name it refuses, in its words, or
+# where it names an asset otherwise than the CMake rule did. One pass over the queue, so that
+# thousands of assets take no longer than their count.
+function(_brontel_check_names)
+  foreach(property IN ITEMS TARGETS FILES ASSETS NAMES QUERIES)
+    get_property(${property} DIRECTORY PROPERTY _BRONTEL_NAME_${property})
+  endforeach()
+  set(kinds "")
+  set(given 0)
+  foreach(target file asset name query IN ZIP_LISTS TARGETS FILES ASSETS NAMES QUERIES)
+    # A given NAME is asked alone; the names made from the files together.
+    if(query MATCHES "--name")
+      math(EXPR given "${given} + 1")
+      set(kind given${given})
+    elseif(query MATCHES "--header")
+      set(kind header)
+    else()
+      set(kind plain)
+    endif()
+    if(NOT DEFINED options_${kind})
+      list(APPEND kinds ${kind})
+      string(REPLACE "," ";" options_${kind} "${query}")
+    endif()
+    foreach(part IN ITEMS target file asset name)
+      list(APPEND ${part}s_${kind} "${${part}}")
+    endforeach()
+  endforeach()
+  get_target_property(cli Brontel::brontel-cli LOCATION)
+  foreach(kind IN LISTS kinds)
+    # The absolute paths after "--": no asset name can be read as an option.
+    execute_process(COMMAND ${cli} name ${options_${kind}} -- ${assets_${kind}}
+                    RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE why)
+    if(failed)
+      string(REGEX REPLACE "^brontel-cli: ([^\n]*).*" "\\1" why "${why}")
+      # The asset it names, as the user wrote it; the first where it names none.
+      list(GET targets_${kind} 0 culprit_target)
+      list(GET files_${kind} 0 culprit_file)
+      foreach(target file asset IN ZIP_LISTS targets_${kind} files_${kind} assets_${kind})
+        string(FIND "${why}" "${asset}" at)
+        if(at GREATER -1)
+          set(culprit_target ${target})
+          set(culprit_file ${file})
+          string(REPLACE "${asset}" "${file}" why "${why}")
+        endif()
+      endforeach()
+      message(FATAL_ERROR "brontel_add_asset(${culprit_target} ${culprit_file}): ${why}")
+    endif()
+    string(REGEX REPLACE "\n$" "" said "${said}")
+    string(REPLACE "\n" ";" said "${said}")
+    foreach(file expected name IN ZIP_LISTS files_${kind} names_${kind} said)
+      if(NOT name STREQUAL expected)
+        message(FATAL_ERROR "brontel_add_asset: '${file}' is named ${expected} here and ${name} by "
+                            "brontel-cli; they must agree")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # Sets <out> to the options of the C text that both functions take, SECTION, ALIGN and
