@@ -40,17 +40,19 @@ namespace fs = std::filesystem;
 constexpr std::uint8_t kNul[] = {0};
 
 // A whole file in memory: an image is read once and then looked up by address.
+// The size the file gives is filled first, and a small read probes whether it grew since, so that
+// a file of known size is read once into one buffer, without growing and copying it.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
   InputFile file(path, InputFile::Accept::Anything);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + (1 << 16));
-    const std::size_t got = file.read(bytes.data() + filled, bytes.size() - filled);
-    if (got == 0) break;
-    filled += got;
-  }
+  for (std::size_t got = 1; got > 0 && filled < bytes.size(); filled += got)
+    got = file.read(bytes.data() + filled, bytes.size() - filled);
   bytes.resize(filled);
+  // A file that grew since, or one of unknown size (a pipe), is read on to its end.
+  std::uint8_t more[1 << 16];
+  for (std::size_t got = file.read(more, sizeof more); got > 0; got = file.read(more, sizeof more))
+    bytes.insert(bytes.end(), more, more + got);
   return bytes;
 }
 

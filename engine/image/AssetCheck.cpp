@@ -1,6 +1,7 @@
 #include "image/AssetCheck.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -191,6 +192,8 @@ AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource
     if (differs || at >= table.size()) continue;
     const std::size_t overlap =
         static_cast<std::size_t>(std::min<std::uint64_t>(got, table.size() - at));
+    // memcmp compares a block at the machine's width; only a block that differs is searched.
+    if (std::memcmp(buffer.data(), table.data() + at, overlap) == 0) continue;
     const auto mismatch =
         std::mismatch(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(overlap),
                       table.begin() + static_cast<std::ptrdiff_t>(at));
