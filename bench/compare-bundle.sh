@@ -13,6 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=pairs.sh
 source "$(dirname "$0")/pairs.sh"
+# shellcheck source=cmake-pairs.sh
+source "$(dirname "$0")/cmake-pairs.sh"
 lib=$here/examples/firmware/lib
 prefix=$work/stage
 cmake --install "$(dirname "$(dirname "$cli")")" --prefix "$prefix" >/dev/null
@@ -35,14 +37,12 @@ if command -v arm-none-eabi-gcc >/dev/null; then
 fi
 
 # The same program, once with the bundle and once with xxd -i's files.
-mkdir -p "$work/bundle" "$work/xxd"
+mkdir -p "$work/bundle"
 cat >"$work/bundle/main.c" <<'C'
 #include "assets.h"
 int main(void) { return assets_COUNT == 0; }
 C
-cat >"$work/xxd/main.c" <<'C'
-int main(void) { return 0; }
-C
+xxd_project "$work/xxd" "$work/assets"
 for form in list incbin; do
   cat >"$work/bundle/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.25)
@@ -52,30 +52,6 @@ add_executable(app main.c)
 target_include_directories(app PRIVATE $lib)
 brontel_add_asset_bundle(app $work/assets INCLUDE_PREFIX "" TABLE_FORM $form)
 CMAKE
-  cat >"$work/xxd/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.25)
-project(xxd C)
-file(GLOB assets $work/assets/*.bmp)
-foreach(asset IN LISTS assets)
-  cmake_path(GET asset STEM stem)
-  add_custom_command(OUTPUT \${stem}.c COMMAND xxd -i \${asset} \${stem}.c DEPENDS \${asset})
-  list(APPEND sources \${CMAKE_CURRENT_BINARY_DIR}/\${stem}.c)
-endforeach()
-add_executable(app main.c \${sources})
-CMAKE
-  # The command line that configures the project in folder $1, with the package where it is used.
-  configure() {
-    local package=""
-    [ "$1" = bundle ] && package="-DBrontel_DIR='$prefix/lib/cmake/Brontel'"
-    echo "cmake -S '$work/$1' -B '$work/$1-build' -G Ninja $package >/dev/null"
-  }
-  pair "CMake configure, $form" 1.5 "$(configure bundle)" "$(configure xxd)" \
-    "rm -rf '$work/bundle-build' '$work/xxd-build'"
-  sh -c "$(configure bundle) && $(configure xxd)"
-  pair "CMake full build, $form" 1.3 "cmake --build '$work/bundle-build' >/dev/null" \
-    "cmake --build '$work/xxd-build' >/dev/null" \
-    "cmake --build '$work/bundle-build' --target clean >/dev/null && cmake --build '$work/xxd-build' --target clean >/dev/null"
-  pair "CMake no-op rebuild, $form" 1.3 "cmake --build '$work/bundle-build' >/dev/null" \
-    "cmake --build '$work/xxd-build' >/dev/null"
+  cmake_pairs ", $form" "$work" bundle "$prefix"
 done
 [ "$pair_missed" = 0 ] || echo "an aim was missed"
