@@ -82,7 +82,9 @@ GdbReplyReader::Event GdbClient::nextEvent() {
 
 std::string GdbClient::request(std::string_view payload, std::size_t maxReply) {
   const bool asksForStop = payload == "?";
-  reader_.setMaxPayload(maxReply);
+  // Console output before the reply may be as long as a packet; the reply's own length is
+  // checked by who asked.
+  reader_.setMaxPayload(std::max(maxReply, packetSize_));
   int sends = 1, damaged = 0;
   sendPacket(payload);
   for (;;) {
