@@ -80,12 +80,13 @@ function(brontel_add_asset target file)
     DEPENDS ${asset} Brontel::brontel-cli $<TARGET_FILE:Brontel::brontel-cli>
     COMMENT "Converting ${file} into C (${form})"
     VERBATIM)
-  # The rule lives in this folder, the target may live in another.
-  add_custom_target(brontel_${target}_${name} DEPENDS ${outputs})
-  add_dependencies(${target} brontel_${target}_${name})
+  _brontel_queue_outputs(${target} ${outputs})
   target_sources(${target} PRIVATE ${folder}/${name}.c)
   get_target_property(target_folder ${target} SOURCE_DIR)
-  set_source_files_properties(${outputs} DIRECTORY ${target_folder} PROPERTIES GENERATED TRUE)
+  # Outputs are generated files in their own folder already; a target elsewhere must be told.
+  if(NOT target_folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    set_source_files_properties(${outputs} DIRECTORY ${target_folder} PROPERTIES GENERATED TRUE)
+  endif()
   if(as_cxx)
     set_source_files_properties(${folder}/${name}.c DIRECTORY ${target_folder}
                                 PROPERTIES LANGUAGE CXX)
@@ -111,6 +112,36 @@ function(brontel_add_asset target file)
       VERBATIM)
     add_custom_target(brontel_${target}_${name}_check ALL DEPENDS ${stamp})
   endif()
+endfunction()
+
+# Queues outputs that `target` needs before it builds. The rules live in this folder, the target
+# may live in another: at the end of the folder one target of it makes them all for each target,
+# instead of a target for every asset, which thousands of assets would make slow to generate.
+function(_brontel_queue_outputs target)
+  get_property(targets DIRECTORY PROPERTY _BRONTEL_OUTPUT_TARGETS)
+  if(NOT targets)
+    cmake_language(DEFER CALL _brontel_add_output_targets)
+  endif()
+  if(NOT target IN_LIST targets)
+    set_property(DIRECTORY APPEND PROPERTY _BRONTEL_OUTPUT_TARGETS ${target})
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_OUTPUTS_${target} ${ARGN})
+endfunction()
+
+function(_brontel_add_output_targets)
+  get_property(targets DIRECTORY PROPERTY _BRONTEL_OUTPUT_TARGETS)
+  foreach(target IN LISTS targets)
+    get_property(outputs DIRECTORY PROPERTY _BRONTEL_OUTPUTS_${target})
+    # A number of its own for each folder that adds assets to the target.
+    get_property(count GLOBAL PROPERTY _BRONTEL_ASSET_TARGETS_${target})
+    if(NOT count)
+      set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY _BRONTEL_ASSET_TARGETS_${target} ${count})
+    add_custom_target(brontel_${target}_assets_${count} DEPENDS ${outputs})
+    add_dependencies(${target} brontel_${target}_assets_${count})
+  endforeach()
 endfunction()
 
 # Queues an asset's name for the check at the end of this folder's CMakeLists.txt. `query` is
@@ -188,24 +219,22 @@ function(_brontel_check_names)
   endforeach()
 endfunction()
 
-# Sets <out> to the options of the C text that both functions take, SECTION, ALIGN and
-# INCLUDE_PREFIX, from <args>: the caller's ARGN, quoted, which keeps an empty value, since
-# cmake_parse_arguments drops one and INCLUDE_PREFIX "" is a real choice.
+# Sets <out> to the options of the C text that both functions take, from the caller's parsed
+# arg_SECTION, arg_ALIGN and arg_INCLUDE_PREFIX. cmake_parse_arguments drops an empty value, and
+# INCLUDE_PREFIX "" is a real choice: <args>, the caller's ARGN quoted, tells it.
 function(_brontel_text_options out args)
   set(options "")
-  set(option "")
-  foreach(arg IN LISTS args)
-    if(NOT option STREQUAL "")
-      list(APPEND options "${option}=${arg}")
-      set(option "")
-    elseif(arg STREQUAL "SECTION")
-      set(option --section)
-    elseif(arg STREQUAL "ALIGN")
-      set(option --align)
-    elseif(arg STREQUAL "INCLUDE_PREFIX")
-      set(option --include-prefix)
-    endif()
-  endforeach()
+  if(DEFINED arg_SECTION)
+    list(APPEND options "--section=${arg_SECTION}")
+  endif()
+  if(DEFINED arg_ALIGN)
+    list(APPEND options "--align=${arg_ALIGN}")
+  endif()
+  if(DEFINED arg_INCLUDE_PREFIX)
+    list(APPEND options "--include-prefix=${arg_INCLUDE_PREFIX}")
+  elseif("INCLUDE_PREFIX" IN_LIST args)
+    list(APPEND options "--include-prefix=")
+  endif()
   set(${out} ${options} PARENT_SCOPE)
 endfunction()
 
