@@ -205,6 +205,7 @@ bool checkImage(const CliCommand& command, std::ostream& out) {
 // reading them; none where the sizes differ, the server computes no CRC, or the CRCs differ.
 std::optional<AssetComparison> sameByCrc(GdbClient& client, const LinkedTable& table,
                                          ByteSource& asset) {
+  if (!client.mayComputeCrc()) return std::nullopt;
   GdbCrc crc;
   std::uint64_t size = 0;
   std::vector<std::uint8_t> buffer(1 << 16);
@@ -287,8 +288,8 @@ bool checkDevice(const CliCommand& command, std::ostream& out) {
     return allHold;
   } catch (const RemoteFailure& failure) {
     out.flush();
-    throw CommandFailure(CliMessages::deviceFailure(
-        static_cast<int>(failure.kind()), serverName(command), command.timeoutMs, failure.what()));
+    throw CommandFailure(CliMessages::deviceFailure(failure.kind(), serverName(command),
+                                                    command.timeoutMs, failure.what()));
   }
 }
 

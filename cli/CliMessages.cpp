@@ -192,23 +192,31 @@ std::string CliMessages::deviceRefused(std::uint64_t first, std::uint64_t last) 
                    " be read: is the QSPI flash memory-mapped?"});
 }
 
-std::string CliMessages::deviceFailure(int kind, std::string_view server, std::uint32_t timeoutMs,
-                                       std::string_view detail) {
-  // In the order of RemoteFailure::Kind: Connect, Closed, Timeout, Protocol.
-  const std::string seconds =
-      timeoutMs % 1000 == 0 ? std::to_string(timeoutMs / 1000) : std::to_string(timeoutMs / 1000.0);
+std::string CliMessages::deviceFailure(RemoteFailure::Kind kind, std::string_view server,
+                                       std::uint32_t timeoutMs, std::string_view detail) {
+  using Kind = RemoteFailure::Kind;
+  // "5", "0.5": the seconds as --timeout takes them.
+  std::string seconds = std::to_string(timeoutMs / 1000);
+  if (timeoutMs % 1000 != 0) {
+    std::string thousandths = std::to_string(1000 + timeoutMs % 1000).substr(1);
+    thousandths.erase(thousandths.find_last_not_of('0') + 1);
+    seconds.append(".").append(thousandths);
+  }
   switch (kind) {
-    case 0:
+    case Kind::Connect:
       return joinText({"cannot connect to the GDB server at ", server, ": ", detail});
-    case 1:
+    case Kind::Closed:
       return joinText({"the GDB server at ", server, " closed the connection"});
-    case 2:
+    case Kind::Timeout:
       return joinText(
           {"no reply from the GDB server at ", server, " within ", seconds, " s (--timeout)"});
-    default:
-      return joinText(
-          {"the GDB server at ", server, " sent what the protocol does not allow: ", detail});
+    case Kind::Refused:
+      return joinText({"the GDB server at ", server, " refused a request: ", detail});
+    case Kind::Protocol:
+      break;
   }
+  return joinText(
+      {"the GDB server at ", server, " sent what the protocol does not allow: ", detail});
 }
 
 std::string CliMessages::unexpected(std::string_view what) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/AssetCheck.h"
+#include "remote/RemoteFailure.h"
 
 namespace brontel {
 
@@ -107,8 +108,8 @@ std::string bundleClash(std::string_view earlier, std::string_view file, std::st
 
 // check --gdb: what stopped a table's read, and what stops the whole check.
 std::string deviceRefused(std::uint64_t first, std::uint64_t last);
-std::string deviceFailure(int kind, std::string_view server, std::uint32_t timeoutMs,
-                          std::string_view detail);
+std::string deviceFailure(RemoteFailure::Kind kind, std::string_view server,
+                          std::uint32_t timeoutMs, std::string_view detail);
 
 // Any failure that has no words of its own.
 std::string unexpected(std::string_view what);

@@ -33,6 +33,8 @@ class GdbClient {
   void read(std::uint64_t address, std::span<std::uint8_t> bytes);
   // The server's qCRC of the range (GdbCrc's); none where it does not compute one.
   std::optional<std::uint32_t> crc(std::uint64_t address, std::uint64_t length);
+  // False once the server has shown that it computes no qCRC.
+  bool mayComputeCrc() const noexcept { return !noCrc_; }
 
  private:
   std::string request(std::string_view payload, std::size_t maxReply);
