@@ -7,12 +7,14 @@ namespace brontel {
 void ListingSelection::clear() noexcept {
   current_.reset();
   anchor_ = 0;
+  all_.reset();
 }
 
 void ListingSelection::moveTo(std::ptrdiff_t line, bool extend, std::size_t count) noexcept {
   if (count == 0) return clear();
   const std::size_t last = count - 1;
   const std::size_t to = line < 0 ? 0 : std::min(static_cast<std::size_t>(line), last);
+  all_.reset();
   // Shift before any selection starts the run where it lands.
   if (!extend || !current_) anchor_ = to;
   current_ = to;
@@ -20,9 +22,7 @@ void ListingSelection::moveTo(std::ptrdiff_t line, bool extend, std::size_t coun
 
 void ListingSelection::selectAll(std::size_t count) noexcept {
   if (count == 0) return clear();
-  anchor_ = 0;
-  // The current line goes to the far end, so that Shift and an arrow shrink the run from there.
-  current_ = count - 1;
+  all_ = count;
 }
 
 bool ListingSelection::contains(std::size_t line) const noexcept {
@@ -31,6 +31,7 @@ bool ListingSelection::contains(std::size_t line) const noexcept {
 }
 
 LineRange ListingSelection::range() const noexcept {
+  if (all_) return {0, *all_};
   if (!current_) return {};
   return {std::min(anchor_, *current_), std::max(anchor_, *current_) + 1};
 }

@@ -18,11 +18,11 @@ class ListingSelection {
   // Moves the current line to `line`, kept inside a listing of `count` lines; `extend` keeps
   // the anchor where it was.
   void moveTo(std::ptrdiff_t line, bool extend, std::size_t count) noexcept;
-  // Every line of a listing of `count` lines; the current line is the last, where Shift and an
-  // arrow shrink the run from.
+  // Every line of a listing of `count` lines. The current line and the anchor stay where they
+  // were, so that Shift and an arrow then select from the anchor again, as Qt's list views do.
   void selectAll(std::size_t count) noexcept;
 
-  bool empty() const noexcept { return !current_; }
+  bool empty() const noexcept { return !current_ && !all_; }
   bool contains(std::size_t line) const noexcept;
   // The current line: where the arrows move from; none before the first click or key.
   std::optional<std::size_t> current() const noexcept { return current_; }
@@ -32,6 +32,7 @@ class ListingSelection {
  private:
   std::optional<std::size_t> current_;
   std::size_t anchor_ = 0;
+  std::optional<std::size_t> all_;  // every line of a listing of this many is selected
 };
 
 }  // namespace brontel

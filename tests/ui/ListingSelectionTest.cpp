@@ -23,14 +23,18 @@ TEST(ListingSelection, ClicksArrowsAndShiftMakeOneRunInsideTheListing) {
       {Step::Move, 5, false, {5, 6}},    // a plain click selects one line
       {Step::Move, -4, true, {0, 6}},    // Shift+Page Up above the top stops at the first line
       {Step::Move, 99, false, {9, 10}},  // End, or a page below the last, stops at the last
-      {Step::All, 0, false, {0, 10}},
-      {Step::Move, 7, true, {0, 8}},  // Shift+Up after Select All shrinks it from the end
+      {Step::All, 0, false, {0, 10}},    // the current line stays at 9
+      {Step::Move, 7, true, {7, 10}},    // Shift after Select All selects from the anchor again
       {Step::Clear, 0, false, {0, 0}},
   };
   ListingSelection selection;
   for (const Step& step : steps) {
     if (step.what == Step::Move) selection.moveTo(step.line, step.shift, 10);
-    if (step.what == Step::All) selection.selectAll(10);
+    if (step.what == Step::All) {
+      const auto current = selection.current();
+      selection.selectAll(10);
+      EXPECT_EQ(selection.current(), current);
+    }
     if (step.what == Step::Clear) selection.clear();
     EXPECT_EQ(selection.range(), step.selected) << "after a step to " << step.line;
     EXPECT_EQ(selection.empty(), step.selected.size() == 0);

@@ -145,6 +145,10 @@ void ListingView::select(int line, bool extend) {
 void ListingView::selectAll() {
   selection_.selectAll(static_cast<std::size_t>(lineCount()));
   viewport()->update();
+  // The current line stays; a screen reader hears that the selection changed within the list.
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(this, QAccessible::SelectionWithin);
+  QAccessible::updateAccessibility(&event);
 }
 
 int ListingView::lineAt(QPoint point) const {

@@ -275,6 +275,24 @@ class TForm1Test : public QObject {
     QCOMPARE(clipboard->text(), "kept");
   }
 
+  // Ctrl+A keeps the current line; Shift and an arrow then select from the anchor again, as
+  // Qt's list views do.
+  void selectAllKeepsTheCurrentLine() {
+    ScriptedForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.convertAtStart(argumentsFor(twentyByteWav()));
+    auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
+    const int row = brontel::WindowDescription::kItemHeight;
+    QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, {20, 2 * row + row / 2});
+    QTest::keyClick(listing, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(listing->selection().current(), std::optional<std::size_t>(2));
+    QCOMPARE(listing->selection().range().size(), static_cast<std::size_t>(listing->lineCount()));
+    QTest::keyClick(listing, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(listing->selection().range().first, std::size_t{1});
+    QCOMPARE(listing->selection().range().end, std::size_t{3});
+  }
+
   // A screen reader reads the listing as a list of the lines in view, each with its text and
   // its selection, and follows it as it scrolls.
   void listingTellsAScreenReaderItsLinesInView() {
