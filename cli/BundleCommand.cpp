@@ -73,7 +73,7 @@ void checkOutputs(const CliCommand& command, const BundlePlan& plan) {
     throw UsageError(CliMessages::usage(Use::HeaderNeedsRegularFile, {plan.output}));
   const std::string_view headerName = PathRules::native().fileName(plan.header);
   if (plan.header == plan.output)
-    throw UsageError(CliMessages::usage(Use::HeaderOverCFile, {plan.header}));
+    throw UsageError(CliMessages::usage(Use::BundleHeaderOverCFile, {plan.header}));
   if (!CSyntax::fitsHeaderName(headerName) || headerName.find('\\') != std::string_view::npos)
     throw UsageError(CliMessages::usage(Use::BundleHeaderName, {headerName}));
   for (const std::string* output : {&plan.output, &plan.header}) checkOutside(plan.folder, *output);

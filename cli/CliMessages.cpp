@@ -307,9 +307,11 @@ constexpr std::string_view kUsage[] = {
     "invalid --timeout '%1': use seconds from 0.001 to 3600, such as 5 or 0.5",
     "--gdb needs --elf ELF: the linked file tells where each table lies",
     "--gdb reads the target's memory at its own addresses: --base is for raw images",
+    "bundle would write its header '%1' over the C file itself; give -o a name that does not end "
+    "in .h",
 };
 static_assert(std::size(kUsage) ==
-              static_cast<std::size_t>(CliMessages::Usage::GdbTakesNoBase) + 1);
+              static_cast<std::size_t>(CliMessages::Usage::BundleHeaderOverCFile) + 1);
 
 }  // namespace
 

@@ -74,6 +74,7 @@ enum class Usage {
   InvalidTimeout,
   GdbNeedsElf,
   GdbTakesNoBase,
+  BundleHeaderOverCFile,
 };
 std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
 // The parts of --help around the usage lines and the options; KINDS stands for the kinds.

@@ -457,9 +457,11 @@ constexpr Rule kRules[] = {
      },
      [](const CliCommand& c) {
        // As the user gave the name: --name, or brontel_add_asset's NAME.
-       return CliMessages::usage(Use::InvalidName,
-                                 {c.forCMake ? "NAME" : "--name", *c.arrayName,
-                                  c.forCMake ? "HEADER" : "--header", descriptorTypeList()});
+       const std::string_view header = c.forCMake          ? "HEADER"
+                                       : c.verb == kBundle ? "a bundle's header"
+                                                           : "--header";
+       return CliMessages::usage(Use::InvalidName, {c.forCMake ? "NAME" : "--name", *c.arrayName,
+                                                    header, descriptorTypeList()});
      }},
     {kToC, [](const CliCommand& c) { return c.directory && c.output; },
      plainly<Use::OutputAndFolder>},

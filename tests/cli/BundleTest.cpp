@@ -207,6 +207,7 @@ TEST(Bundle, RefusalsWriteNothing) {
       {"bad_name", {"a.bin"}, "--name int", 2, {"invalid --name 'int'"}},
       {"base_without_form", {"a.bin"}, "--asset-path-base x", 2, {"incbin or embed"}},
       {"shadowing_header", {"a.bin"}, "STDINT", 2, {"shadow <stdint.h>"}},
+      {"header_over_c_file", {"a.bin"}, "DOT-H", 2, {"its header", "over the C file itself"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +226,7 @@ TEST(Bundle, RefusalsWriteNothing) {
     if (options == "NO-OUTPUT") options = output = "";
     if (options == "INSIDE") options = "-o " + shellWord(dir.file("assets/ui.c")), output = "";
     if (options == "STDINT") options = "-o " + shellWord(dir.file("stdint.c")), output = "";
+    if (options == "DOT-H") options = "-o " + shellWord(dir.file("ui.h")), output = "";
     const std::vector<std::string> before = dir.entries();
     const CliRun bundle =
         cli(dir, "bundle " + shellWord(dir.file("assets")) + " " + output + " " + options);
