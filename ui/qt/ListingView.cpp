@@ -101,6 +101,10 @@ void ListingView::paintEvent(QPaintEvent*) {
     focus.rect = QRect(0, (line - first) * WindowDescription::kItemHeight, viewport()->width(),
                        WindowDescription::kItemHeight);
     focus.state |= QStyle::State_KeyboardFocusChange;
+    // What the ring must stand out from: the selection's colour on a selected line.
+    focus.backgroundColor = selection_.contains(static_cast<std::size_t>(line))
+                                ? palette().color(QPalette::Highlight)
+                                : palette().color(QPalette::Base);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
   }
 }

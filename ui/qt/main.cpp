@@ -7,6 +7,7 @@
 
 #include "Accessibility.h"
 #include "AppIcon.h"
+#include "FocusStyle.h"
 #include "TForm1.h"
 #include "TOKBottomDlg.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
+  QApplication::setStyle(new brontel::qt::FocusStyle);
   brontel::qt::Accessibility::install();
   QApplication::setApplicationName("Brontel");
   QApplication::setWindowIcon(brontel::qt::AppIcon::icon());

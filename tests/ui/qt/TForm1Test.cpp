@@ -24,6 +24,7 @@
 #include "Accessibility.h"
 #include "Contact.h"
 #include "FileError.h"
+#include "FocusStyle.h"
 #include "ListingView.h"
 #include "Messages.h"
 #include "ProgressBar.h"
@@ -104,7 +105,10 @@ class TForm1Test : public QObject {
   }
 
  private slots:
-  void initTestCase() { brontel::qt::Accessibility::install(); }
+  void initTestCase() {
+    brontel::qt::Accessibility::install();
+    QApplication::setStyle(new brontel::qt::FocusStyle);  // as the program's start-up sets it
+  }
   void init() { dir_ = std::make_unique<QTemporaryDir>(); }
 
   void controlsAreWhereTheDesignPutsThem_data() {
@@ -394,6 +398,63 @@ class TForm1Test : public QObject {
     listing->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(listing->hasFocus());
     QVERIFY(list->child(0)->state().focused);
+  }
+
+  // Every focus indicator stands out at least 3:1 from what it covers, measured on the window's
+  // own pixels, in the light palette and a dark one: the radio button's, the button's and the
+  // listing line's; so does the circle of an unchecked radio button against the window.
+  void everyFocusIndicatorStandsOut() {
+    QPalette dark;
+    for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(30, 30, 30)},
+                                       {QPalette::WindowText, Qt::white},
+                                       {QPalette::Base, QColor(43, 43, 43)},
+                                       {QPalette::Text, Qt::white},
+                                       {QPalette::Button, QColor(53, 53, 53)},
+                                       {QPalette::ButtonText, Qt::white},
+                                       {QPalette::Highlight, QColor(42, 130, 218)},
+                                       {QPalette::HighlightedText, Qt::white}})
+      dark.setColor(role, colour);
+    for (const bool isDark : {false, true}) {
+      ScriptedForm form;
+      if (isDark) form.setPalette(dark);
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      form.convertAtStart(argumentsFor(twentyByteWav()));
+      auto* listing = control<brontel::qt::ListingView>(form, "LZiel");
+      auto* name = control<QLineEdit>(form, "ZName");
+      for (QWidget* control :
+           std::initializer_list<QWidget*>{control<QRadioButton>(form, "QRB_Hex"),
+                                           control<QPushButton>(form, "Btn_Open"), listing}) {
+        QWidget* surface = control == listing ? listing->viewport() : control;
+        name->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(name->hasFocus());
+        const QImage before = surface->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const QImage after = surface->grab().toImage();
+        double most = 1;
+        for (int y = 0; y < after.height(); ++y)
+          for (int x = 0; x < after.width(); ++x)
+            most = std::max(most, brontel::qt::FocusStyle::contrast(after.pixelColor(x, y),
+                                                                    before.pixelColor(x, y)));
+        qInfo("%s palette, %s: focus stands out %.2f:1", isDark ? "dark" : "light",
+              qPrintable(control->objectName()), most);
+        QVERIFY2(most >= 3.0, qPrintable(control->objectName()));
+      }
+      auto* unchecked = control<QRadioButton>(form, "QRB_Header");
+      QStyleOptionButton option;
+      option.initFrom(unchecked);
+      const QRect circle =
+          unchecked->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, unchecked);
+      const QImage image = unchecked->grab().toImage();
+      const QColor window = unchecked->palette().color(QPalette::Window);
+      double most = 1;
+      for (int y = circle.top(); y <= circle.bottom(); ++y)
+        for (int x = circle.left(); x <= circle.right(); ++x)
+          most = std::max(most, brontel::qt::FocusStyle::contrast(image.pixelColor(x, y), window));
+      qInfo("%s palette, unchecked radio circle: %.2f:1", isDark ? "dark" : "light", most);
+      QVERIFY(most >= 3.0);
+    }
   }
 
   // Under a dark theme the help picture's black word stays readable on a light face.
