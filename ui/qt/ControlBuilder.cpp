@@ -1,5 +1,6 @@
 #include "ControlBuilder.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -83,6 +84,10 @@ QWidget* ControlBuilder::make(const ControlDescription& control, QWidget* parent
         button->setPalette(light);
         button->setBackgroundRole(QPalette::Button);
         button->setAutoFillBackground(true);
+      } else if (!qApp->styleSheet().isEmpty()) {
+        // A style sheet paints the face itself, whatever the palette says: the button keeps the
+        // light face of the design by a rule of its own.
+        button->setStyleSheet("QToolButton { background-color: #F0F0F0; }");
       }
       return button;
     }

@@ -38,11 +38,11 @@ double FocusStyle::contrast(const QColor& a, const QColor& b) {
 }
 
 QColor FocusStyle::against(const QPalette& palette, const QColor& background) {
-  for (const QColor& candidate : {palette.color(QPalette::Highlight),
-                                  palette.color(QPalette::WindowText)})
+  for (const QColor& candidate :
+       {palette.color(QPalette::Highlight), palette.color(QPalette::WindowText)})
     if (contrast(candidate, background) >= kEnough) return candidate;
   return contrast(Qt::black, background) >= contrast(Qt::white, background) ? QColor(Qt::black)
-                                                                             : QColor(Qt::white);
+                                                                            : QColor(Qt::white);
 }
 
 void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

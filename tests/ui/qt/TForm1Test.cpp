@@ -473,6 +473,16 @@ class TForm1Test : public QObject {
     QApplication::setPalette(before);
     TForm1 light;
     QVERIFY(!control<QToolButton>(light, "BtnHelp")->autoFillBackground());  // as designed
+    // A dark style sheet, which the palette does not tell: the face stays light as well.
+    qApp->setStyleSheet("QWidget { background-color: #1e1e1e; color: white; }");
+    {
+      TForm1 sheet;
+      sheet.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+      const QImage face = control<QToolButton>(sheet, "BtnHelp")->grab().toImage();
+      QVERIFY2(face.pixelColor(1, 1).lightness() > 200, qPrintable(face.pixelColor(1, 1).name()));
+    }
+    qApp->setStyleSheet("");
   }
 
   // F1 opens Help from any control, and the focus comes back to it afterwards.
