@@ -161,6 +161,13 @@ void readElf(LinkedElf& linked, const std::string& path, std::span<const std::ui
     throw FileError::readFailed(path, CliMessages::noSymbolTable());
 }
 
+// The file --elf names, which must be one by its magic.
+void readElfFile(LinkedElf& linked, const std::string& path) {
+  linked.bytes = readWhole(path);
+  if (!ElfImage::isElf(linked.bytes)) throw FileError::readFailed(path, CliMessages::notElf());
+  readElf(linked, path, linked.bytes);
+}
+
 bool checkImage(const CliCommand& command, std::ostream& out) {
   const std::string& imagePath = command.inputs.front();
   std::vector<std::uint8_t> image = readWhole(imagePath);
@@ -175,10 +182,10 @@ bool checkImage(const CliCommand& command, std::ostream& out) {
   LinkedElf linked;
   const std::string& elfPath = command.elf.value_or(imagePath);
   if (command.elf) {
-    linked.bytes = readWhole(elfPath);
-    if (!ElfImage::isElf(linked.bytes)) throw FileError::readFailed(elfPath, CliMessages::notElf());
+    readElfFile(linked, elfPath);
+  } else {
+    readElf(linked, elfPath, image);
   }
-  readElf(linked, elfPath, command.elf ? std::span<const std::uint8_t>(linked.bytes) : image);
   const ElfImage& elf = *linked.elf;
   std::optional<MemoryImage> flash;
   if (kind == ImageKind::IntelHex) flash = readIntelHex(imagePath, image);
@@ -268,9 +275,7 @@ std::string serverName(const CliCommand& command) {
 bool checkDevice(const CliCommand& command, std::ostream& out) {
   const std::string& elfPath = *command.elf;
   LinkedElf linked;
-  linked.bytes = readWhole(elfPath);
-  if (!ElfImage::isElf(linked.bytes)) throw FileError::readFailed(elfPath, CliMessages::notElf());
-  readElf(linked, elfPath, linked.bytes);
+  readElfFile(linked, elfPath);
   const AssetCheck check(*linked.elf, nullptr);
   const std::vector<AssetJob> jobs = assetJobs(command, command.inputs);
   if (jobs.empty() && !command.bundle) return listTables(check, out);

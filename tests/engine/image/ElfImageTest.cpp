@@ -13,7 +13,7 @@
 namespace brontel {
 namespace {
 
-struct ElfSpec {
+struct ElfFields {
   std::size_t sections = 9;  // in all: null, names, strings, symbols, indexes,
                              // fillers, and the table's .rodata last
   std::uint16_t type = 2;    // ET_EXEC
@@ -31,11 +31,11 @@ void put(std::string& bytes, std::size_t at, std::uint64_t value, unsigned width
 
 // A linked little-endian ELF32 file with one loadable section .rodata of 16 bytes at 0x1000 and
 // one global object logo_Table in it.
-std::string elf32(const ElfSpec& spec) {
+std::string elf32(const ElfFields& fields) {
   const std::string names =
       std::string("\0.shstrtab\0.strtab\0.symtab\0.symtab_shndx\0.rodata\0", 49);
   const std::string strings = std::string("\0logo_Table\0", 12);
-  const std::size_t n = spec.sections, table = n - 1;
+  const std::size_t n = fields.sections, table = n - 1;
   const std::size_t data = 52 + 32, namesAt = data + 16, stringsAt = namesAt + names.size(),
                     symbolsAt = stringsAt + strings.size(), indexesAt = symbolsAt + 32,
                     headersAt = indexesAt + 8;
@@ -43,7 +43,7 @@ std::string elf32(const ElfSpec& spec) {
   elf.replace(0, 7,
               "\x7F"
               "ELF\x01\x01\x01");
-  put(elf, 16, spec.type, 2);
+  put(elf, 16, fields.type, 2);
   put(elf, 18, 40, 2);  // EM_ARM
   put(elf, 20, 1, 4);
   put(elf, 28, 52, 4);  // e_phoff
@@ -63,10 +63,10 @@ std::string elf32(const ElfSpec& spec) {
   elf.replace(stringsAt, strings.size(), strings);
   const std::size_t symbol = symbolsAt + 16;
   put(elf, symbol, 1, 4);
-  put(elf, symbol + 4, spec.value, 4);
+  put(elf, symbol + 4, fields.value, 4);
   put(elf, symbol + 8, 16, 4);
   put(elf, symbol + 12, 0x11, 1);  // STB_GLOBAL, STT_OBJECT
-  put(elf, symbol + 14, spec.shndx.value_or(table < 0xFF00 ? table : 0xFFFF), 2);
+  put(elf, symbol + 14, fields.shndx.value_or(table < 0xFF00 ? table : 0xFFFF), 2);
   put(elf, indexesAt + 4, table, 4);
   auto header = [&](std::size_t index, std::uint32_t name, std::uint32_t type, std::uint32_t flags,
                     std::uint32_t address, std::size_t offset, std::size_t size,
@@ -84,8 +84,8 @@ std::string elf32(const ElfSpec& spec) {
   if (extended) header(0, 0, 0, 0, 0, 0, n, 1);
   header(1, 1, 3, 0, 0, namesAt, names.size(), 0);
   header(2, 11, 3, 0, 0, stringsAt, strings.size(), 0);
-  header(3, 19, spec.symbols ? 2 : 1, 0, 0, symbolsAt, 32, 2);
-  header(4, 27, spec.indexTable ? 18 : 1, 0, 0, indexesAt, 8, 3);
+  header(3, 19, fields.symbols ? 2 : 1, 0, 0, symbolsAt, 32, 2);
+  header(4, 27, fields.indexTable ? 18 : 1, 0, 0, indexesAt, 8, 3);
   header(table, 41, 1, 2, 0x1000, data, 16, 0);
   return elf;
 }
@@ -123,7 +123,7 @@ TEST(ElfImage, FindsTheTableInEveryNumberingOfSections) {
 TEST(ElfImage, DamageIsToldAsDamage) {
   struct Case {
     const char* what;
-    ElfSpec spec;
+    ElfFields fields;
     std::string error;
   };
   const Case cases[] = {
@@ -140,8 +140,8 @@ TEST(ElfImage, DamageIsToldAsDamage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NE(englishError(elf32(c.spec)).find(c.error), std::string::npos)
-        << englishError(elf32(c.spec));
+    EXPECT_NE(englishError(elf32(c.fields)).find(c.error), std::string::npos)
+        << englishError(elf32(c.fields));
   }
   const std::string stripped = elf32({.symbols = false});
   EXPECT_FALSE(ElfImage("fw.elf", bytesOf(stripped)).hasSymbolTable());
