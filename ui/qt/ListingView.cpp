@@ -149,9 +149,12 @@ void ListingView::select(int line, bool extend) {
 void ListingView::selectAll() {
   selection_.selectAll(static_cast<std::size_t>(lineCount()));
   viewport()->update();
-  // The current line stays; a screen reader hears that the selection changed within the list.
-  if (!QAccessible::isActive()) return;
-  QAccessibleEvent event(this, QAccessible::SelectionWithin);
+  // The current line stays; a screen reader hears that the selection changed, told on the line
+  // it is on (or the first in view), the one event every Qt 6 bridge carries to AT-SPI.
+  if (!QAccessible::isActive() || visibleLineCount() == 0) return;
+  const int line = focusLine() - firstVisibleLine();
+  QAccessibleEvent event(this, QAccessible::Selection);
+  event.setChild(line >= 0 && line < visibleLineCount() ? line : 0);
   QAccessible::updateAccessibility(&event);
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the Qt window under Xvfb with the accessibility bus and walks what a screen reader
 # hears through AT-SPI: every control named in the window description has the role and name
-# it should speak, the listing reads its lines in view and tells its selected run, and the
-# progress bar tells its value.
+# it should speak, the listing reads its lines in view, tells its selected run and hears Ctrl+A,
+# and the progress bar tells its value.
 #   check-accessibility.sh BRONTEL
 set -euo pipefail
 brontel=$1
@@ -32,6 +32,7 @@ app=$!
 /usr/bin/python3 - <<'PY' || { echo "the window wrote:"; cat "$log"; exit 1; }
 import subprocess, sys, time
 import pyatspi
+from gi.repository import GLib
 
 # Role and name, as the window description gives them.
 expected = [
@@ -108,6 +109,30 @@ if rows != [1, 2, 3] or table.nSelectedRows != 3 or table.nColumns != 1:
 elif not table.getAccessibleAt(2, 0).getState().contains(pyatspi.STATE_SELECTED):
     print("line 2 is selected but does not say so", file=sys.stderr)
     failed = True
+# Ctrl+A selects every line, tells the screen reader that the selection changed, and keeps the
+# current line where it was (line 3, the end of the run clicked above).
+changes = []
+selection_events = ("object:selection-changed", "object:state-changed:selected")
+def heard_change(event):
+    source = event.source
+    if source is not None and "Target-File" in (source.name, source.parent and source.parent.name):
+        changes.append(event.type)
+        pyatspi.Registry.stop()
+pyatspi.Registry.registerEventListener(heard_change, *selection_events)
+GLib.timeout_add(1000, lambda: subprocess.run("xdotool key ctrl+a", shell=True) and False)
+GLib.timeout_add(5000, lambda: pyatspi.Registry.stop() and False)
+pyatspi.Registry.start()
+pyatspi.Registry.deregisterEventListener(heard_change, *selection_events)
+for _ in range(50):
+    if table.nSelectedRows == table.nRows:
+        break
+    time.sleep(0.1)
+focused = [r for r in range(table.nRows)
+           if table.getAccessibleAt(r, 0).getState().contains(pyatspi.STATE_FOCUSED)]
+if not changes or table.nSelectedRows != table.nRows or focused != [3]:
+    print(f"after Ctrl+A the listing tells {table.nSelectedRows} of {table.nRows} rows selected, "
+          f"focus on {focused}, with {len(changes)} selection events", file=sys.stderr)
+    failed = True
 # The help dialog, opened with F1 from the window, which takes the keyboard first.
 subprocess.run("xdotool search --name '^Brontel 1' windowfocus --sync key F1", shell=True,
                check=True)
@@ -131,5 +156,5 @@ if failed:
     print("it hears: " + "; ".join(f"[{r}] '{n}'" for r, n in heard), file=sys.stderr)
     sys.exit(1)
 print("screen readers hear every control's role and name, in the window and in Help, and the "
-      "listing's selected run")
+      "listing's selected run, Ctrl+A's too")
 PY
