@@ -22,6 +22,7 @@
 #include "image/HexImages.h"
 #include "os/AssetFolder.h"
 #include "os/InputFile.h"
+#include "os/MappedFile.h"
 #include "remote/GdbClient.h"
 #include "remote/GdbCrc.h"
 #include "remote/RemoteFailure.h"
@@ -42,20 +43,6 @@ constexpr std::uint8_t kNul[] = {0};
 // A whole file in memory: an image is read once and then looked up by address.
 // The size the file gives is filled first, and a small read probes whether it grew since, so that
 // a file of known size is read once into one buffer, without growing and copying it.
-std::vector<std::uint8_t> readWhole(const std::string& path) {
-  InputFile file(path, InputFile::Accept::Anything);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
-  std::size_t filled = 0;
-  for (std::size_t got = 1; got > 0 && filled < bytes.size(); filled += got)
-    got = file.read(bytes.data() + filled, bytes.size() - filled);
-  bytes.resize(filled);
-  // A file that grew since, or one of unknown size (a pipe), is read on to its end.
-  std::uint8_t more[1 << 16];
-  for (std::size_t got = file.read(more, sizeof more); got > 0; got = file.read(more, sizeof more))
-    bytes.insert(bytes.end(), more, more + got);
-  return bytes;
-}
-
 // "an Intel HEX", "a raw": the kind with its article.
 std::string kindWithArticle(ImageKind kind) {
   return std::string(kind == ImageKind::IntelHex ? "an " : "a ").append(nameOf(kind));
@@ -65,7 +52,8 @@ void printLine(std::ostream& out, const std::string& line) { out << line << '\n'
 
 // The CRC-32 of each table's asset bytes, as many as the image counts (the string form's NUL
 // follows them), where the image holds them.
-std::vector<std::optional<std::uint32_t>> crcsOf(const std::vector<LinkedTable>& tables) {
+std::vector<std::optional<std::uint32_t>> crcsOf(const std::vector<LinkedTable>& tables,
+                                                 const TableBytesRead& read) {
   std::vector<std::optional<std::uint32_t>> crcs;
   for (const LinkedTable& table : tables) {
     if (table.where != LinkedTable::Where::InImage) {
@@ -75,7 +63,14 @@ std::vector<std::optional<std::uint32_t>> crcsOf(const std::vector<LinkedTable>&
     Crc32 crc;
     const std::uint64_t count =
         std::min<std::uint64_t>(table.counted.value_or(table.size), table.bytes.size());
-    crc.add(table.bytes.first(static_cast<std::size_t>(count)));
+    // A block at a time, each let go once read, so that a large image takes no more memory.
+    constexpr std::size_t kBlock = 1 << 20;
+    const auto counted = table.bytes.first(static_cast<std::size_t>(count));
+    for (std::size_t at = 0; at < counted.size(); at += kBlock) {
+      const auto part = counted.subspan(at, std::min(kBlock, counted.size() - at));
+      crc.add(part);
+      read(part);
+    }
     crcs.emplace_back(crc.value());
   }
   return crcs;
@@ -83,12 +78,13 @@ std::vector<std::optional<std::uint32_t>> crcsOf(const std::vector<LinkedTable>&
 
 // One asset's line; whether it holds. A missing asset is a file error, whatever the image holds.
 bool checkAsset(const AssetCheck& check, const std::string& asset, const std::string& arrayName,
-                const std::string& imagePath, const std::string& elfPath, std::ostream& out) {
+                const std::string& imagePath, const std::string& elfPath,
+                const TableBytesRead& read, std::ostream& out) {
   InputFile file(asset, InputFile::Accept::Anything);
   const LinkedTable table = check.find(GeneratedNames(arrayName).table);
   std::optional<AssetComparison> comparison;
   if (table.where == LinkedTable::Where::InImage)
-    comparison = compareWithAsset(table.bytes, file, table.counted);
+    comparison = compareWithAsset(table.bytes, file, table.counted, read);
   printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
                                         comparison ? &*comparison : nullptr));
   return comparison && comparison->holds();
@@ -142,16 +138,16 @@ std::vector<AssetJob> assetJobs(const CliCommand& command, std::span<const std::
 }
 
 // The ELF's tables with their places and CRC-32s, and each section's total.
-bool listTables(const AssetCheck& check, std::ostream& out) {
+bool listTables(const AssetCheck& check, const TableBytesRead& read, std::ostream& out) {
   const std::vector<LinkedTable> tables = check.brontelTables();
-  out << CliMessages::tableListing(tables, crcsOf(tables));
+  out << CliMessages::tableListing(tables, crcsOf(tables, read));
   out.flush();
   return true;
 }
 
-// A linked ELF file in memory, which check reads its tables' places from.
+// A linked ELF file, which check reads its tables' places from.
 struct LinkedElf {
-  std::vector<std::uint8_t> bytes;
+  std::optional<MappedFile> file;
   std::optional<ElfImage> elf;
 };
 
@@ -163,17 +159,18 @@ void readElf(LinkedElf& linked, const std::string& path, std::span<const std::ui
 
 // The file --elf names, which must be one by its magic.
 void readElfFile(LinkedElf& linked, const std::string& path) {
-  linked.bytes = readWhole(path);
-  if (!ElfImage::isElf(linked.bytes)) throw FileError::readFailed(path, CliMessages::notElf());
-  readElf(linked, path, linked.bytes);
+  linked.file.emplace(path);
+  if (!ElfImage::isElf(linked.file->bytes()))
+    throw FileError::readFailed(path, CliMessages::notElf());
+  readElf(linked, path, linked.file->bytes());
 }
 
 bool checkImage(const CliCommand& command, std::ostream& out) {
   const std::string& imagePath = command.inputs.front();
-  std::vector<std::uint8_t> image = readWhole(imagePath);
+  const MappedFile image(imagePath);
   // --base says the image is raw before its content is looked at: a QSPI image may begin with
   // any bytes, ":", "S0" or an ELF magic among them.
-  const ImageKind kind = command.base ? ImageKind::Raw : imageKindOf(image);
+  const ImageKind kind = command.base ? ImageKind::Raw : imageKindOf(image.bytes());
   if (kind == ImageKind::Elf && command.elf)
     throw UsageError(CliMessages::usage(Use::ElfImageTakesNoElf, {imagePath, "--elf"}));
   if (kind != ImageKind::Elf && !command.elf)
@@ -184,26 +181,31 @@ bool checkImage(const CliCommand& command, std::ostream& out) {
   if (command.elf) {
     readElfFile(linked, elfPath);
   } else {
-    readElf(linked, elfPath, image);
+    readElf(linked, elfPath, image.bytes());
   }
   const ElfImage& elf = *linked.elf;
   std::optional<MemoryImage> flash;
-  if (kind == ImageKind::IntelHex) flash = readIntelHex(imagePath, image);
-  if (kind == ImageKind::SRecord) flash = readSRecords(imagePath, image);
+  if (kind == ImageKind::IntelHex) flash = readIntelHex(imagePath, image.bytes());
+  if (kind == ImageKind::SRecord) flash = readSRecords(imagePath, image.bytes());
   if (kind == ImageKind::Raw) {
     const auto base = command.base ? command.base : AssetCheck::lowestLoadAddress(elf);
     if (!base) throw FileError::readFailed(elfPath, CliMessages::noLoadableSection());
     flash.emplace();
     // An image that would run past the last address holds nothing that can be compared.
-    if (!flash->add(*base, std::move(image)))
+    if (!flash->view(*base, image.bytes()))
       throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, {imagePath}));
   }
   const AssetCheck check(elf, flash ? &*flash : nullptr);
+  // What has been read of a mapped file goes back to the system as the check moves on.
+  const TableBytesRead read = [&](std::span<const std::uint8_t> part) {
+    image.release(part);
+    if (linked.file) linked.file->release(part);
+  };
   const std::span<const std::string> operands(command.inputs.begin() + 1, command.inputs.end());
-  if (operands.empty() && !command.bundle) return listTables(check, out);
+  if (operands.empty() && !command.bundle) return listTables(check, read, out);
   bool allHold = true;
   for (const AssetJob& job : assetJobs(command, operands))
-    allHold = checkAsset(check, job.asset, job.arrayName, imagePath, elfPath, out) && allHold;
+    allHold = checkAsset(check, job.asset, job.arrayName, imagePath, elfPath, read, out) && allHold;
   out.flush();
   return allHold;
 }
@@ -278,7 +280,9 @@ bool checkDevice(const CliCommand& command, std::ostream& out) {
   readElfFile(linked, elfPath);
   const AssetCheck check(*linked.elf, nullptr);
   const std::vector<AssetJob> jobs = assetJobs(command, command.inputs);
-  if (jobs.empty() && !command.bundle) return listTables(check, out);
+  if (jobs.empty() && !command.bundle)
+    return listTables(
+        check, [&](std::span<const std::uint8_t> part) { linked.file->release(part); }, out);
   try {
     TcpGdbLink link(*command.gdbHost, command.gdbPort,
                     std::chrono::milliseconds(command.timeoutMs));

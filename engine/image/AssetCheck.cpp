@@ -35,6 +35,14 @@ const ElfImage::Symbol* chosen(const std::vector<const ElfImage::Symbol*>& candi
   return best;
 }
 
+// Where two blocks of one size first differ. memcmp compares at the machine's width; only a
+// block that differs is searched byte by byte.
+std::optional<std::size_t> firstDifference(std::span<const std::uint8_t> a,
+                                           std::span<const std::uint8_t> b) {
+  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return std::nullopt;
+  return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
+}
+
 }  // namespace
 
 ImageKind imageKindOf(std::span<const std::uint8_t> bytes) {
@@ -181,9 +189,9 @@ std::optional<std::uint64_t> AssetCheck::lowestLoadAddress(const ElfImage& elf) 
 }
 
 AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
-                                 std::optional<std::uint64_t> counted) {
+                                 std::optional<std::uint64_t> counted, const TableBytesRead& read) {
   AssetComparison result;
-  std::vector<std::uint8_t> buffer(1 << 16);
+  std::vector<std::uint8_t> buffer(1 << 20);
   bool differs = false;
   for (std::size_t got = asset.read(buffer.data(), buffer.size()); got > 0;
        got = asset.read(buffer.data(), buffer.size())) {
@@ -192,17 +200,14 @@ AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource
     if (differs || at >= table.size()) continue;
     const std::size_t overlap =
         static_cast<std::size_t>(std::min<std::uint64_t>(got, table.size() - at));
-    // memcmp compares a block at the machine's width; only a block that differs is searched.
-    if (std::memcmp(buffer.data(), table.data() + at, overlap) == 0) continue;
-    const auto mismatch =
-        std::mismatch(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(overlap),
-                      table.begin() + static_cast<std::ptrdiff_t>(at));
-    if (mismatch.first != buffer.begin() + static_cast<std::ptrdiff_t>(overlap)) {
+    const auto part = table.subspan(static_cast<std::size_t>(at), overlap);
+    if (const auto first = firstDifference(std::span(buffer.data(), overlap), part)) {
       differs = true;
-      result.offset = at + static_cast<std::uint64_t>(mismatch.first - buffer.begin());
-      result.assetByte = *mismatch.first;
-      result.tableByte = *mismatch.second;
+      result.offset = at + *first;
+      result.assetByte = buffer[*first];
+      result.tableByte = part[*first];
     }
+    if (read) read(part);
   }
   // The string form's NUL only after as many bytes as the image counts; one NUL more without a
   // count may be a stale table, which a verifier must not call intact.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -89,9 +90,12 @@ struct AssetComparison {
     return verdict == Verdict::Same || verdict == Verdict::SameWithNul;
   }
 };
+// Told each part of a table once it has been read, in order, so that its memory can go.
+using TableBytesRead = std::function<void(std::span<const std::uint8_t>)>;
 // Reads the asset to its end; its size need not be known before. `counted`: the asset's bytes
 // that the image counts for the table, after which alone a NUL may follow.
 AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
-                                 std::optional<std::uint64_t> counted = std::nullopt);
+                                 std::optional<std::uint64_t> counted = std::nullopt,
+                                 const TableBytesRead& read = {});
 
 }  // namespace brontel

@@ -35,16 +35,24 @@ bool MemoryImage::add(std::uint64_t address, std::span<const std::uint8_t> bytes
   return true;
 }
 
-bool MemoryImage::add(std::uint64_t address, std::vector<std::uint8_t>&& bytes) {
-  if (!runs_.empty() || bytes.empty()) return add(address, std::span<const std::uint8_t>(bytes));
-  if (bytes.size() - 1 > UINT64_MAX - address) return false;
+bool MemoryImage::view(std::uint64_t address, std::span<const std::uint8_t> bytes) {
+  if (!bytes.empty() && bytes.size() - 1 > UINT64_MAX - address) return false;
+  runs_.clear();
   count_ = bytes.size();
-  runs_.emplace(address, std::move(bytes));
+  viewAddress_ = address;
+  view_ = bytes;
   return true;
 }
 
 std::optional<std::span<const std::uint8_t>> MemoryImage::read(std::uint64_t address,
                                                                std::uint64_t size) const {
+  if (!view_.empty()) {
+    if (address < viewAddress_ || address - viewAddress_ > view_.size() ||
+        size > view_.size() - (address - viewAddress_))
+      return std::nullopt;
+    return view_.subspan(static_cast<std::size_t>(address - viewAddress_),
+                         static_cast<std::size_t>(size));
+  }
   auto after = runs_.upper_bound(address);
   if (after == runs_.begin()) return std::nullopt;
   const auto& [start, bytes] = *std::prev(after);

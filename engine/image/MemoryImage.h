@@ -14,8 +14,9 @@ class MemoryImage {
  public:
   // Adds bytes at an address; false, with nothing added, where they overlap bytes already there.
   bool add(std::uint64_t address, std::span<const std::uint8_t> bytes);
-  // The same for a whole image, as a raw file is: its bytes move in instead of being copied.
-  bool add(std::uint64_t address, std::vector<std::uint8_t>&& bytes);
+  // A whole image, as a raw file is, in place of anything added: its bytes stay the caller's
+  // while this lives. False where they would run past the last address.
+  bool view(std::uint64_t address, std::span<const std::uint8_t> bytes);
   // The bytes of [address, address + size) where the image holds every one of them.
   std::optional<std::span<const std::uint8_t>> read(std::uint64_t address,
                                                     std::uint64_t size) const;
@@ -24,6 +25,8 @@ class MemoryImage {
  private:
   std::map<std::uint64_t, std::vector<std::uint8_t>> runs_;  // by first address
   std::uint64_t count_ = 0;
+  std::uint64_t viewAddress_ = 0;
+  std::span<const std::uint8_t> view_;
 };
 
 }  // namespace brontel

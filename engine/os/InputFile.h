@@ -33,6 +33,7 @@ class InputFile : public ByteSource {
   std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
 
  private:
+  friend class MappedFile;  // maps the open file in place of reading it
   InputFile() = default;
   void describe();
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "os/InputFile.h"
+
+namespace brontel {
+
+// A whole file's bytes to read in place: a regular file is mapped read-only, so that only the
+// pages read take memory, and those only until release(); anything else (a pipe, a device, a
+// system that refuses the mapping) is read whole into memory, to its end. The file must not
+// shrink while it is mapped, as a linker rewriting it in place would do.
+class MappedFile {
+ public:
+  // Throws FileFailure as InputFile does (Accept::Anything).
+  explicit MappedFile(const std::string& path);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  std::span<const std::uint8_t> bytes() const noexcept { return bytes_; }
+  // Says that `part` of bytes() has been read and is not read again soon: the memory of its
+  // whole pages goes back to the system, while the file's own pages stay in the system's cache
+  // for the next read. Nothing happens to a copy in memory, nor to bytes outside bytes().
+  void release(std::span<const std::uint8_t> part) const noexcept;
+
+ private:
+  // Maps the open file; false, with nothing mapped, where the system refuses.
+  bool map(const InputFile& file);
+  void unmap() noexcept;
+  void readWhole(InputFile& file);
+
+  std::span<const std::uint8_t> bytes_;
+  void* mapping_ = nullptr;  // the system's mapping object, where it has one besides the view
+  bool mapped_ = false;
+  std::vector<std::uint8_t> copy_;
+};
+
+}  // namespace brontel

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "TempDir.h"
+#include "os/MappedFile.h"
+#include "stream/FileFailure.h"
+
+#ifndef _WIN32
+#  include <fcntl.h>
+#  include <sys/stat.h>
+#  include <unistd.h>
+#endif
+
+namespace brontel {
+namespace {
+
+using testing::TempDir;
+
+std::string textOf(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+#ifdef __linux__
+// The pages of this process in memory now, as the kernel counts them.
+long residentPages() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident;
+}
+#endif
+
+// What release() lets go is read again the same, and its memory goes back: a large file read
+// whole and released takes no more memory than before it was read.
+TEST(MappedFile, ReleasedBytesReadTheSameAndTheirMemoryGoes) {
+  TempDir dir;
+  const std::string bytes = testing::randomBytes(16 << 20);
+  const MappedFile file(dir.write("image.bin", bytes));
+  ASSERT_EQ(file.bytes().size(), bytes.size());
+#ifdef __linux__
+  const long before = residentPages();
+#endif
+  EXPECT_EQ(textOf(file.bytes()), bytes);
+  // Parts that begin and end inside pages, as tables do.
+  for (std::size_t at = 0; at < bytes.size(); at += 100'003)
+    file.release(file.bytes().subspan(at, std::min<std::size_t>(100'003, bytes.size() - at)));
+#ifdef __linux__
+  const long pageBytes = ::sysconf(_SC_PAGESIZE);
+  EXPECT_LT((residentPages() - before) * pageBytes, 1 << 20);
+#endif
+  EXPECT_EQ(textOf(file.bytes()), bytes);
+}
+
+// Memory that is not the file's is never let go: a copy of it stays intact.
+TEST(MappedFile, ReleaseLeavesOtherMemoryAlone) {
+  TempDir dir;
+  const std::string bytes = testing::randomBytes(1 << 20, 7);
+  const MappedFile file(dir.write("image.bin", bytes));
+  const std::vector<std::uint8_t> copy(file.bytes().begin(), file.bytes().end());
+  file.release(copy);
+  EXPECT_EQ(textOf(copy), bytes);
+  file.release(file.bytes().subspan(1));  // runs to the end: fine
+  EXPECT_EQ(textOf(file.bytes()), bytes);
+}
+
+// An empty file and a pipe are read whole; a missing file fails as opening it does.
+TEST(MappedFile, AnythingElseIsReadWhole) {
+  TempDir dir;
+  EXPECT_TRUE(MappedFile(dir.write("empty.bin", "")).bytes().empty());
+  EXPECT_THROW(MappedFile(dir.file("missing.bin")), FileFailure);
+#ifndef _WIN32
+  const std::string fifo = dir.file("pipe.bin");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string bytes = testing::randomBytes(300'000, 3);
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    for (std::size_t at = 0; at < bytes.size(); at += 70'000) {
+      const std::size_t part = std::min<std::size_t>(70'000, bytes.size() - at);
+      ASSERT_EQ(::write(fd, bytes.data() + at, part), static_cast<ssize_t>(part));
+    }
+    ::close(fd);
+  });
+  const MappedFile piped(fifo);
+  writer.join();
+  EXPECT_EQ(textOf(piped.bytes()), bytes);
+  piped.release(piped.bytes());
+  EXPECT_EQ(textOf(piped.bytes()), bytes);
+#endif
+}
+
+}  // namespace
+}  // namespace brontel
