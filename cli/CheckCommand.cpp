@@ -53,7 +53,7 @@ void printLine(std::ostream& out, const std::string& line) { out << line << '\n'
 // The CRC-32 of each table's asset bytes, as many as the image counts (the string form's NUL
 // follows them), where the image holds them.
 std::vector<std::optional<std::uint32_t>> crcsOf(const std::vector<LinkedTable>& tables,
-                                                 const TableBytesRead& read) {
+                                                 const BytesRead& read) {
   std::vector<std::optional<std::uint32_t>> crcs;
   for (const LinkedTable& table : tables) {
     if (table.where != LinkedTable::Where::InImage) {
@@ -78,8 +78,8 @@ std::vector<std::optional<std::uint32_t>> crcsOf(const std::vector<LinkedTable>&
 
 // One asset's line; whether it holds. A missing asset is a file error, whatever the image holds.
 bool checkAsset(const AssetCheck& check, const std::string& asset, const std::string& arrayName,
-                const std::string& imagePath, const std::string& elfPath,
-                const TableBytesRead& read, std::ostream& out) {
+                const std::string& imagePath, const std::string& elfPath, const BytesRead& read,
+                std::ostream& out) {
   InputFile file(asset, InputFile::Accept::Anything);
   const LinkedTable table = check.find(GeneratedNames(arrayName).table);
   std::optional<AssetComparison> comparison;
@@ -138,7 +138,7 @@ std::vector<AssetJob> assetJobs(const CliCommand& command, std::span<const std::
 }
 
 // The ELF's tables with their places and CRC-32s, and each section's total.
-bool listTables(const AssetCheck& check, const TableBytesRead& read, std::ostream& out) {
+bool listTables(const AssetCheck& check, const BytesRead& read, std::ostream& out) {
   const std::vector<LinkedTable> tables = check.brontelTables();
   out << CliMessages::tableListing(tables, crcsOf(tables, read));
   out.flush();
@@ -165,6 +165,42 @@ void readElfFile(LinkedElf& linked, const std::string& path) {
   readElf(linked, path, linked.file->bytes());
 }
 
+// The load ranges of the tables that a check reads: those of `jobs`, or every table of
+// Brontel's shape for the listing, as the ELF alone places them.
+std::vector<AddressRange> tableRanges(const ElfImage& elf, const std::vector<AssetJob>* jobs) {
+  const AssetCheck placing(elf, nullptr);
+  std::vector<LinkedTable> tables;
+  if (jobs == nullptr) {
+    tables = placing.brontelTables();
+  } else {
+    for (const AssetJob& job : *jobs)
+      tables.push_back(placing.find(GeneratedNames(job.arrayName).table));
+  }
+  std::vector<AddressRange> ranges;
+  for (const LinkedTable& table : tables)
+    if (table.where == LinkedTable::Where::InImage)
+      ranges.push_back({table.loadAddress, table.size});
+  return ranges;
+}
+
+// The flash image's bytes by address, for an image that is no ELF: of a record text only those
+// of `kept`, and of a raw image the file itself.
+MemoryImage flashOf(ImageKind kind, const MappedFile& image, const std::string& imagePath,
+                    const CliCommand& command, const ElfImage& elf, std::vector<AddressRange> kept,
+                    const BytesRead& read) {
+  if (kind == ImageKind::IntelHex)
+    return readIntelHex(imagePath, image.bytes(), MemoryImage(std::move(kept)), read);
+  if (kind == ImageKind::SRecord)
+    return readSRecords(imagePath, image.bytes(), MemoryImage(std::move(kept)), read);
+  const auto base = command.base ? command.base : AssetCheck::lowestLoadAddress(elf);
+  if (!base) throw FileError::readFailed(*command.elf, CliMessages::noLoadableSection());
+  MemoryImage flash;
+  // An image that would run past the last address holds nothing that can be compared.
+  if (!flash.view(*base, image.bytes()))
+    throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, {imagePath}));
+  return flash;
+}
+
 bool checkImage(const CliCommand& command, std::ostream& out) {
   const std::string& imagePath = command.inputs.front();
   const MappedFile image(imagePath);
@@ -184,27 +220,23 @@ bool checkImage(const CliCommand& command, std::ostream& out) {
     readElf(linked, elfPath, image.bytes());
   }
   const ElfImage& elf = *linked.elf;
-  std::optional<MemoryImage> flash;
-  if (kind == ImageKind::IntelHex) flash = readIntelHex(imagePath, image.bytes());
-  if (kind == ImageKind::SRecord) flash = readSRecords(imagePath, image.bytes());
-  if (kind == ImageKind::Raw) {
-    const auto base = command.base ? command.base : AssetCheck::lowestLoadAddress(elf);
-    if (!base) throw FileError::readFailed(elfPath, CliMessages::noLoadableSection());
-    flash.emplace();
-    // An image that would run past the last address holds nothing that can be compared.
-    if (!flash->view(*base, image.bytes()))
-      throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, {imagePath}));
-  }
-  const AssetCheck check(elf, flash ? &*flash : nullptr);
   // What has been read of a mapped file goes back to the system as the check moves on.
-  const TableBytesRead read = [&](std::span<const std::uint8_t> part) {
+  const BytesRead read = [&](std::span<const std::uint8_t> part) {
     image.release(part);
     if (linked.file) linked.file->release(part);
   };
   const std::span<const std::string> operands(command.inputs.begin() + 1, command.inputs.end());
-  if (operands.empty() && !command.bundle) return listTables(check, read, out);
+  const bool listing = operands.empty() && !command.bundle;
+  const std::vector<AssetJob> jobs =
+      listing ? std::vector<AssetJob>() : assetJobs(command, operands);
+  std::optional<MemoryImage> flash;
+  if (kind != ImageKind::Elf)
+    flash = flashOf(kind, image, imagePath, command, elf,
+                    tableRanges(elf, listing ? nullptr : &jobs), read);
+  const AssetCheck check(elf, flash ? &*flash : nullptr);
+  if (listing) return listTables(check, read, out);
   bool allHold = true;
-  for (const AssetJob& job : assetJobs(command, operands))
+  for (const AssetJob& job : jobs)
     allHold = checkAsset(check, job.asset, job.arrayName, imagePath, elfPath, read, out) && allHold;
   out.flush();
   return allHold;

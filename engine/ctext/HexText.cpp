@@ -12,6 +12,7 @@ void putRowsSsse3(char* at, const std::uint8_t* bytes, std::size_t rows);
 void putEscapesSsse3(char* at, const std::uint8_t* bytes, std::size_t count);
 bool takeRowSsse3(const char* text, std::uint8_t* out);
 bool takeEscapesSsse3(const char* text, std::uint8_t* out);
+bool takeDigitsSsse3(const char* text, std::size_t pairs, std::uint8_t* out, std::uint8_t& sum);
 std::size_t takeRowLinesSsse3(const char* text, std::size_t size, std::uint8_t* out,
                               std::size_t rows, std::size_t& consumed);
 std::size_t takeStringLinesSsse3(const char* text, std::size_t size, std::uint8_t* out,
@@ -91,6 +92,26 @@ bool takeRowPlain(const char* text, std::uint8_t* out) {
 bool takeEscapesPlain(const char* text, std::uint8_t* out) {
   return takePlain<CTextLayout::kEscapeChars>(text, CTextLayout::kEscapeEntry,
                                               CTextLayout::kDigitsAt, out);
+}
+
+bool takeDigits(const char* text, std::size_t pairs, std::uint8_t* out, std::uint8_t& sum) {
+#if defined(BRONTEL_HEX_SSSE3)
+  if (hasSsse3()) return takeDigitsSsse3(text, pairs, out, sum);
+#endif
+  return takeDigitsPlain(text, pairs, out, sum);
+}
+
+bool takeDigitsPlain(const char* text, std::size_t pairs, std::uint8_t* out, std::uint8_t& sum) {
+  std::uint8_t seen = 0, total = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::uint8_t high = HexDigits::valueOf(text[2 * i]),
+                       low = HexDigits::valueOf(text[2 * i + 1]);
+    seen |= high | low;
+    out[i] = static_cast<std::uint8_t>(high << 4 | low);
+    total = static_cast<std::uint8_t>(total + out[i]);
+  }
+  sum = total;
+  return seen <= 15;
 }
 
 bool takeRow(const char* text, std::uint8_t* out) {

@@ -35,6 +35,12 @@ bool takeEscapes(const char* text, std::uint8_t* out);
 bool takeRowPlain(const char* text, std::uint8_t* out);
 bool takeEscapesPlain(const char* text, std::uint8_t* out);
 
+// `pairs` pairs of hex digits in either case, as the records of flash images hold them: their
+// bytes to `out`, and the bytes added up modulo 256 to `sum`, as the records' checksums are
+// made; false where a character is no hex digit.
+bool takeDigits(const char* text, std::size_t pairs, std::uint8_t* out, std::uint8_t& sum);
+bool takeDigitsPlain(const char* text, std::size_t pairs, std::uint8_t* out, std::uint8_t& sum);
+
 // The whole lines at the start of `text` that are full rows ended by CR LF or LF, at most
 // `rows` of them: their bytes to `out`, 16 a row; returns how many, and the characters taken.
 std::size_t takeRowLines(const char* text, std::size_t size, std::uint8_t* out, std::size_t rows,

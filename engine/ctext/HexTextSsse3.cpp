@@ -163,6 +163,49 @@ bool takeEscapesSsse3(const char* text, std::uint8_t* out) {
   return take<kEscapeReading>(text, out);
 }
 
+namespace {
+
+// 16 pairs of digits at `text` to 16 bytes at `out`, which it returns; all ones in `wrong` where
+// a character is no digit.
+inline __m128i takeSixteen(const char* text, std::uint8_t* out, __m128i& wrong) {
+  // The first digit of a pair times 16 plus the second, in 16-bit lanes.
+  const __m128i weights = _mm_set1_epi16(0x0110);
+  __m128i validFirst, validSecond;
+  const __m128i first = digitValues(load(text), validFirst);
+  const __m128i second = digitValues(load(text + 16), validSecond);
+  const __m128i bytes =
+      _mm_packus_epi16(_mm_maddubs_epi16(first, weights), _mm_maddubs_epi16(second, weights));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+  wrong = _mm_or_si128(wrong,
+                       _mm_andnot_si128(_mm_and_si128(validFirst, validSecond), _mm_set1_epi8(-1)));
+  return bytes;
+}
+
+// Sixteen 0x00 then sixteen 0xFF: the 16 bytes from `k` on keep the last k lanes.
+alignas(16) constexpr std::uint8_t kLastLanes[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+}  // namespace
+
+bool takeDigitsSsse3(const char* text, std::size_t pairs, std::uint8_t* out, std::uint8_t& sum) {
+  if (pairs < 16) return takeDigitsPlain(text, pairs, out, sum);
+  __m128i wrong = _mm_setzero_si128(), sums = _mm_setzero_si128();
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t at = 0;
+  for (; pairs - at >= 16; at += 16)
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(takeSixteen(text + 2 * at, out + at, wrong), zero));
+  if (at < pairs) {
+    // The rest as the last 16 pairs, which overlap those taken: the same bytes again, counted
+    // in the sum once.
+    const __m128i last = takeSixteen(text + 2 * (pairs - 16), out + pairs - 16, wrong);
+    const __m128i fresh = _mm_and_si128(last, load(kLastLanes + (pairs - at)));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(fresh, zero));
+  }
+  sum = static_cast<std::uint8_t>(_mm_cvtsi128_si32(_mm_add_epi64(sums, _mm_srli_si128(sums, 8))));
+  return _mm_movemask_epi8(wrong) == 0;
+}
+
 std::size_t takeStringLinesSsse3(const char* text, std::size_t size, std::uint8_t* out,
                                  std::size_t lines, std::size_t& consumed) {
   return takeStringLinesWith(text, size, out, lines, consumed,

@@ -189,7 +189,7 @@ std::optional<std::uint64_t> AssetCheck::lowestLoadAddress(const ElfImage& elf) 
 }
 
 AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
-                                 std::optional<std::uint64_t> counted, const TableBytesRead& read) {
+                                 std::optional<std::uint64_t> counted, const BytesRead& read) {
   AssetComparison result;
   std::vector<std::uint8_t> buffer(1 << 20);
   bool differs = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +10,7 @@
 #include "image/ElfImage.h"
 #include "image/MemoryImage.h"
 #include "stream/ByteSource.h"
+#include "stream/BytesRead.h"
 
 namespace brontel {
 
@@ -90,12 +90,10 @@ struct AssetComparison {
     return verdict == Verdict::Same || verdict == Verdict::SameWithNul;
   }
 };
-// Told each part of a table once it has been read, in order, so that its memory can go.
-using TableBytesRead = std::function<void(std::span<const std::uint8_t>)>;
 // Reads the asset to its end; its size need not be known before. `counted`: the asset's bytes
 // that the image counts for the table, after which alone a NUL may follow.
 AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
                                  std::optional<std::uint64_t> counted = std::nullopt,
-                                 const TableBytesRead& read = {});
+                                 const BytesRead& read = {});
 
 }  // namespace brontel

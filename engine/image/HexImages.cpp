@@ -1,11 +1,13 @@
 #include "image/HexImages.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "ctext/HexText.h"
 #include "image/ByteFields.h"
-#include "text/HexDigits.h"
 #include "text/TextJoin.h"
 
 namespace brontel {
@@ -14,34 +16,60 @@ namespace {
 
 constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
-// The lines of a record text, each with the offset where it starts, without their line ends;
-// empty lines and a UTF-8 byte-order mark before the first left out.
+// The text that release() is told of at a time.
+constexpr std::size_t kTextBlock = 1 << 20;
+
+// The lines of a record text, each with the offset where it starts, without their line ends
+// (LF, CR LF or CR); empty lines and a UTF-8 byte-order mark before the first left out. `each`
+// returns false for a line that is no record, which is then split again at a CR inside it:
+// that is a text whose lines end with CR alone.
 template <typename Each>
-void forEachLine(std::span<const std::uint8_t> text, Each each) {
-  std::size_t start = 0;
+void forEachLine(std::span<const std::uint8_t> text, const BytesRead& read, Each each) {
+  std::size_t start = 0, released = 0;
   if (text.size() >= 3 &&
       std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), text.begin()))
     start = 3;
+  const std::uint8_t* const base = text.data();
   while (start < text.size()) {
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    if (end > start) each(start, text.subspan(start, end - start));
-    start = end + 1;
+    const void* newline = std::memchr(base + start, '\n', text.size() - start);
+    const std::size_t next =
+        newline ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) - base)
+                : text.size();
+    std::size_t end = next;
+    if (end > start && base[end - 1] == '\r') --end;
+    if (end > start && !each(start, text.subspan(start, end - start), false)) {
+      // Lines that end with CR alone: each piece between them is a line of its own.
+      for (std::size_t piece = start; piece < end;) {
+        const void* cr = std::memchr(base + piece, '\r', end - piece);
+        const std::size_t pieceEnd =
+            cr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - base) : end;
+        if (pieceEnd > piece) each(piece, text.subspan(piece, pieceEnd - piece), true);
+        piece = pieceEnd + 1;
+      }
+    }
+    start = next + 1;
+    if (read && start - released >= kTextBlock) {
+      read(text.subspan(released, std::min(start, text.size()) - released));
+      released = start;
+    }
   }
+  if (read && released < text.size()) read(text.subspan(released));
 }
 
-// The bytes that the hex digits of `digits` stand for; false where one is no hex digit or
-// their count is odd.
-bool hexBytes(std::span<const std::uint8_t> digits, std::vector<std::uint8_t>& bytes) {
-  if (digits.size() % 2 != 0) return false;
-  bytes.clear();
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    const std::uint8_t high = HexDigits::valueOf(digits[i]),
-                       low = HexDigits::valueOf(digits[i + 1]);
-    if ((high | low) > 15) return false;
-    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-  }
-  return true;
+// The bytes that the hex digits of `digits` stand for, at most 260 of them, and their sum as
+// both checksums are made; false where one is no hex digit, their count is odd or there are
+// more.
+bool hexBytes(std::span<const std::uint8_t> digits, std::uint8_t (&bytes)[260], std::size_t& count,
+              std::uint8_t& sum) {
+  if (digits.size() % 2 != 0 || digits.size() / 2 > std::size(bytes)) return false;
+  count = digits.size() / 2;
+  return HexText::takeDigits(reinterpret_cast<const char*>(digits.data()), count, bytes, sum);
+}
+
+// Whether the line may be lines that end with CR alone: a reader tries its pieces before it
+// calls the line damaged.
+bool holdsCr(std::span<const std::uint8_t> line) {
+  return std::find(line.begin(), line.end(), '\r') != line.end();
 }
 
 // The bytes of the record at `offset` of `records` into `image`, where no earlier record lies.
@@ -50,105 +78,149 @@ void addRecord(const ByteFields& records, MemoryImage& image, std::size_t offset
   if (!image.add(address, bytes)) throw records.damaged(offset, "a record overlaps an earlier one");
 }
 
-// The record's bytes added up, as both checksums are made.
-std::uint8_t byteSum(std::span<const std::uint8_t> bytes) {
-  std::uint8_t sum = 0;
-  for (const std::uint8_t byte : bytes) sum = static_cast<std::uint8_t>(sum + byte);
-  return sum;
-}
-
 std::uint64_t bigEndian(std::span<const std::uint8_t> bytes) {
   std::uint64_t value = 0;
   for (const std::uint8_t byte : bytes) value = value << 8 | byte;
   return value;
 }
 
-}  // namespace
+// Intel HEX, a line at a time.
+class IntelHexReader {
+ public:
+  IntelHexReader(const ByteFields& records, MemoryImage& image)
+      : records_(records), image_(image) {}
 
-MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text) {
-  const ByteFields records(name, "Intel HEX", text);
-  MemoryImage image;
-  std::uint64_t base = 0;
-  bool segmented = false;  // the base is a type 02 segment's, whose offsets wrap at 64 KiB
-  bool ended = false;
-  std::vector<std::uint8_t> bytes;
-  forEachLine(text, [&](std::size_t offset, std::span<const std::uint8_t> line) {
-    if (ended) throw records.damaged(offset, "a record after the end-of-file record");
+  // False for a line that is no record but holds a CR, which may be lines of their own.
+  bool line(std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
+    if (ended_) throw records_.damaged(offset, "a record after the end-of-file record");
     // ":" count(1) address(2) type(1) data(count) checksum(1), in hex digits.
-    if (line[0] != ':' || !hexBytes(line.subspan(1), bytes) || bytes.size() < 5 ||
-        bytes.size() != 5u + bytes[0])
-      throw records.damaged(offset, "a line that is no Intel HEX record");
-    if (byteSum(bytes) != 0) throw records.damaged(offset, "a record whose checksum is wrong");
-    const std::span<const std::uint8_t> data(bytes.data() + 4, bytes[0]);
-    const std::uint64_t address = bytes[1] << 8 | bytes[2];
-    switch (bytes[3]) {
+    std::size_t count = 0;
+    std::uint8_t sum = 0;
+    if (line[0] != ':' || !hexBytes(line.subspan(1), bytes_, count, sum) || count < 5 ||
+        count != 5u + bytes_[0]) {
+      if (!piece && holdsCr(line)) return false;
+      throw records_.damaged(offset, "a line that is no Intel HEX record");
+    }
+    if (sum != 0) throw records_.damaged(offset, "a record whose checksum is wrong");
+    record(offset, bytes_[1] << 8 | bytes_[2], bytes_[3], {bytes_ + 4, bytes_[0]});
+    return true;
+  }
+  bool ended() const noexcept { return ended_; }
+
+ private:
+  void record(std::size_t offset, std::uint64_t address, std::uint8_t type,
+              std::span<const std::uint8_t> data) {
+    switch (type) {
       case 0x00:  // data
         // srec_cat wraps such a record within its segment, objcopy does not: either may be meant.
-        if (segmented && address + data.size() > 0x10000)
-          throw records.damaged(offset,
-                                "a record that runs past the end of its 64 KiB segment, "
-                                "which tools read in two ways");
-        addRecord(records, image, offset, base + address, data);
+        if (segmented_ && address + data.size() > 0x10000)
+          throw records_.damaged(offset,
+                                 "a record that runs past the end of its 64 KiB segment, "
+                                 "which tools read in two ways");
+        addRecord(records_, image_, offset, base_ + address, data);
         break;
       case 0x01:  // end of file
-        ended = true;
+        ended_ = true;
         break;
       case 0x02:  // extended segment address: the base is the value times 16
-        if (data.size() != 2) throw records.damaged(offset, "a segment address of another size");
-        base = bigEndian(data) << 4;
-        segmented = true;
+        if (data.size() != 2) throw records_.damaged(offset, "a segment address of another size");
+        base_ = bigEndian(data) << 4;
+        segmented_ = true;
         break;
       case 0x04:  // extended linear address: the upper 16 bits
-        if (data.size() != 2) throw records.damaged(offset, "a linear address of another size");
-        base = bigEndian(data) << 16;
-        segmented = false;
+        if (data.size() != 2) throw records_.damaged(offset, "a linear address of another size");
+        base_ = bigEndian(data) << 16;
+        segmented_ = false;
         break;
       case 0x03:  // start addresses, which say nothing of the bytes
       case 0x05:
         break;
       default:
-        throw records.damaged(offset, "a record of an unknown type");
+        throw records_.damaged(offset, "a record of an unknown type");
     }
-  });
-  // A file cut after a data record, as a half-written one is, ends without it.
-  if (!ended) throw records.damaged(text.size(), "no end-of-file record: the file ends early");
-  return image;
-}
+  }
 
-MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text) {
-  const ByteFields records(name, "S-record", text);
-  MemoryImage image;
-  std::vector<std::uint8_t> bytes;
-  std::uint64_t dataRecords = 0;
-  bool ended = false;
-  forEachLine(text, [&](std::size_t offset, std::span<const std::uint8_t> line) {
-    if (ended) throw records.damaged(offset, "a record after the termination record");
+  const ByteFields& records_;
+  MemoryImage& image_;
+  std::uint8_t bytes_[260];
+  std::uint64_t base_ = 0;
+  bool segmented_ = false;  // the base is a type 02 segment's, whose offsets wrap at 64 KiB
+  bool ended_ = false;
+};
+
+// Motorola S-record, a line at a time.
+class SRecordReader {
+ public:
+  SRecordReader(const ByteFields& records, MemoryImage& image) : records_(records), image_(image) {}
+
+  // False for a line that is no record but holds a CR, which may be lines of their own.
+  bool line(std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
+    if (ended_) throw records_.damaged(offset, "a record after the termination record");
     // "S" type count address data checksum; the count covers address, data and checksum.
+    std::size_t count = 0;
+    std::uint8_t sum = 0;
     if (line.size() < 4 || line[0] != 'S' || line[1] < '0' || line[1] > '9' ||
-        !hexBytes(line.subspan(2), bytes) || bytes.empty() || bytes.size() != 1u + bytes[0])
-      throw records.damaged(offset, "a line that is no S-record");
-    if (byteSum(bytes) != 0xFF) throw records.damaged(offset, "a record whose checksum is wrong");
-    const int type = line[1] - '0';
+        !hexBytes(line.subspan(2), bytes_, count, sum) || count == 0 || count != 1u + bytes_[0]) {
+      if (!piece && holdsCr(line)) return false;
+      throw records_.damaged(offset, "a line that is no S-record");
+    }
+    if (sum != 0xFF) throw records_.damaged(offset, "a record whose checksum is wrong");
+    record(offset, line[1] - '0', {bytes_, count});
+    return true;
+  }
+  bool ended() const noexcept { return ended_; }
+
+ private:
+  void record(std::size_t offset, int type, std::span<const std::uint8_t> record) {
     // The address widths of S0 to S9; S4 is reserved.
     constexpr int kAddressBytes[] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
     const std::size_t width = static_cast<std::size_t>(kAddressBytes[type]);
-    if (type == 4 || bytes.size() < 2 + width)
-      throw records.damaged(offset, "an S-record of an unknown type or too short");
-    const std::span<const std::uint8_t> record(bytes);
+    if (type == 4 || record.size() < 2 + width)
+      throw records_.damaged(offset, "an S-record of an unknown type or too short");
     const std::uint64_t address = bigEndian(record.subspan(1, width));
     if (type >= 1 && type <= 3) {
-      addRecord(records, image, offset, address,
-                record.subspan(1 + width, bytes.size() - 2 - width));
-      ++dataRecords;
-    } else if ((type == 5 || type == 6) && address != dataRecords) {
-      throw records.damaged(offset,
-                            joinText({"a record count of ", std::to_string(address), " after ",
-                                      std::to_string(dataRecords), " data records"}));
+      addRecord(records_, image_, offset, address,
+                record.subspan(1 + width, record.size() - 2 - width));
+      ++dataRecords_;
+    } else if ((type == 5 || type == 6) && address != dataRecords_) {
+      throw records_.damaged(offset,
+                             joinText({"a record count of ", std::to_string(address), " after ",
+                                       std::to_string(dataRecords_), " data records"}));
     } else if (type >= 7) {
-      ended = true;
+      ended_ = true;
     }
+  }
+
+  const ByteFields& records_;
+  MemoryImage& image_;
+  std::uint8_t bytes_[260];
+  std::uint64_t dataRecords_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text,
+                         MemoryImage image, const BytesRead& read) {
+  const ByteFields records(name, "Intel HEX", text);
+  IntelHexReader reader(records, image);
+  forEachLine(text, read, [&](std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
+    return reader.line(offset, line, piece);
   });
-  if (!ended)
+  // A file cut after a data record, as a half-written one is, ends without it.
+  if (!reader.ended())
+    throw records.damaged(text.size(), "no end-of-file record: the file ends early");
+  return image;
+}
+
+MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text,
+                         MemoryImage image, const BytesRead& read) {
+  const ByteFields records(name, "S-record", text);
+  SRecordReader reader(records, image);
+  forEachLine(text, read, [&](std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
+    return reader.line(offset, line, piece);
+  });
+  if (!reader.ended())
     throw records.damaged(text.size(), "no termination record (S7, S8 or S9): the file ends early");
   return image;
 }

@@ -5,16 +5,20 @@
 #include <string_view>
 
 #include "image/MemoryImage.h"
+#include "stream/BytesRead.h"
 
 namespace brontel {
 
 // The text formats of flash images: each line a record with its address, its bytes and a
 // checksum. A line that is no record, a wrong checksum or an overlap is a FileError that names
-// the file and the line's offset.
+// the file and the line's offset. The records' bytes go into `image`, which may hold only some
+// of them; `read` is told of the text a block at a time as it has been read.
 
 // Intel HEX: data, end of file, and extended segment and linear addresses.
-MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text);
+MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text,
+                         MemoryImage image = MemoryImage(), const BytesRead& read = {});
 // Motorola S-record: S1, S2 and S3 data with 16-, 24- and 32-bit addresses.
-MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text);
+MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text,
+                         MemoryImage image = MemoryImage(), const BytesRead& read = {});
 
 }  // namespace brontel

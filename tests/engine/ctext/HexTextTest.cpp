@@ -153,5 +153,34 @@ TEST(HexText, WholeLinesStopWhereThePlainLoopsStop) {
   }
 }
 
+// The digits of records: the fast and plain forms agree on the bytes, their sum and every
+// wrong character, for every count of pairs the loops treat apart (under 16, 16, and more with
+// a rest that the last vector overlaps).
+TEST(HexText, FastDigitsAgreeWithThePlainOnes) {
+  const std::vector<std::uint8_t> bytes = someBytes(260, 3);
+  std::string digits;
+  for (const std::uint8_t byte : bytes) {
+    digits += "0123456789ABCDEF"[byte >> 4];
+    digits += "0123456789abcdef"[byte & 15];
+  }
+  for (const std::size_t pairs : {0, 1, 5, 15, 16, 17, 21, 31, 32, 37, 260}) {
+    std::uint8_t fast[260] = {}, plain[260] = {}, fastSum = 1, plainSum = 2;
+    ASSERT_TRUE(HexText::takeDigits(digits.data(), pairs, fast, fastSum)) << pairs;
+    ASSERT_TRUE(HexText::takeDigitsPlain(digits.data(), pairs, plain, plainSum)) << pairs;
+    EXPECT_EQ(std::string(fast, fast + pairs), std::string(plain, plain + pairs)) << pairs;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(pairs)),
+              std::string(fast, fast + pairs));
+    EXPECT_EQ(fastSum, plainSum) << pairs;
+    for (std::size_t i = 0; i < 2 * pairs; ++i) {
+      for (const char wrong : {'g', '/', ':', '@', '`', '\0', '\xB0'}) {
+        std::string broken = digits;
+        broken[i] = wrong;
+        EXPECT_FALSE(HexText::takeDigits(broken.data(), pairs, fast, fastSum)) << pairs << i;
+        EXPECT_FALSE(HexText::takeDigitsPlain(broken.data(), pairs, plain, plainSum));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brontel

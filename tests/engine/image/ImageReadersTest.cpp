@@ -127,6 +127,65 @@ TEST(HexImages, RecordsGiveTheirBytesAtTheirAddresses) {
   EXPECT_EQ((*records.read(0x100, 3))[2], 0xCC);
 }
 
+// An image that keeps only some ranges holds their bytes, whichever records bring them, and
+// nothing else; it still counts every byte and refuses an overlap outside them.
+TEST(HexImages, AnImageKeepsOnlyItsRangesAndStillSeesEveryOverlap) {
+  std::string hex = ":020000040800F2\n";
+  std::vector<std::uint8_t> all;
+  // 64 records of 16 bytes from 0x08000000 on, each following the one before.
+  for (unsigned r = 0; r < 64; ++r) {
+    std::uint8_t record[21] = {16, static_cast<std::uint8_t>(r * 16 >> 8),
+                               static_cast<std::uint8_t>(r * 16), 0};
+    std::uint8_t sum = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+      record[4 + i] = static_cast<std::uint8_t>(r * 7 + i * 13);
+      all.push_back(record[4 + i]);
+    }
+    for (unsigned i = 0; i < 20; ++i) sum = static_cast<std::uint8_t>(sum + record[i]);
+    record[20] = static_cast<std::uint8_t>(-sum);
+    hex += ':';
+    for (const std::uint8_t byte : record) {
+      hex += "0123456789ABCDEF"[byte >> 4];
+      hex += "0123456789ABCDEF"[byte & 15];
+    }
+    hex += r % 2 ? "\r\n" : "\n";
+  }
+  const std::string end = ":00000001FF\n";
+  // Ranges that begin and end inside records, one across many, one at the very end.
+  const std::vector<AddressRange> kept = {{0x08000005, 3}, {0x08000100, 200}, {0x080003F0, 16}};
+  const MemoryImage image = readIntelHex("a.hex", bytesOf(hex + end), MemoryImage(kept));
+  EXPECT_EQ(image.byteCount(), all.size());
+  for (const AddressRange& range : kept) {
+    const auto bytes = image.read(range.first, range.size);
+    ASSERT_TRUE(bytes) << range.first;
+    const auto from = all.begin() + static_cast<std::ptrdiff_t>(range.first - 0x08000000);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
+              std::vector<std::uint8_t>(from, from + static_cast<std::ptrdiff_t>(range.size)));
+  }
+  EXPECT_FALSE(image.read(0x08000000, 1));
+  EXPECT_FALSE(image.read(0x08000100, 201));
+  // The first record again, outside every kept range.
+  const std::string again = hex.substr(hex.find('\n') + 1, 44);
+  try {
+    readIntelHex("a.hex", bytesOf(hex + again + end), MemoryImage(kept));
+    FAIL() << "an overlap was taken";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("a record overlaps an earlier one"),
+              std::string::npos);
+  }
+  // The same text with lines that end with CR alone reads the same.
+  std::string crLines;
+  for (std::size_t at = 0; at < (hex + end).size(); ++at) {
+    const char c = (hex + end)[at];
+    if (c == '\r') continue;
+    crLines += c == '\n' ? '\r' : c;
+  }
+  const MemoryImage fromCr = readIntelHex("a.hex", bytesOf(crLines));
+  EXPECT_EQ(fromCr.byteCount(), all.size());
+  ASSERT_TRUE(fromCr.read(0x08000000, all.size()));
+  EXPECT_TRUE(std::equal(all.begin(), all.end(), fromCr.read(0x08000000, all.size())->begin()));
+}
+
 TEST(HexImages, ABrokenRecordIsAnErrorNamingItsOffset) {
   struct Case {
     const char* name;
