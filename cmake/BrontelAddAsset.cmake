@@ -72,7 +72,8 @@ function(brontel_add_asset target file)
   _brontel_table_form(brontel_add_asset ${target} "${arg_TABLE_FORM}" form)
   list(APPEND options --table-form ${form})
 
-  file(MAKE_DIRECTORY ${folder})
+  # Made at the end of the folder, all in one call.
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_FOLDERS ${folder})
   add_custom_command(
     OUTPUT ${outputs}
     ${check_name}
@@ -129,6 +130,11 @@ function(_brontel_queue_outputs target)
 endfunction()
 
 function(_brontel_add_output_targets)
+  # The outputs' folders, so that no conversion needs a step to make its own.
+  get_property(folders DIRECTORY PROPERTY _BRONTEL_FOLDERS)
+  if(folders)
+    file(MAKE_DIRECTORY ${folders})
+  endif()
   get_property(targets DIRECTORY PROPERTY _BRONTEL_OUTPUT_TARGETS)
   foreach(target IN LISTS targets)
     get_property(outputs DIRECTORY PROPERTY _BRONTEL_OUTPUTS_${target})
