@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ctext/HexText.h"
@@ -198,31 +199,33 @@ class SRecordReader {
   bool ended_ = false;
 };
 
+// Every line of `text` through a Reader of `format`; a text without the end record is cut short
+// (a file cut after a data record, as a half-written one is, ends without it).
+template <typename Reader>
+MemoryImage readRecords(std::string_view name, std::string_view format,
+                        std::span<const std::uint8_t> text, MemoryImage image,
+                        const BytesRead& read, std::string_view withoutEnd) {
+  const ByteFields records(name, format, text);
+  Reader reader(records, image);
+  forEachLine(text, read, [&](std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
+    return reader.line(offset, line, piece);
+  });
+  if (!reader.ended()) throw records.damaged(text.size(), withoutEnd);
+  return image;
+}
+
 }  // namespace
 
 MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text,
                          MemoryImage image, const BytesRead& read) {
-  const ByteFields records(name, "Intel HEX", text);
-  IntelHexReader reader(records, image);
-  forEachLine(text, read, [&](std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
-    return reader.line(offset, line, piece);
-  });
-  // A file cut after a data record, as a half-written one is, ends without it.
-  if (!reader.ended())
-    throw records.damaged(text.size(), "no end-of-file record: the file ends early");
-  return image;
+  return readRecords<IntelHexReader>(name, "Intel HEX", text, std::move(image), read,
+                                     "no end-of-file record: the file ends early");
 }
 
 MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text,
                          MemoryImage image, const BytesRead& read) {
-  const ByteFields records(name, "S-record", text);
-  SRecordReader reader(records, image);
-  forEachLine(text, read, [&](std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
-    return reader.line(offset, line, piece);
-  });
-  if (!reader.ended())
-    throw records.damaged(text.size(), "no termination record (S7, S8 or S9): the file ends early");
-  return image;
+  return readRecords<SRecordReader>(name, "S-record", text, std::move(image), read,
+                                    "no termination record (S7, S8 or S9): the file ends early");
 }
 
 }  // namespace brontel
