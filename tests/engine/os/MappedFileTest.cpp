@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -43,7 +44,9 @@ TEST(MappedFile, ReleasedBytesReadTheSameAndTheirMemoryGoes) {
 #ifdef __linux__
   const long before = residentPages();
 #endif
-  EXPECT_EQ(textOf(file.bytes()), bytes);
+  // Compared in place: a copy would take memory of its own, which a sanitizer keeps after use.
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file.bytes().begin(),
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
   // Parts that begin and end inside pages, as tables do.
   for (std::size_t at = 0; at < bytes.size(); at += 100'003)
     file.release(file.bytes().subspan(at, std::min<std::size_t>(100'003, bytes.size() - at)));
