@@ -40,9 +40,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint8_t kNul[] = {0};
 
-// A whole file in memory: an image is read once and then looked up by address.
-// The size the file gives is filled first, and a small read probes whether it grew since, so that
-// a file of known size is read once into one buffer, without growing and copying it.
 // "an Intel HEX", "a raw": the kind with its article.
 std::string kindWithArticle(ImageKind kind) {
   return std::string(kind == ImageKind::IntelHex ? "an " : "a ").append(nameOf(kind));
