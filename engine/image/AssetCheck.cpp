@@ -191,7 +191,9 @@ std::optional<std::uint64_t> AssetCheck::lowestLoadAddress(const ElfImage& elf) 
 AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
                                  std::optional<std::uint64_t> counted, const BytesRead& read) {
   AssetComparison result;
-  std::vector<std::uint8_t> buffer(1 << 20);
+  // Large blocks for a large table, without filling a megabyte for each small asset of a bundle.
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(table.size() + 1, std::uint64_t{1} << 16, std::uint64_t{1} << 20)));
   bool differs = false;
   for (std::size_t got = asset.read(buffer.data(), buffer.size()); got > 0;
        got = asset.read(buffer.data(), buffer.size())) {
