@@ -36,7 +36,6 @@ MemoryImage& MemoryImage::operator=(MemoryImage&& other) noexcept {
   // The places remembered were in the other's maps.
   lastCovered_ = covered_.end();
   lastRun_ = runs_.end();
-  lastKept_ = 0;
   streamRoom_ = 0;
   other.streamRoom_ = 0;
   other.lastCovered_ = other.covered_.end();
@@ -106,9 +105,7 @@ void MemoryImage::follow() {
       lastRun_ != runs_.end() && lastRun_->first + lastRun_->second.size() == end;
   if (kept_) {
     const std::vector<AddressRange>& kept = *kept_;
-    const auto after =
-        std::upper_bound(kept.begin(), kept.end(), end,
-                         [](std::uint64_t a, const AddressRange& r) { return a < r.first; });
+    const auto after = kept.begin() + static_cast<std::ptrdiff_t>(firstKeptAfter(end));
     if (after != kept.end()) limit = std::min(limit, after->first);
     if (after != kept.begin()) {
       const AddressRange& range = *std::prev(after);
@@ -127,24 +124,27 @@ void MemoryImage::follow() {
   streamRoom_ = limit - end;
 }
 
+std::size_t MemoryImage::firstKeptAfter(std::uint64_t address) const {
+  const std::vector<AddressRange>& kept = *kept_;
+  return static_cast<std::size_t>(
+      std::upper_bound(kept.begin(), kept.end(), address,
+                       [](std::uint64_t a, const AddressRange& r) { return a < r.first; }) -
+      kept.begin());
+}
+
 void MemoryImage::holdKept(std::uint64_t address, std::span<const std::uint8_t> bytes) {
   const std::vector<AddressRange>& kept = *kept_;
   const std::uint64_t last = address + (bytes.size() - 1);
-  auto startsAfter = [](std::uint64_t a, const AddressRange& r) { return a < r.first; };
-  // The range of the record before, else the last that begins at or before this record.
-  if (lastKept_ >= kept.size() || kept[lastKept_].first > address ||
-      address - kept[lastKept_].first >= kept[lastKept_].size) {
-    const auto after = std::upper_bound(kept.begin(), kept.end(), address, startsAfter);
-    lastKept_ = after == kept.begin() ? 0 : static_cast<std::size_t>(after - kept.begin() - 1);
-  }
-  for (std::size_t i = lastKept_; i < kept.size() && kept[i].first <= last; ++i) {
+  // From the last range that begins at or before the record on: the quick way of add() takes
+  // the records inside one range or gap, so this runs only where one ends.
+  const std::size_t after = firstKeptAfter(address);
+  for (std::size_t i = after == 0 ? 0 : after - 1; i < kept.size() && kept[i].first <= last; ++i) {
     const AddressRange& range = kept[i];
     const std::uint64_t rangeLast = range.first + (range.size - 1);
     if (rangeLast < address) continue;
     const std::uint64_t from = std::max(address, range.first);
     const std::uint64_t to = std::min(last, rangeLast);
     hold(from, bytes.subspan(from - address, to - from + 1), rangeLast - from + 1);
-    lastKept_ = i;
   }
 }
 

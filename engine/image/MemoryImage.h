@@ -45,6 +45,8 @@ class MemoryImage {
   // Marks [address, end) as added; false where it overlaps what is.
   bool cover(std::uint64_t address, std::uint64_t end);
   void holdKept(std::uint64_t address, std::span<const std::uint8_t> bytes);
+  // The index of the first kept range that begins after `address`.
+  std::size_t firstKeptAfter(std::uint64_t address) const;
   void hold(std::uint64_t address, std::span<const std::uint8_t> bytes, std::uint64_t room);
   // How far bytes that follow the last ones may go on the quick way: within the same cover, the
   // same kept range or gap between ranges, and the same run.
@@ -56,7 +58,6 @@ class MemoryImage {
   Covered::iterator lastCovered_ = covered_.end();
   Runs::iterator lastRun_ = runs_.end();
   std::optional<std::vector<AddressRange>> kept_;  // sorted by address, none overlapping
-  std::size_t lastKept_ = 0;
   // The quick way: bytes at streamEnd_, fewer than streamRoom_, extend the last cover and, where
   // held, streamRun_.
   std::uint64_t streamEnd_ = 0, streamRoom_ = 0;
