@@ -17,13 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::cli;
 using testing::CliRun;
+using testing::kLibrary;
+using testing::kWarnings;
 using testing::readFile;
 using testing::run;
 using testing::shellWord;
 using testing::TempDir;
 
-constexpr const char* kWarnings = " -Wall -Wextra -pedantic -Werror";
-constexpr const char* kLibrary = " -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib";
 // C of the unknown kind includes nothing: the file that compiles it brings the type.
 constexpr const char* kUnknownType = R"(#include <stdint.h>
 typedef struct {

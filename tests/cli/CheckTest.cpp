@@ -16,6 +16,7 @@ namespace {
 
 using testing::cli;
 using testing::CliRun;
+using testing::kLibrary;
 using testing::readFile;
 using testing::run;
 using testing::shellWord;
@@ -80,9 +81,10 @@ class Firmware {
                        " --name " + name + " -o " + shellWord(dir.file(name + ".c")));
       EXPECT_EQ(made.status, 0) << made.err;
     }
-    ok_ = in("arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -O2 -Wall -Werror -ffunction-sections "
-             "-fdata-sections -I" BRONTEL_SOURCE_DIR
-             "/examples/firmware/lib -I. -nostartfiles "
+    ok_ = in(std::string("arm-none-eabi-gcc -mcpu=cortex-m4 -mthumb -O2 -Wall -Werror "
+                         "-ffunction-sections -fdata-sections") +
+             kLibrary +
+             " -I. -nostartfiles "
              "-specs=nosys.specs -T fw.ld -Wl,--gc-sections main.c logo.c icon.c unused.c cold.c "
              "-o fw.elf") &&
           in("arm-none-eabi-objcopy -O ihex fw.elf fw.hex") &&
@@ -234,7 +236,7 @@ TEST(Check, NeverSaysOkWrongly) {
   TempDir dir;
   const std::string place = "cd " + shellWord(dir.path().string()) + " && ";
   auto in = [&](const std::string& line) { return run(place + line) == 0; };
-  const std::string lib = " -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib -I. ";
+  const std::string lib = std::string(kLibrary) + " -I. ";
   // A list table that ends in a NUL, whose asset then lost that byte; a string table with its
   // descriptor and one without (dropped by --gc-sections); a stale global table beside a local
   // namesake that holds the new bytes; a bundle of the string form, counted by its index.
@@ -341,9 +343,7 @@ TEST(Check, AHostProgramOf64Bits) {
   ASSERT_EQ(
       cli(dir, "to-c icon.bmp --name icon --header --include-prefix '' -o icon.c", place).status,
       0);
-  ASSERT_EQ(
-      run(place + "gcc -O2 -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib main.c icon.c -o host"),
-      0);
+  ASSERT_EQ(run(place + "gcc -O2" + kLibrary + " main.c icon.c -o host"), 0);
   const CliRun checked = cli(dir, "check host icon.bmp", place);
   EXPECT_EQ(checked.status, 0) << checked.err;
   EXPECT_TRUE(checked.out.starts_with("icon.bmp: icon_Table in .rodata at 0x")) << checked.out;

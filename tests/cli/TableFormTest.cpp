@@ -15,12 +15,11 @@ namespace {
 
 using testing::cli;
 using testing::CliRun;
+using testing::kLibrary;
+using testing::kWarnings;
 using testing::readFile;
 using testing::shellWord;
 using testing::TempDir;
-
-constexpr const char* kWarnings = " -Wall -Wextra -pedantic -Werror";
-constexpr const char* kLibrary = " -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib";
 
 // Prints the descriptor's bytes, after checking that the header's count agrees.
 constexpr const char* kMain = R"(#include <stdio.h>

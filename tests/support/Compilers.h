@@ -7,6 +7,10 @@
 
 namespace brontel::testing {
 
+// What a firmware build compiles the generated C with, and where the stand-in library headers are.
+inline constexpr const char* kWarnings = " -Wall -Wextra -pedantic -Werror";
+inline constexpr const char* kLibrary = " -I" BRONTEL_SOURCE_DIR "/examples/firmware/lib";
+
 // Whether the shell finds the program that `command` starts with.
 inline bool present(const std::string& command) {
   const std::string program = command.substr(0, command.find(' '));
