@@ -70,14 +70,27 @@ std::string Messages::tableInAsset(std::string_view form, std::string_view asset
 }
 
 std::string Messages::brokenStringTable(std::string_view table, std::uint64_t headLine,
-                                        std::uint64_t line, bool textEnded, std::size_t lineBytes) {
+                                        std::uint64_t line, bool textEnded) {
   const std::string where = std::to_string(line);
   return joinText({"the string table ", table, " that begins on line ", std::to_string(headLine),
                    textEnded ? " has no last line '\";' before the text ends after line "
                              : " is not in Brontel's layout on line ",
-                   where, ", where each line is '\"', at most ", std::to_string(lineBytes),
-                   " \\xAB escapes and '\"' (the last '\";'); convert the asset again, or restore "
-                   "that line"});
+                   where,
+                   ", where each line holds string literals of \\xAB escapes alone (the "
+                   "last ending with '\";'); convert the asset again, or restore that line"});
+}
+
+std::string Messages::strayStringLine(std::uint64_t line) {
+  return joinText({"line ", std::to_string(line),
+                   " holds string literals of \\xAB escapes alone, outside any string table in "
+                   "Brontel's layout, so their bytes would be lost; convert the asset again, or "
+                   "restore the lines before it up to the table's head"});
+}
+
+std::string Messages::overlongStringLine(std::uint64_t line, std::size_t limit) {
+  return joinText({"line ", std::to_string(line), " is longer than ", std::to_string(limit),
+                   " characters and holds \\xAB escapes, which to-bin reads only in string "
+                   "tables of shorter lines; convert the asset again, or split that line"});
 }
 
 std::string Messages::damagedImage(std::string_view format, std::uint64_t offset,

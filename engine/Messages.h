@@ -28,7 +28,12 @@ std::string tableInAsset(std::string_view form, std::string_view asset);
 // Why a string table that begins in Brontel's layout on `headLine` gives no bytes: `line` is
 // not in that layout, or the text ends there before the table does.
 std::string brokenStringTable(std::string_view table, std::uint64_t headLine, std::uint64_t line,
-                              bool textEnded, std::size_t lineBytes);
+                              bool textEnded);
+// Why a line of escape strings alone, outside any string table in Brontel's layout, gives no
+// bytes.
+std::string strayStringLine(std::uint64_t line);
+// Why a line of more than `limit` characters with escape strings in it gives no bytes.
+std::string overlongStringLine(std::uint64_t line, std::size_t limit);
 // Why a firmware image cannot be read: `format` is damaged at `offset`, where `what` is.
 std::string damagedImage(std::string_view format, std::uint64_t offset, std::string_view what);
 std::string bigEndianElf();

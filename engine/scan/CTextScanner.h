@@ -3,22 +3,18 @@
 #include <cstdint>
 #include <string>
 
-#include "ctext/ByteRowWriter.h"
-#include "scan/ByteLiteralScanner.h"
 #include "stream/ByteSink.h"
 #include "stream/Sweep.h"
 
 namespace brontel {
 
 // The CLI's C-to-binary sweep: every byte literal as the window's scanner finds it, and besides,
-// the tables of the forms Brontel writes that hold no "0xAB" entries. A string table, recognised
-// only by the exact layout Brontel writes, gives its bytes where it stands; an incbin or embed
-// table, whose bytes are in the asset file, stops the sweep with a FileError naming that file,
-// which is not read. The text is taken line by line with at most kMaxLine bytes held.
+// the tables of the forms Brontel writes that hold no "0xAB" entries. A string table, known by
+// the template Brontel writes (StringTableRecogniser), gives its bytes where it stands; an incbin
+// or embed table, whose bytes are in the asset file, stops the sweep with a FileError naming that
+// file, which is not read. The text is taken line by line (CTextLineSplitter).
 class CTextScanner : public Sweep {
  public:
-  static constexpr std::size_t kMaxLine = 64 * 1024;
-
   // `name` is what messages call the text.
   CTextScanner(ByteSink& out, std::string name) : out_(out), name_(std::move(name)) {}
   void run(const SweepContext& context) override;

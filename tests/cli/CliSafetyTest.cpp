@@ -253,10 +253,14 @@ TEST(CliSafety, ToBinScansOtherTextAsBefore) {
   dir.write("near.c",
             "#if defined(__GNUC__)\n#pragma GCC diagnostic push\n#endif\n"
             "const uint8_t a_Table[] =\n\"\\x41\";\n0x42\n");
-  const Shell run = shell(dir, "$CLI to-bin long.c -o long.bin && $CLI to-bin near.c -o near.bin");
+  const Shell run = shell(dir, "$CLI to-bin long.c -o long.bin");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(readFile(dir.file("long.bin")) == std::string(30000, 'A'));
-  EXPECT_EQ(readFile(dir.file("near.bin")), "B");
+  // A string that only nearly stands in a table is refused by its line, and nothing is written.
+  const Shell near = shell(dir, "$CLI to-bin near.c -o near.bin");
+  EXPECT_EQ(near.status, 1);
+  EXPECT_NE(near.err.find("'near.c': line 5 holds string literals"), std::string::npos) << near.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("near.bin")));
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ctext/ByteRowWriter.h"
+#include "scan/ByteLiteralScanner.h"
+#include "scan/StringTableRecogniser.h"
+#include "stream/ByteSink.h"
+
+namespace brontel {
+
+// Cuts the chunks of a C text into lines for the string-table recogniser, and gives the literal
+// scanner what the recogniser leaves to it, in the text's order, with the table bytes in their
+// places. Where nothing is begun, lines that cannot matter to the recogniser are passed over
+// whole, and full rows of "0xAB," entries are taken at once; within a table, its full lines of
+// 64 escapes are. A line longer than kMaxLine goes to the scanner unheld; the recogniser sees its
+// start, to refuse it within a table or where it holds escape strings.
+class CTextLineSplitter {
+ public:
+  static constexpr std::size_t kMaxLine = 64 * 1024;
+
+  CTextLineSplitter(StringTableRecogniser& tables, ByteLiteralScanner::Machine& machine,
+                    ByteSink& out, ByteRowWriter& rows)
+      : tables_(tables), machine_(machine), out_(out), rows_(rows) {}
+
+  void take(std::string_view chunk);
+  // The text has ended: its last line, if it has no '\n', and the recogniser's last word.
+  void finish();
+
+ private:
+  void passOver();
+  bool takeFullTableLines();
+  void holdPart();
+  void takeWhole(std::size_t newline);
+  void apply(const StringTableRecogniser::Action& action, std::string_view line);
+  void feed(std::string_view text);
+  void feedPending();
+  void emit(std::string_view bytes);
+
+  StringTableRecogniser& tables_;
+  ByteLiteralScanner::Machine& machine_;
+  ByteSink& out_;
+  ByteRowWriter& rows_;
+  std::string line_;           // the current line's part from earlier chunks, while held
+  bool overlong_ = false;      // the current line is longer than kMaxLine: passed through
+  std::uint64_t newlines_ = 0;  // the lines before the current one
+  std::string decoded_;
+  // The chunk being taken: where the current line starts, and the first byte not yet scanned.
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t from_ = 0;
+};
+
+}  // namespace brontel
