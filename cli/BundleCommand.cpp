@@ -35,7 +35,7 @@ namespace brontel {
 namespace {
 
 namespace fs = std::filesystem;
-using Use = CliMessages::Usage;
+namespace Use = CliMessages::Usage;
 
 // One file of the bundle, and what converting it needs besides its entry.
 struct BundleAsset {
@@ -62,7 +62,7 @@ void checkOutside(const std::string& folder, const std::string& output) {
   const auto [rootEnd, placeAt] =
       std::mismatch(root.begin(), root.end(), place.begin(), place.end());
   if (!error && rootEnd == root.end())
-    throw UsageError(CliMessages::usage(Use::OutputInBundle, {output, folder}));
+    throw UsageError(CliMessages::usage(Use::OutputInBundle, output, folder));
 }
 
 void checkOutputs(const CliCommand& command, const BundlePlan& plan) {
@@ -70,12 +70,12 @@ void checkOutputs(const CliCommand& command, const BundlePlan& plan) {
   ReplacingFile::checkName(plan.header);
   OutputChecks::checkHeaderName(plan.header, "choose another -o");
   if (OutputChecks::isNoRegularFile(plan.output) || PathRules::native().namesDevice(plan.output))
-    throw UsageError(CliMessages::usage(Use::HeaderNeedsRegularFile, {plan.output}));
+    throw UsageError(CliMessages::usage(Use::HeaderNeedsRegularFile, plan.output));
   const std::string_view headerName = PathRules::native().fileName(plan.header);
   if (plan.header == plan.output)
-    throw UsageError(CliMessages::usage(Use::BundleHeaderOverCFile, {plan.header}));
+    throw UsageError(CliMessages::usage(Use::BundleHeaderOverCFile, plan.header));
   if (!CSyntax::fitsHeaderName(headerName) || headerName.find('\\') != std::string_view::npos)
-    throw UsageError(CliMessages::usage(Use::BundleHeaderName, {headerName}));
+    throw UsageError(CliMessages::usage(Use::BundleHeaderName, headerName));
   for (const std::string* output : {&plan.output, &plan.header}) checkOutside(plan.folder, *output);
   if (command.depfile) checkOutside(plan.folder, *command.depfile);
 }
@@ -94,7 +94,7 @@ std::string assetPathOf(const CliCommand& command, const FolderFile& file) {
     if (error) throw FileFailure(FileOperation::Open, file.file, error);
   }
   if (command.style.form == TableForm::Embed && !CSyntax::fitsEmbedName(path))
-    throw UsageError(CliMessages::usage(Use::EmbedCannotName, {path}));
+    throw UsageError(CliMessages::usage(Use::EmbedCannotName, path));
   return path;
 }
 

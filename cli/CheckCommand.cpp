@@ -35,7 +35,7 @@ namespace brontel {
 
 namespace {
 
-using Use = CliMessages::Usage;
+namespace Use = CliMessages::Usage;
 namespace fs = std::filesystem;
 
 constexpr std::uint8_t kNul[] = {0};
@@ -194,7 +194,7 @@ MemoryImage flashOf(ImageKind kind, const MappedFile& image, const std::string& 
   MemoryImage flash;
   // An image that would run past the last address holds nothing that can be compared.
   if (!flash.view(*base, image.bytes()))
-    throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, {imagePath}));
+    throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, imagePath));
   return flash;
 }
 
@@ -205,9 +205,9 @@ bool checkImage(const CliCommand& command, std::ostream& out) {
   // any bytes, ":", "S0" or an ELF magic among them.
   const ImageKind kind = command.base ? ImageKind::Raw : imageKindOf(image.bytes());
   if (kind == ImageKind::Elf && command.elf)
-    throw UsageError(CliMessages::usage(Use::ElfImageTakesNoElf, {imagePath, "--elf"}));
+    throw UsageError(CliMessages::usage(Use::ElfImageTakesNoElf, imagePath, "--elf"));
   if (kind != ImageKind::Elf && !command.elf)
-    throw UsageError(CliMessages::usage(Use::ImageNeedsElf, {imagePath, kindWithArticle(kind)}));
+    throw UsageError(CliMessages::usage(Use::ImageNeedsElf, imagePath, kindWithArticle(kind)));
 
   LinkedElf linked;
   const std::string& elfPath = command.elf.value_or(imagePath);

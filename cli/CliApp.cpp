@@ -49,7 +49,7 @@ namespace {
 constexpr const char* kProgram = "brontel-cli";
 constexpr std::string_view kStandardInputArg = "-";
 
-using Use = CliMessages::Usage;
+namespace Use = CliMessages::Usage;
 
 // One C file to write, and where its header goes.
 struct Job {
@@ -123,17 +123,17 @@ void checkJobs(const std::vector<Job>& jobs, const std::vector<std::string>& inp
       const auto identity = FileIdentity::ofPath(*output);
       const auto input = identity ? inputFiles.find(*identity) : inputFiles.end();
       if (input != inputFiles.end())
-        throw UsageError(CliMessages::usage(Use::SameFile, {*output, input->second}));
+        throw UsageError(CliMessages::usage(Use::SameFile, *output, input->second));
     }
     const auto [earlier, fresh] = outputs.emplace(outputKey(*job.output), &job);
     if (!fresh)
       throw UsageError(
-          CliMessages::usage(Use::BothWrite, {earlier->second->input, job.input, *job.output}));
+          CliMessages::usage(Use::BothWrite, earlier->second->input, job.input, *job.output));
     for (const std::string& symbol : symbolsOf(job)) {
       const auto [declared, first] = symbols.emplace(symbol, &job);
       if (!first)
         throw UsageError(
-            CliMessages::usage(Use::BothDeclare, {declared->second->input, job.input, symbol}));
+            CliMessages::usage(Use::BothDeclare, declared->second->input, job.input, symbol));
     }
   }
 }
@@ -145,7 +145,7 @@ void checkStandardOutput(const std::vector<std::string>& inputs) {
   if (!out) return;
   for (const std::string& input : inputs)
     if (identityOf(input) == out)
-      throw UsageError(CliMessages::usage(Use::StandardOutputIsInput, {inputName(input)}));
+      throw UsageError(CliMessages::usage(Use::StandardOutputIsInput, inputName(input)));
 }
 
 // One job writes its file, or standard output: neither may be one of the inputs.
@@ -165,9 +165,9 @@ void checkNames(const Job& job, std::string_view fix) {
   ReplacingFile::checkName(*job.header);
   OutputChecks::checkHeaderName(*job.header, fix);
   if (OutputChecks::isNoRegularFile(*job.output) || PathRules::native().namesDevice(*job.output))
-    throw UsageError(CliMessages::usage(Use::HeaderNeedsRegularFile, {*job.output}));
+    throw UsageError(CliMessages::usage(Use::HeaderNeedsRegularFile, *job.output));
   if (sameOutput(*job.header, *job.output) || sameFile(*job.header, *job.output))
-    throw UsageError(CliMessages::usage(Use::HeaderOverCFile, {*job.header}));
+    throw UsageError(CliMessages::usage(Use::HeaderOverCFile, *job.header));
 }
 
 // What an incbin or embed table names: --asset-path, or the input's absolute, canonical path.
@@ -177,16 +177,16 @@ std::string assetPathOf(const CliCommand& command, const std::string& input) {
   if (!readsAssetFile(form)) return {};
   const std::string formName = "--table-form " + std::string(nameOf(form));
   if (input == kStandardInputArg)
-    throw UsageError(CliMessages::usage(Use::FormNeedsFileNotStandardInput, {formName}));
+    throw UsageError(CliMessages::usage(Use::FormNeedsFileNotStandardInput, formName));
   std::error_code error;
   const auto status = fs::status(PathRules::toFilesystem(input), error);
   if (fs::exists(status) && !fs::is_regular_file(status))
-    throw UsageError(CliMessages::usage(Use::FormNeedsRegularFile, {formName, input}));
+    throw UsageError(CliMessages::usage(Use::FormNeedsRegularFile, formName, input));
   std::string path = command.assetPath.value_or("");
   if (!command.assetPath && fs::exists(status))
     path = PathRules::fromFilesystem(fs::canonical(PathRules::toFilesystem(input), error));
   if (form == TableForm::Embed && !CSyntax::fitsEmbedName(path))
-    throw UsageError(CliMessages::usage(Use::EmbedCannotName, {path}));
+    throw UsageError(CliMessages::usage(Use::EmbedCannotName, path));
   return path;
 }
 
@@ -251,7 +251,7 @@ std::vector<Job> plan(const CliCommand& command) {
     if (command.binarySymbols) job.binarySymbols = input;
     // The device would take the C text and report success.
     if (rules.namesDevice(*job.output))
-      throw UsageError(CliMessages::usage(Use::OutputIsDevice, {input, *job.output}));
+      throw UsageError(CliMessages::usage(Use::OutputIsDevice, input, *job.output));
     if (command.header) job.header = folder + stem + ".h";
     checkNames(job, "rename the file, or convert it alone with -o");
     jobs.push_back(std::move(job));
@@ -536,14 +536,14 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
       return print(out, usage());
     }
     if (args.front() == "--version") {
-      if (args.size() > 1) throw UsageError(CliMessages::usage(Use::UnexpectedArgument, {args[1]}));
+      if (args.size() > 1) throw UsageError(CliMessages::usage(Use::UnexpectedArgument, args[1]));
       return print(out, std::string(kProgram) + ' ' + std::string(kVersion) + '\n' +
                             std::string(kLicenceNote) + '\n');
     }
     return runCommand(CliOptions::parse(args), out, err);
   } catch (const UsageError& error) {
     err << kProgram << ": " << error.what() << '\n'
-        << CliMessages::usage(Use::TryHelp, {kProgram}) << '\n';
+        << CliMessages::usage(Use::TryHelp, kProgram) << '\n';
     return kUsageError;
   } catch (const FileError& error) {
     err << kProgram << ": " << error.message(Messages::Language::English) << '\n';

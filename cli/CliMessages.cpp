@@ -239,91 +239,18 @@ std::string CliMessages::utf16Text(std::string_view text) {
 namespace {
 
 // In the order of CliMessages::Usage.
-constexpr std::string_view kUsage[] = {
-    "missing command",
-    "unknown command '%1'",
-    "unknown option '%1'",
-    "option '%1' needs a value",
-    "option '%1' needs a file name",
-    "option '%1' needs a name",
-    "option '%1' needs a folder",
-    "option '%1' needs a path",
-    "missing INPUT",
-    "unexpected argument '%1'",
-    "several inputs need -d DIR",
-    "invalid %1 '%2': use a C identifier (letters, digits and _, not starting with a digit) that "
-    "is no C keyword and none of the names the C text uses (uint8_t and the other <stdint.h> "
-    "names, %4, main), nor a C++ keyword with %3",
-    "invalid --section '%1': use letters, digits, _ and . only, not starting with a digit",
-    "invalid --section '%1': a Mach-O segment or section name has at most %2 characters",
-    "invalid --section '%1': sections named %2 hold no bytes, are thread-local or are never "
-    "loaded, so the table would read as zeros",
-    "--align needs a power of two from 1 to %2, not '%1'",
-    "invalid --include-prefix: it must not hold quotes, control characters or trigraphs",
-    "invalid --table-form '%1': use %2",
-    "--asset-path needs --table-form incbin or embed",
-    "%1 needs INPUT as a file on disk, not standard input",
-    "%1 needs INPUT as a file on disk: '%2' is no regular file",
-    "#embed cannot name '%1', which holds a quote, a control character or a trigraph, or ends "
-    "in a backslash: use --table-form incbin",
-    "'%1' gives no usable array name ('%2'); rename the file or %3",
-    "--header needs -o FILE or -d DIR",
-    "--header needs -o FILE to be a regular file, beside which the header goes, not '%1'",
-    "--header would write '%1' over the C file itself; give -o a name that does not end in .h",
-    "the header '%1' would shadow <%2> on the include path; %3",
-    "input '%1' would write '%2', which Windows takes for a device, not a file; rename the "
-    "file or convert it alone with -o",
-    "-o and -d cannot be used together",
-    "--name cannot be used with several inputs: each is named after its file",
-    "--source-name cannot be used with several inputs",
-    "--asset-path cannot be used with several inputs",
-    "standard input needs --source-name NAME to be named with -d",
-    "name needs INPUT as a file name: standard input has no name to make an array name of",
-    "'%1' and '%2' are the same file: the output would replace its input",
-    "standard output is the input '%1' itself: the output would grow or overwrite its input; "
-    "write to another file with -o",
-    "inputs '%1' and '%2' would both write %3",
-    "inputs '%1' and '%2' would both declare %3; rename one of the files",
-    "Try '%1 --help' for more information.",
-    "already replaced: %1",
-    "invalid %1 '%2': use a number, in hex with 0x or in decimal",
-    "--name cannot be used with several assets: each is named after its file",
-    "--name needs ASSET: it names the table of one asset file",
-    "'%1' is an ELF file, which holds its own addresses: %2 is for Intel HEX, S-record and raw "
-    "images",
-    "'%1' is %2 image: give the linked ELF file with --elf, for the tables' addresses",
-    "'%1' at that --base would run past the last address; give the address it starts at",
-    "bundle needs -o FILE.c: it writes FILE.c and FILE.h beside it",
-    "--asset-path-base needs --table-form incbin or embed",
-    "--depfile needs -o FILE or -d DIR: it names the files written",
-    "--binary-symbols needs INPUT as a path, which names the symbols, not standard input",
-    "--depfile cannot name '%1' in Make's syntax, which has no escape for a line break",
-    "'%1' lies inside '%2', which bundle reads: the next run would bundle it too; write it "
-    "outside the folder",
-    "the C file includes its header '%1' by name, which must not hold quotes, backslashes, "
-    "control characters or trigraphs; choose another -o",
-    "invalid --gdb '%1': use HOST:PORT with a port from 1 to 65535, such as localhost:3333 or "
-    "[::1]:3333",
-    "invalid --timeout '%1': use seconds from 0.001 to 3600, such as 5 or 0.5",
-    "--gdb needs --elf ELF: the linked file tells where each table lies",
-    "--gdb reads the target's memory at its own addresses: --base is for raw images",
-    "bundle would write its header '%1' over the C file itself; give -o a name that does not end "
-    "in .h",
-};
-static_assert(std::size(kUsage) ==
-              static_cast<std::size_t>(CliMessages::Usage::BundleHeaderOverCFile) + 1);
 
 }  // namespace
 
-std::string CliMessages::usage(Usage which, std::initializer_list<std::string_view> values) {
-  const std::string_view pattern = kUsage[static_cast<std::size_t>(which)];
+std::string CliMessages::fillSlots(std::string_view pattern,
+                                   std::span<const std::string_view> values) {
   std::string text;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const std::size_t slot = i + 1 < pattern.size() && pattern[i] == '%'
                                  ? static_cast<std::size_t>(pattern[i + 1] - '1')
                                  : values.size();
     if (slot < values.size()) {
-      text += Messages::shown(values.begin()[slot]);
+      text += Messages::shown(values[slot]);
       ++i;
     } else {
       text += pattern[i];

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "UsageTexts.h"
 #include "image/AssetCheck.h"
 #include "remote/RemoteFailure.h"
 
@@ -15,68 +18,14 @@ namespace brontel {
 // The texts of brontel-cli itself, in English like its help: the usage errors, the help and the
 // notices. The file-error texts come from the engine's Messages, as the window's do.
 namespace CliMessages {
-// The CLI's usage errors, in English; %1, %2 and %3 stand for the values, in order.
-enum class Usage {
-  MissingCommand,
-  UnknownCommand,
-  UnknownOption,
-  NeedsValue,
-  NeedsFileName,
-  NeedsSourceName,
-  NeedsFolder,
-  NeedsAssetPath,
-  MissingInput,
-  UnexpectedArgument,
-  SeveralInputsNeedFolder,
-  InvalidName,
-  InvalidSection,
-  MachOSectionTooLong,
-  SectionHoldsNoBytes,
-  InvalidAlignment,
-  InvalidIncludePrefix,
-  InvalidTableForm,
-  AssetPathNeedsForm,
-  FormNeedsFileNotStandardInput,
-  FormNeedsRegularFile,
-  EmbedCannotName,
-  NoUsableName,
-  HeaderNeedsOutput,
-  HeaderNeedsRegularFile,
-  HeaderOverCFile,
-  HeaderShadows,
-  OutputIsDevice,
-  OutputAndFolder,
-  NameWithSeveralInputs,
-  SourceNameWithSeveralInputs,
-  AssetPathWithSeveralInputs,
-  StandardInputNeedsSourceName,
-  NameNeedsFile,
-  SameFile,
-  StandardOutputIsInput,
-  BothWrite,
-  BothDeclare,
-  TryHelp,
-  AlreadyReplaced,
-  InvalidAddress,
-  NameWithSeveralAssets,
-  NameNeedsAsset,
-  ElfImageTakesNoElf,
-  ImageNeedsElf,
-  ImagePastLastAddress,
-  BundleNeedsOutput,
-  AssetPathBaseNeedsForm,
-  DepfileNeedsOutput,
-  BinarySymbolsNeedPath,
-  DepfileCannotName,
-  OutputInBundle,
-  BundleHeaderName,
-  InvalidGdbAddress,
-  InvalidTimeout,
-  GdbNeedsElf,
-  GdbTakesNoBase,
-  BundleHeaderOverCFile,
-};
-std::string usage(Usage which, std::initializer_list<std::string_view> values = {});
+// A usage error's text with its values in their slots, each as messages show a value.
+std::string fillSlots(std::string_view pattern, std::span<const std::string_view> values);
+template <std::size_t N, typename... Values>
+requires(sizeof...(Values) == N) std::string
+    usage(const UsageText<N>& which, const Values&... values) {
+  const std::array<std::string_view, N> all{std::string_view(values)...};
+  return fillSlots(which.text, all);
+}
 // The parts of --help around the usage lines and the options; KINDS stands for the kinds.
 std::string_view commandsHelp();
 std::string_view exitStatusHelp();

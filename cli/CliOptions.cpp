@@ -19,17 +19,18 @@ namespace CliOptions {
 
 namespace {
 
-using Use = CliMessages::Usage;
+namespace Use = CliMessages::Usage;
 
 constexpr std::string_view kStandardStream = "-";
 
-UsageError usageError(Use which, std::initializer_list<std::string_view> values = {}) {
-  return UsageError(CliMessages::usage(which, values));
+template <std::size_t N, typename... Values>
+UsageError usageError(const UsageText<N>& which, const Values&... values) {
+  return UsageError(CliMessages::usage(which, values...));
 }
 
 // A value that must not be empty, with the words that say what it names.
-void needValue(const std::string& value, std::string_view given, Use empty) {
-  if (value.empty()) throw usageError(empty, {given});
+void needValue(const std::string& value, std::string_view given, const UsageText<1>& empty) {
+  if (value.empty()) throw usageError(empty, given);
 }
 
 void takeOutput(CliCommand& command, const std::string& value, std::string_view given) {
@@ -81,11 +82,11 @@ std::string noByteSectionWords() {
 void takeSection(CliCommand& command, const std::string& value, std::string_view) {
   switch (CSyntax::sectionProblem(value)) {
     case CSyntax::SectionProblem::Characters:
-      throw usageError(Use::InvalidSection, {value});
+      throw usageError(Use::InvalidSection, value);
     case CSyntax::SectionProblem::MachOTooLong:
-      throw usageError(Use::MachOSectionTooLong, {value, std::to_string(CSyntax::kMachONameLimit)});
+      throw usageError(Use::MachOSectionTooLong, value, std::to_string(CSyntax::kMachONameLimit));
     case CSyntax::SectionProblem::HoldsNoBytes:
-      throw usageError(Use::SectionHoldsNoBytes, {value, noByteSectionWords()});
+      throw usageError(Use::SectionHoldsNoBytes, value, noByteSectionWords());
     case CSyntax::SectionProblem::None:
       break;
   }
@@ -98,7 +99,7 @@ void takeAlignment(CliCommand& command, const std::string& value, std::string_vi
       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
   const std::uint64_t alignment = digits ? std::stoull(value) : 0;
   if (!CSyntax::isAlignment(alignment))
-    throw usageError(Use::InvalidAlignment, {value, std::to_string(CSyntax::kMaxAlignment)});
+    throw usageError(Use::InvalidAlignment, value, std::to_string(CSyntax::kMaxAlignment));
   command.style.align = alignment;
 }
 
@@ -116,7 +117,7 @@ std::vector<std::string_view> tableFormNameList() {
 
 void takeTableForm(CliCommand& command, const std::string& value, std::string_view) {
   const auto form = tableFormNamed(value);
-  if (!form) throw usageError(Use::InvalidTableForm, {value, joinWords(tableFormNameList())});
+  if (!form) throw usageError(Use::InvalidTableForm, value, joinWords(tableFormNameList()));
   command.style.form = *form;
 }
 
@@ -140,7 +141,7 @@ void takeBase(CliCommand& command, const std::string& value, std::string_view gi
     }
     number = number * static_cast<unsigned>(radix) + digit;
   }
-  if (!valid) throw usageError(Use::InvalidAddress, {given, value});
+  if (!valid) throw usageError(Use::InvalidAddress, given, value);
   command.base = number;
 }
 
@@ -192,7 +193,7 @@ void takeGdb(CliCommand& command, const std::string& value, std::string_view) {
                         ? std::nullopt
                         : decimal(std::string_view(value).substr(colon + 1), 5);
   if (!port || *port < 1 || *port > 65535 || host.find('[') != std::string::npos)
-    throw usageError(Use::InvalidGdbAddress, {value});
+    throw usageError(Use::InvalidGdbAddress, value);
   command.gdbHost = host.empty() ? "localhost" : host;
   command.gdbPort = static_cast<std::uint16_t>(*port);
 }
@@ -206,9 +207,9 @@ void takeTimeout(CliCommand& command, const std::string& value, std::string_view
                                             : decimal((fraction + "00").substr(0, 3), 3);
   if (!whole || !thousandths || fraction.size() > 3 ||
       (dot != std::string::npos && fraction.empty()))
-    throw usageError(Use::InvalidTimeout, {value});
+    throw usageError(Use::InvalidTimeout, value);
   const std::uint32_t milliseconds = *whole * 1000 + *thousandths;
-  if (milliseconds == 0 || milliseconds > 3600000) throw usageError(Use::InvalidTimeout, {value});
+  if (milliseconds == 0 || milliseconds > 3600000) throw usageError(Use::InvalidTimeout, value);
   command.timeoutMs = milliseconds;
 }
 
@@ -394,7 +395,7 @@ struct Rule {
   std::string (*message)(const CliCommand& command);
 };
 
-template <Use which>
+template <const UsageText<0>& which>
 std::string plainly(const CliCommand&) {
   return CliMessages::usage(which);
 }
@@ -413,9 +414,7 @@ constexpr Rule kRules[] = {
      [](const CliCommand& c) { return c.inputs.empty() && !c.gdbHost; },
      plainly<Use::MissingInput>},
     {kBundle, several,
-     [](const CliCommand& c) {
-       return CliMessages::usage(Use::UnexpectedArgument, {c.inputs[1]});
-     }},
+     [](const CliCommand& c) { return CliMessages::usage(Use::UnexpectedArgument, c.inputs[1]); }},
     {kBundle, [](const CliCommand& c) { return !c.output; }, plainly<Use::BundleNeedsOutput>},
     {kBundle, [](const CliCommand& c) { return c.assetPathBase && !readsAssetFile(c.style.form); },
      plainly<Use::AssetPathBaseNeedsForm>},
@@ -445,9 +444,7 @@ constexpr Rule kRules[] = {
     {kToC, [](const CliCommand& c) { return !c.directory && several(c); },
      plainly<Use::SeveralInputsNeedFolder>},
     {kToBin, several,
-     [](const CliCommand& c) {
-       return CliMessages::usage(Use::UnexpectedArgument, {c.inputs[1]});
-     }},
+     [](const CliCommand& c) { return CliMessages::usage(Use::UnexpectedArgument, c.inputs[1]); }},
     {kToC, [](const CliCommand& c) { return c.header && !c.output && !c.directory; },
      plainly<Use::HeaderNeedsOutput>},
     {kToC | kName | kCheck | kBundle,
@@ -460,8 +457,8 @@ constexpr Rule kRules[] = {
        const std::string_view header = c.forCMake          ? "HEADER"
                                        : c.verb == kBundle ? "a bundle's header"
                                                            : "--header";
-       return CliMessages::usage(Use::InvalidName, {c.forCMake ? "NAME" : "--name", *c.arrayName,
-                                                    header, descriptorTypeList()});
+       return CliMessages::usage(Use::InvalidName, c.forCMake ? "NAME" : "--name", *c.arrayName,
+                                 header, descriptorTypeList());
      }},
     {kToC, [](const CliCommand& c) { return c.directory && c.output; },
      plainly<Use::OutputAndFolder>},
@@ -487,9 +484,8 @@ std::string useOf(const Option& option) {
 std::string arrayNameOf(const std::string& file, bool header, std::string_view nameOption) {
   const std::string name = CSyntax::identifierFromStem(PathRules::native().stem(file));
   if (!CSyntax::isArrayName(name, header))
-    throw usageError(
-        Use::NoUsableName,
-        {file, name, nameOption == "--name" ? "use --name" : "give " + std::string(nameOption)});
+    throw usageError(Use::NoUsableName, file, name,
+                     nameOption == "--name" ? "use --name" : "give " + std::string(nameOption));
   return name;
 }
 
@@ -501,7 +497,7 @@ CliCommand parse(const std::vector<std::string>& args) {
   CliCommand command;
   const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
                                   [&](const Command& c) { return c.name == args.front(); });
-  if (known == std::end(kCommands)) throw usageError(Use::UnknownCommand, {args.front()});
+  if (known == std::end(kCommands)) throw usageError(Use::UnknownCommand, args.front());
   command.verb = known->verb;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -516,7 +512,7 @@ CliCommand parse(const std::vector<std::string>& args) {
     }
     const Option* option = optionOf(arg);
     if (option == nullptr || (option->verbs & command.verb) == 0)
-      throw usageError(Use::UnknownOption, {arg});
+      throw usageError(Use::UnknownOption, arg);
     std::string value;
     const std::size_t equals = arg.find('=');
     if (!option->valueName.empty()) {
@@ -525,7 +521,7 @@ CliCommand parse(const std::vector<std::string>& args) {
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        throw usageError(Use::NeedsValue, {arg});
+        throw usageError(Use::NeedsValue, arg);
       }
     }
     option->take(command, value, arg.substr(0, equals));

@@ -14,7 +14,7 @@ void commitFiles(const std::vector<std::pair<ReplacingFile*, std::string>>& file
     } catch (const FileFailure& failure) {
       if (committed.empty()) throw;
       throw CommandFailure(FileError(failure).message(Messages::Language::English) + "\n" +
-                           CliMessages::usage(CliMessages::Usage::AlreadyReplaced, {committed}));
+                           CliMessages::usage(CliMessages::Usage::AlreadyReplaced, committed));
     }
     committed += (committed.empty() ? "'" : ", '") + path + "'";
   }

@@ -10,11 +10,11 @@ namespace brontel {
 
 void Depfile::check(const std::string& depfile, const std::vector<std::string>& targets,
                     const std::vector<std::string>& prerequisites) {
-  using Use = CliMessages::Usage;
+  namespace Use = CliMessages::Usage;
   for (const auto* paths : {&targets, &prerequisites})
     for (const std::string& path : *paths)
       if (!DepFile::canName(path))
-        throw UsageError(CliMessages::usage(Use::DepfileCannotName, {path}));
+        throw UsageError(CliMessages::usage(Use::DepfileCannotName, path));
   ReplacingFile::checkName(depfile);
   const PathRules rules = PathRules::native();
   const auto identity = FileIdentity::ofPath(depfile);
@@ -22,7 +22,7 @@ void Depfile::check(const std::string& depfile, const std::vector<std::string>& 
     for (const std::string& path : *paths) {
       const bool sameName = rules.comparedName(path) == rules.comparedName(depfile);
       if (sameName || (identity && identity == FileIdentity::ofPath(path)))
-        throw UsageError(CliMessages::usage(Use::SameFile, {depfile, path}));
+        throw UsageError(CliMessages::usage(Use::SameFile, depfile, path));
     }
   }
 }

@@ -25,8 +25,7 @@ bool OutputChecks::isNoRegularFile(const std::string& path) {
 void OutputChecks::checkHeaderName(const std::string& header, std::string_view fix) {
   const std::string_view shadowed = CSyntax::shadowedHeader(PathRules::native().fileName(header));
   if (!shadowed.empty())
-    throw UsageError(
-        CliMessages::usage(CliMessages::Usage::HeaderShadows, {header, shadowed, fix}));
+    throw UsageError(CliMessages::usage(CliMessages::Usage::HeaderShadows, header, shadowed, fix));
 }
 
 }  // namespace brontel

@@ -74,9 +74,8 @@ bool CTextLineSplitter::takeFullTableLines() {
   const std::size_t most = text.size() / (kStringLineBytes * kEscapeChars) + 1;
   decoded_.resize(most * kStringLineBytes);
   std::size_t consumed = 0;
-  const std::size_t lines =
-      HexText::takeStringLines(text.data(), text.size(),
-                               reinterpret_cast<std::uint8_t*>(decoded_.data()), most, consumed);
+  const std::size_t lines = HexText::takeStringLines(
+      text.data(), text.size(), reinterpret_cast<std::uint8_t*>(decoded_.data()), most, consumed);
   if (consumed == 0) return false;
   feedPending();
   emit(std::string_view(decoded_).substr(0, lines * kStringLineBytes));

@@ -44,8 +44,8 @@ class CTextLineSplitter {
   ByteLiteralScanner::Machine& machine_;
   ByteSink& out_;
   ByteRowWriter& rows_;
-  std::string line_;           // the current line's part from earlier chunks, while held
-  bool overlong_ = false;      // the current line is longer than kMaxLine: passed through
+  std::string line_;            // the current line's part from earlier chunks, while held
+  bool overlong_ = false;       // the current line is longer than kMaxLine: passed through
   std::uint64_t newlines_ = 0;  // the lines before the current one
   std::string decoded_;
   // The chunk being taken: where the current line starts, and the first byte not yet scanned.

@@ -254,8 +254,8 @@ void StringTableRecogniser::reset() noexcept {
 }
 
 void StringTableRecogniser::broken(std::uint64_t lineNumber, bool textEnded) const {
-  throw FileError::readFailed(name_,
-                              Messages::brokenStringTable(table_, headLine_, lineNumber, textEnded));
+  throw FileError::readFailed(
+      name_, Messages::brokenStringTable(table_, headLine_, lineNumber, textEnded));
 }
 
 }  // namespace brontel

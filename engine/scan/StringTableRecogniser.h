@@ -76,8 +76,8 @@ class StringTableRecogniser {
   std::string declaredFirst_;  // the table declared just before the prologue
   std::string table_;          // the table being read
   std::uint64_t headLine_ = 0;
-  std::string ended_;          // the table that ended just before
-  std::size_t afterEnd_ = 0;   // how many lines of its epilogue and MSVC stop have been seen
+  std::string ended_;         // the table that ended just before
+  std::size_t afterEnd_ = 0;  // how many lines of its epilogue and MSVC stop have been seen
   std::string bytes_;
 };
 

@@ -28,9 +28,9 @@ const std::vector<std::string> kTemplate = {
 // The states after each line of the template, and the bytes each table line gives.
 TEST(StringTableRecogniser, FollowsTheTemplateLineByLine) {
   StringTableRecogniser tables("t.c");
-  const State after[] = {State::Outside, State::Prologue, State::Prologue, State::Prologue,
-                         State::Head,    State::Table,    State::Table,    State::Outside,
-                         State::Prologue};
+  const State after[] = {State::Outside,  State::Prologue, State::Prologue,
+                         State::Prologue, State::Head,     State::Table,
+                         State::Table,    State::Outside,  State::Prologue};
   std::string bytes;
   for (std::size_t at = 0; at < kTemplate.size(); ++at) {
     SCOPED_TRACE(kTemplate[at]);
