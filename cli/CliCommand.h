@@ -9,12 +9,16 @@
 
 namespace brontel {
 
-// The commands of brontel-cli, as bits, so that an option can name the ones that take it.
-enum CliVerb : unsigned { kToC = 1, kToBin = 2, kName = 4, kCheck = 8, kBundle = 16 };
+// The commands of brontel-cli, as bits, so that an option can name the ones that take it;
+// kNoVerb: options alone, such as --version.
+enum CliVerb : unsigned { kNoVerb = 0, kToC = 1, kToBin = 2, kName = 4, kCheck = 8, kBundle = 16 };
+inline constexpr unsigned kEveryVerb = kToC | kToBin | kName | kCheck | kBundle;
 
 // One command line, parsed and checked option by option.
 struct CliCommand {
-  CliVerb verb = kToC;
+  CliVerb verb = kNoVerb;
+  bool help = false;     // --help: the command's help, or the whole without a command
+  bool version = false;  // --version, alone
   std::vector<std::string> inputs;
   std::optional<std::string> arrayName;
   std::optional<std::string> sourceName;

@@ -1,9 +1,12 @@
 #include "CliMessages.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
+#include "FileError.h"
 #include "Messages.h"
 #include "text/HexDigits.h"
 #include "text/TextJoin.h"
@@ -259,31 +262,19 @@ std::string CliMessages::fillSlots(std::string_view pattern,
   return text;
 }
 
-std::string_view CliMessages::commandsHelp() {
-  return R"(Commands:
-  to-c     Convert any file into C source: a comment header, an include line chosen by the
-           extension KINDS, the bytes as "const uint8_t NAME_Table[]"
-           in rows of 16 "0xAB," entries, and a descriptor structure with the byte count.
-           Lines end with CR LF.
-  to-bin   Collect every byte literal "0x" or "0X" followed by two hex digits in a C text, in
-           order, and write those bytes.
-  name     Print the array name that to-c -d gives each INPUT, a line each (or NAME, checked,
-           for one), for build systems; --cmake words its errors for brontel_add_asset.
-  check    Read a linked firmware IMAGE (ELF, Intel HEX, S-record or raw) and compare the
-           table of each ASSET (NAME_Table, NAME as name prints it) with the file, byte for
-           byte, at the table's load address; one line per asset says ok or what is wrong.
-           Without ASSET, list the tables with their sections, addresses and sizes.
-           With --bundle DIR, check every asset of that bundle, or the ASSETs named by
-           their paths in it.
-  bundle   Convert every file under DIR (subfolders too; names that begin with "." left
-           out) into one C file FILE.c, each as to-c converts it, named NAME_ and its path,
-           and write FILE.h: every declaration, the CRC-32 of each asset, and an index
-           NAME_Index of NAME_COUNT entries (path, data, size, crc32), sorted by path, with
-           NAME_find(path) to look an asset up.
-
-INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
+std::string_view CliMessages::inputHelp() {
+  return R"(INPUT is a file, or - for standard input. Every input is read to its end, whatever its kind:
 a file, a pipe or a device.
 )";
+}
+
+int CliMessages::print(std::ostream& out, std::string_view text) {
+  out << text;
+  out.flush();
+  if (!out) {
+    throw FileError::writeFailed(Messages::kStandardOutput, std::strerror(errno ? errno : EIO));
+  }
+  return 0;
 }
 
 std::string_view CliMessages::exitStatusHelp() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,9 +27,14 @@ requires(sizeof...(Values) == N) std::string
   const std::array<std::string_view, N> all{std::string_view(values)...};
   return fillSlots(which.text, all);
 }
-// The parts of --help around the usage lines and the options; KINDS stands for the kinds.
-std::string_view commandsHelp();
+inline constexpr std::string_view kProgram = "brontel-cli";
+
+// The parts of --help around the commands and the options.
+std::string_view inputHelp();
 std::string_view exitStatusHelp();
+// Writes a help or version text, or a command's answer; a failed write is a file error like
+// any other. Returns 0, the status of success.
+int print(std::ostream& out, std::string_view text);
 
 // to-bin's notices.
 std::string noByteFound(std::string_view text);

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "CliCommands.h"
 #include "CliMessages.h"
 #include "UsageError.h"
 #include "ctext/TableForm.h"
@@ -63,6 +64,12 @@ void takeHeader(CliCommand& command, const std::string&, std::string_view) {
 
 void takeCMake(CliCommand& command, const std::string&, std::string_view) {
   command.forCMake = true;
+}
+
+void takeHelp(CliCommand& command, const std::string&, std::string_view) { command.help = true; }
+
+void takeVersion(CliCommand& command, const std::string&, std::string_view) {
+  command.version = true;
 }
 
 // "a, b or c" of the section names that the engine refuses.
@@ -245,57 +252,57 @@ constexpr Option kOptions[] = {
      .shortName = "-o",
      .verbs = kConverting | kBundle,
      .valueName = "FILE",
-     .help = "write FILE instead of standard output; FILE is replaced only once the\n"
-             "whole result is written and on the disk, so a failure leaves an existing\n"
-             "FILE unchanged; bundle: FILE.c, with FILE.h beside it",
+     .help = "write FILE instead of standard output; FILE is replaced only once the whole "
+             "result is written and on the disk, so a failure leaves an existing FILE "
+             "unchanged; for bundle, FILE.c, with FILE.h beside it",
      .take = takeOutput,
      .completion = Completion::File},
     {.longName = "--dir",
      .shortName = "-d",
      .verbs = kToC,
      .valueName = "DIR",
-     .help = "to-c: write DIR/STEM.c for each INPUT, named after its file: every\n"
-             "character of the stem outside A-Z, a-z, 0-9 and _ becomes _, and a leading\n"
-             "digit gets a _ in front (snd-1.wav gives snd_1, 2logo.bmp gives _2logo)",
+     .help = "write DIR/STEM.c for each INPUT, named after its file: every character of the "
+             "stem outside A-Z, a-z, 0-9 and _ becomes _, and a leading digit gets a _ in front "
+             "(snd-1.wav gives snd_1, 2logo.bmp gives _2logo)",
      .take = takeDirectory,
      .completion = Completion::Folder},
     {.longName = "--name",
      .verbs = kToC | kName | kCheck | kBundle,
      .valueName = "NAME",
-     .help = "to-c, name and check: the array name (default DEFAULT_NAME); a C identifier\n"
-             "that is no keyword; bundle and check --bundle: the bundle's name, before\n"
-             "every array name and of its index (default: FILE's stem, or DIR's name)",
+     .help = "the array name (default DEFAULT_NAME), a C identifier that is no keyword; for "
+             "bundle and check --bundle, the bundle's name, before every array name and of its "
+             "index (default: FILE's stem, or DIR's name)",
      .take = takeName},
     {.longName = "--source-name",
      .verbs = kToC,
      .valueName = "NAME",
-     .help = "to-c: the name the \"Source-File\" line shows, whose extension also picks\n"
-             "the kind (default: the file's name, or stdin for standard input)",
+     .help = "the name the \"Source-File\" line shows, whose extension also picks the kind "
+             "(default: the file's name, or stdin for standard input)",
      .take = takeSourceName,
      .completion = Completion::File},
     {.longName = "--header",
      .verbs = kToC | kName,
-     .help = "to-c: also write a header beside the C file (logo.c gives logo.h) that\n"
-             "declares NAME_Table, NAME and the byte count NAME_SIZE",
+     .help = "also write a header beside the C file (logo.c gives logo.h) that declares "
+             "NAME_Table, NAME and the byte count NAME_SIZE; for name, check each name as that "
+             "header needs it",
      .take = takeHeader},
     {.longName = "--section",
      .verbs = kWritingC,
      .valueName = "NAME",
-     .help = "to-c and bundle: place the table in the linker section NAME, such as\n"
-             ".ExtFlash (ELF, COFF), or SEGMENT,SECTION on Mach-O, such as __DATA,__assets",
+     .help = "place the table in the linker section NAME, such as .ExtFlash (ELF, COFF), or "
+             "SEGMENT,SECTION on Mach-O, such as __DATA,__assets",
      .take = takeSection},
     {.longName = "--align",
      .verbs = kWritingC,
      .valueName = "N",
-     .help = "to-c and bundle: align the table to N bytes, a power of two (DMA often\n"
-             "needs 4 or 32)",
+     .help = "align the table to N bytes, a power of two (DMA often needs 4 or 32)",
      .take = takeAlignment,
      .completion = Completion::Words,
      .words = alignmentWords},
     {.longName = "--table-form",
      .verbs = kWritingC,
      .valueName = "FORM",
-     .help = "to-c and bundle: how the table is defined, for compile time; FORM is one of",
+     .help = "how the table is defined, for compile time; FORM is one of",
      .take = takeTableForm,
      .completion = Completion::Words,
      .words = tableFormNameWords,
@@ -303,79 +310,84 @@ constexpr Option kOptions[] = {
     {.longName = "--asset-path",
      .verbs = kToC,
      .valueName = "PATH",
-     .help = "to-c: with incbin or embed, the path the compiler reads INPUT from\n"
-             "(default: INPUT's absolute, canonical path)",
+     .help = "with incbin or embed, the path the compiler reads INPUT from (default: INPUT's "
+             "absolute, canonical path)",
      .take = takeAssetPath,
      .completion = Completion::File},
     {.longName = "--asset-path-base",
      .verbs = kBundle,
      .valueName = "PATH",
-     .help = "bundle: with incbin or embed, the path the compiler finds DIR at, before\n"
-             "each file's relative path (default: each file's absolute, canonical path)",
+     .help = "with incbin or embed, the path the compiler finds DIR at, before each file's "
+             "relative path (default: each file's absolute, canonical path)",
      .take = takeAssetPathBase,
      .completion = Completion::Folder},
     {.longName = "--binary-symbols",
      .verbs = kWritingC,
-     .help = "to-c and bundle: also define _binary_X_start, _binary_X_end and\n"
-             "_binary_X_size as objcopy -I binary does, X being INPUT's path as typed\n"
-             "(in a bundle DIR/PATH) with every character outside A-Z, a-z, 0-9 as _",
+     .help = "also define _binary_X_start, _binary_X_end and _binary_X_size as objcopy -I "
+             "binary does, X being INPUT's path as typed (in a bundle DIR/PATH) with every "
+             "character outside A-Z, a-z, 0-9 as _",
      .take = takeBinarySymbols},
     {.longName = "--depfile",
      .verbs = kWritingC,
      .valueName = "FILE",
-     .help = "to-c and bundle: also write FILE, a Make rule whose targets are the files\n"
-             "written and whose prerequisites are every file read and folder walked",
+     .help = "also write FILE, a Make rule whose targets are the files written and whose "
+             "prerequisites are every file read and folder walked",
      .take = takeDepfile,
      .completion = Completion::File},
     {.longName = "--include-prefix",
      .verbs = kWritingC,
      .valueName = "PREFIX",
-     .help = "to-c and bundle: what stands before the library header in the include line\n"
-             "(default ..\\, so \"../\" suits GCC on Linux, and \"\" an include path)",
+     .help = "what stands before the library header in the include line (default ..\\, so "
+             "\"../\" suits GCC on Linux, and \"\" an include path)",
      .take = takeIncludePrefix},
     {.longName = "--elf",
      .verbs = kCheck,
      .valueName = "ELF",
-     .help = "check: the linked ELF file of a HEX, S-record or raw IMAGE, which tells\n"
-             "where each table lies",
+     .help = "the linked ELF file of a HEX, S-record or raw IMAGE, which tells where each table "
+             "lies",
      .take = takeElf,
      .completion = Completion::File},
     {.longName = "--base",
      .verbs = kCheck,
      .valueName = "ADDRESS",
-     .help = "check: the address where a raw IMAGE starts, in hex with 0x or decimal\n"
-             "(default: the lowest load address of ELF's sections, as objcopy -O binary\n"
-             "counts); IMAGE is then raw, whatever its first bytes",
+     .help = "the address where a raw IMAGE starts, in hex with 0x or decimal (default: the "
+             "lowest load address of ELF's sections, as objcopy -O binary counts); IMAGE is "
+             "then raw, whatever its first bytes",
      .take = takeBase},
     {.longName = "--bundle",
      .verbs = kCheck,
      .valueName = "DIR",
-     .help = "check: every asset of the bundle of DIR, or the ASSETs named by their paths\n"
-             "in it (as its index names them)",
+     .help = "every asset of the bundle of DIR, or the ASSETs named by their paths in it (as its "
+             "index names them)",
      .take = takeBundle,
      .completion = Completion::Folder},
     {.longName = "--gdb",
      .verbs = kCheck,
      .valueName = "HOST:PORT",
-     .help = "check: read each table from the running target through its GDB server\n"
-             "(OpenOCD, pyOCD, J-Link, ST-LINK, QEMU), at its run address, read-only;\n"
-             "every operand is then an ASSET, and --elf names the linked ELF file",
+     .help = "read each table from the running target through its GDB server (OpenOCD, pyOCD, "
+             "J-Link, ST-LINK, QEMU), at its run address, read-only; every operand is then an "
+             "ASSET, and --elf names the linked ELF file",
      .take = takeGdb},
     {.longName = "--timeout",
      .verbs = kCheck,
      .valueName = "SECONDS",
-     .help = "check --gdb: the most that connecting or one reply may take (default 5)",
+     .help = "with --gdb, the most that connecting or one reply may take (default 5)",
      .take = takeTimeout},
     {.longName = "--cmake",
      .verbs = kName,
-     .help = "name: word the errors for brontel_add_asset's NAME",
+     .help = "word the errors for brontel_add_asset's NAME",
      .take = takeCMake},
-    {.longName = "--help", .shortName = "-h", .help = "show this text"},
-    {.longName = "--version", .help = "show the version and the licence"},
+    {.longName = "--help",
+     .shortName = "-h",
+     .verbs = kEveryVerb,
+     .alone = true,
+     .help = "show this text; after a command, that command's usage, options and examples",
+     .take = takeHelp},
+    {.longName = "--version",
+     .alone = true,
+     .help = "show the version and the licence",
+     .take = takeVersion},
 };
-
-constexpr Command kCommands[] = {
-    {"to-c", kToC}, {"to-bin", kToBin}, {"name", kName}, {"check", kCheck}, {"bundle", kBundle}};
 
 // The option that `arg` names, as "--long", "--long=VALUE" or "-s"; null for none.
 const Option* optionOf(std::string_view arg) {
@@ -471,6 +483,32 @@ constexpr Rule kRules[] = {
 };
 
 constexpr std::size_t kHelpColumn = 19;
+constexpr std::size_t kHelpWidth = 91;
+
+// `text` in lines of at most `width` characters, broken at spaces, each line after the first
+// indented by `indent`.
+std::string wrapped(std::string_view text, std::size_t width, std::size_t indent) {
+  std::string lines;
+  std::size_t lineStart = 0;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    const bool fits =
+        lines.size() - lineStart + (lines.size() > lineStart ? 1 : 0) + word.size() <= width;
+    if (lines.size() > lineStart) {
+      if (fits) {
+        lines += ' ';
+      } else {
+        lines += '\n';
+        lines.append(indent, ' ');
+        lineStart = lines.size();
+      }
+    }
+    lines += word;
+    text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+  }
+  return lines;
+}
 
 // "-o FILE", "--header": the shortest name, and the value's, as a synopsis writes an option.
 std::string useOf(const Option& option) {
@@ -491,28 +529,39 @@ std::string arrayNameOf(const std::string& file, bool header, std::string_view n
 
 std::span<const Option> options() { return kOptions; }
 
-std::span<const Command> commands() { return kCommands; }
+namespace {
+
+// The command that `args` begin with, or none where they begin with an option.
+CliVerb verbOf(const std::string& first) {
+  if (const CliCommands::Command* command = CliCommands::named(first)) return command->verb;
+  if (first.size() >= 2 && first.front() == '-') return kNoVerb;
+  throw usageError(Use::UnknownCommand, first);
+}
+
+// Whether `command` takes `option`: one of its commands, or one that stands alone.
+bool takes(const CliCommand& command, const Option& option) {
+  return command.verb == kNoVerb ? option.alone : (option.verbs & command.verb) != 0;
+}
+
+}  // namespace
 
 CliCommand parse(const std::vector<std::string>& args) {
   CliCommand command;
-  const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                  [&](const Command& c) { return c.name == args.front(); });
-  if (known == std::end(kCommands)) throw usageError(Use::UnknownCommand, args.front());
-  command.verb = known->verb;
+  command.verb = verbOf(args.front());
   bool optionsEnded = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (std::size_t i = command.verb == kNoVerb ? 0 : 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
       continue;
     }
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
+      if (command.verb == kNoVerb) throw usageError(Use::UnexpectedArgument, arg);
       command.inputs.push_back(arg);
       continue;
     }
     const Option* option = optionOf(arg);
-    if (option == nullptr || (option->verbs & command.verb) == 0)
-      throw usageError(Use::UnknownOption, arg);
+    if (option == nullptr || !takes(command, *option)) throw usageError(Use::UnknownOption, arg);
     std::string value;
     const std::size_t equals = arg.find('=');
     if (!option->valueName.empty()) {
@@ -526,6 +575,9 @@ CliCommand parse(const std::vector<std::string>& args) {
     }
     option->take(command, value, arg.substr(0, equals));
   }
+  if (command.help) return command;
+  if (command.verb == kNoVerb && !command.version) throw usageError(Use::MissingCommand);
+  if (command.version && args.size() > 1) throw usageError(Use::UnexpectedArgument, args[1]);
   for (const Rule& rule : kRules) {
     if ((rule.verbs & command.verb) != 0 && rule.broken(command))
       throw UsageError(rule.message(command));
@@ -533,9 +585,17 @@ CliCommand parse(const std::vector<std::string>& args) {
   return command;
 }
 
-std::string optionHelp() {
+std::string commandsTaking(unsigned verbs) {
+  std::vector<std::string_view> names;
+  for (const CliCommands::Command& command : CliCommands::all())
+    if ((verbs & command.verb) != 0) names.push_back(command.name);
+  return joinWords(names, "and");
+}
+
+std::string optionHelp(unsigned verbs) {
   std::string text;
   for (const Option& option : kOptions) {
+    if (verbs != kEveryVerb && (option.verbs & verbs) == 0) continue;
     std::string head = "  ";
     if (!option.shortName.empty()) head.append(option.shortName).append(", ");
     head.append(option.longName);
@@ -546,21 +606,27 @@ std::string optionHelp() {
       head.clear();
     }
     text.append(kHelpColumn - head.size(), ' ');
-    const std::string help =
-        option.detail ? joinText({option.help, "\n", option.detail()}) : std::string(option.help);
-    for (const char c : help) {
-      text += c;
-      if (c == '\n') text.append(kHelpColumn, ' ');
+    // Which commands take it, from the table: every one, or alone, needs no word.
+    const std::string help = option.verbs == kEveryVerb || option.verbs == 0
+                                 ? std::string(option.help)
+                                 : joinText({commandsTaking(option.verbs), ": ", option.help});
+    text += wrapped(help, kHelpWidth - kHelpColumn, kHelpColumn);
+    if (option.detail) {
+      for (const char c : joinText({"\n", option.detail()})) {
+        text += c;
+        if (c == '\n') text.append(kHelpColumn, ' ');
+      }
     }
     text += '\n';
   }
   return text;
 }
 
-std::string synopsis(CliVerb verb, std::string_view operands) {
-  std::string text(operands);
+std::string optionList(CliVerb verb) {
+  std::string text;
   for (const Option& option : kOptions)
-    if ((option.verbs & verb) != 0) text.append(" [").append(useOf(option)).append("]");
+    if ((option.verbs & verb) != 0 && !option.alone)
+      text.append(text.empty() ? "[" : " [").append(useOf(option)).append("]");
   return text;
 }
 
@@ -596,9 +662,10 @@ std::string bashCompletion() {
       "  COMPREPLY=()\n"
       "  if ((COMP_CWORD == 1)); then\n"
       "    mapfile -t COMPREPLY < <(compgen -W '";
-  for (const Command& command : kCommands) script.append(command.name).append(" ");
+  for (const CliCommands::Command& command : CliCommands::all())
+    script.append(command.name).append(" ");
   for (const Option& option : kOptions) {
-    if (option.verbs == 0) script.append(option.longName).append(" ");
+    if (option.alone) script.append(option.longName).append(" ");
   }
   script.pop_back();
   script += "' -- \"$cur\")\n    return\n  fi\n  case $prev in\n";
@@ -615,12 +682,13 @@ std::string bashCompletion() {
   }
   script += caseOf(Completion::Nothing, "");
   script += "  esac\n  if [[ $cur == -* ]]; then\n    local options\n    case $command in\n";
-  for (const Command& command : kCommands) {
+  for (const CliCommands::Command& command : CliCommands::all()) {
     std::string names;
     for (const Option& option : kOptions) {
-      if ((option.verbs & command.verb) != 0) names.append(" ").append(namesOf(option));
+      if ((option.verbs & command.verb) != 0)
+        names.append(names.empty() ? "" : " ").append(namesOf(option));
     }
-    script += joinText({"      ", command.name, ") options='--help", names, "' ;;\n"});
+    script += joinText({"      ", command.name, ") options='", names, "' ;;\n"});
   }
   script +=
       "      *) options='--help' ;;\n"

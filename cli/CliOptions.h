@@ -9,8 +9,8 @@
 
 namespace brontel {
 
-// brontel-cli's commands and options, declared once: parsing, the usage errors, --help and the
-// bash completion are all made from these tables.
+// brontel-cli's options, declared once: parsing, the usage errors, --help and the bash
+// completion are all made from this table, with the commands' (CliCommands).
 namespace CliOptions {
 
 // How the shell completes an option's value.
@@ -19,7 +19,8 @@ enum class Completion { Nothing, File, Folder, Words };
 struct Option {
   std::string_view longName = {};   // "--output"
   std::string_view shortName = {};  // "-o", or empty
-  unsigned verbs = 0;               // the commands that take it; 0: none, it stands alone
+  unsigned verbs = 0;               // the commands that take it
+  bool alone = false;               // taken without a command too: brontel-cli --help
   std::string_view valueName = {};  // "FILE"; empty: the option takes no value
   std::string_view help = {};       // the lines --help shows, by '\n'
   // Checks the value and records it; throws UsageError. `given` is the option as typed.
@@ -29,13 +30,7 @@ struct Option {
   std::string (*detail)() = nullptr;  // lines below the help, from the engine's tables
 };
 
-struct Command {
-  std::string_view name;
-  CliVerb verb;
-};
-
 std::span<const Option> options();
-std::span<const Command> commands();
 
 // The command line after the program's name; throws UsageError at the first thing wrong.
 CliCommand parse(const std::vector<std::string>& args);
@@ -43,10 +38,12 @@ CliCommand parse(const std::vector<std::string>& args);
 // tables; `nameOption` is how the user gives another: --name, or brontel_add_asset's NAME.
 std::string arrayNameOf(const std::string& file, bool header,
                         std::string_view nameOption = "--name");
-// The "Options:" part of --help.
-std::string optionHelp();
-// The usage line of a command whose options are few enough to list: "INPUT [-o FILE]".
-std::string synopsis(CliVerb verb, std::string_view operands = "INPUT");
+// The "Options:" part of --help: the options of `verbs`, each with the commands that take it.
+std::string optionHelp(unsigned verbs = kEveryVerb);
+// "to-c, name and check": the commands among `verbs`, in the table's order.
+std::string commandsTaking(unsigned verbs);
+// "[-o FILE] [--name NAME]": every option of a command, as a synopsis lists them.
+std::string optionList(CliVerb verb);
 // How the option named `longName` is written with its value in a synopsis: "-o FILE".
 std::string optionUse(std::string_view longName);
 // A bash completion script for brontel-cli.

@@ -8,6 +8,7 @@
 #include <streambuf>
 
 #include "CliApp.h"
+#include "CliCommands.h"
 #include "CliOptions.h"
 #include "TempDir.h"
 #include "rules/CSyntax.h"
@@ -48,7 +49,7 @@ TEST(CliOptions, SpellingsOfAnOptionAndTheCommandsThatTakeIt) {
     EXPECT_EQ(command.inputs, std::vector<std::string>{"a.bin"});
   }
   for (const CliOptions::Option& option : CliOptions::options()) {
-    for (const CliOptions::Command& command : CliOptions::commands()) {
+    for (const CliCommands::Command& command : CliCommands::all()) {
       if ((option.verbs & command.verb) != 0) continue;
       std::vector<std::string> args{std::string(command.name), "a.bin",
                                     std::string(option.longName)};
@@ -60,18 +61,78 @@ TEST(CliOptions, SpellingsOfAnOptionAndTheCommandsThatTakeIt) {
   EXPECT_THROW(CliOptions::parse({"to-c", "a.bin", "--header=yes"}), std::runtime_error);
 }
 
-// --help names every option of the table once, with its value.
-TEST(CliOptions, HelpListsEveryOption) {
-  const std::string help = CliApp::usage();
-  for (const CliOptions::Option& option : CliOptions::options()) {
-    std::string head = "  ";
-    if (!option.shortName.empty()) head.append(option.shortName).append(", ");
-    head.append(option.longName);
-    if (!option.valueName.empty()) head.append(" ").append(option.valueName);
-    EXPECT_NE(help.find(head), std::string::npos) << head;
+// How --help starts an option's lines: "  -o, --output FILE".
+std::string headOf(const CliOptions::Option& option) {
+  std::string head = "\n  ";
+  if (!option.shortName.empty()) head.append(option.shortName).append(", ");
+  head.append(option.longName);
+  if (!option.valueName.empty()) head.append(" ").append(option.valueName);
+  return head.append(option.valueName.empty() || head.size() > 17 ? "" : " ");
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+std::string helpOf(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  EXPECT_EQ(CliApp::run(args, out, err), CliApp::kOk) << err.str();
+  return out.str();
+}
+
+// --help lists every option once; COMMAND --help lists the options of that command alone, each
+// once, and its own usage lines and examples, as the tables say.
+TEST(CliOptions, HelpListsEachOptionOnceUnderTheCommandsThatTakeIt) {
+  const std::string whole = helpOf({"--help"});
+  EXPECT_EQ(helpOf({"-h"}), whole);
+  for (const CliOptions::Option& option : CliOptions::options())
+    EXPECT_EQ(countOf(whole, headOf(option)), 1u) << headOf(option);
+  for (const CliCommands::Command& command : CliCommands::all()) {
+    SCOPED_TRACE(command.name);
+    const std::string help = helpOf({std::string(command.name), "--help"});
+    EXPECT_TRUE(help.starts_with("Usage: brontel-cli " + std::string(command.name) + " ")) << help;
+    EXPECT_EQ(countOf(help, "brontel-cli "), command.synopses.size() + command.examples.size());
+    for (const CliOptions::Option& option : CliOptions::options())
+      EXPECT_EQ(countOf(help, headOf(option)), (option.verbs & command.verb) != 0 ? 1u : 0u)
+          << headOf(option);
+    for (const CliCommands::Example& example : command.examples) {
+      EXPECT_NE(help.find(example.line), std::string::npos);
+      EXPECT_NE(whole.find(example.line), std::string::npos);
+    }
   }
-  EXPECT_EQ(help.find("DEFAULT_NAME"), std::string::npos);
-  EXPECT_EQ(help.find("KINDS"), std::string::npos);
+  for (const std::string_view placeholder : {"DEFAULT_NAME", "KINDS", "{"})
+    EXPECT_EQ(whole.find(placeholder), std::string::npos) << placeholder;
+}
+
+// Every example is a command line that the parser takes, of the command it stands under.
+TEST(CliOptions, EveryExampleParses) {
+  for (const CliCommands::Command& command : CliCommands::all()) {
+    for (const CliCommands::Example& example : command.examples) {
+      std::vector<std::string> args;
+      std::istringstream words{std::string(example.line)};
+      for (std::string word; words >> word;) args.push_back(word == "\"\"" ? "" : word);
+      ASSERT_EQ(args.front(), "brontel-cli");
+      args.erase(args.begin());
+      EXPECT_EQ(CliOptions::parse(args).verb, command.verb) << example.line;
+    }
+  }
+}
+
+// An option that takes a value takes the next word, whatever it is; --help and --version are
+// options like any other.
+TEST(CliOptions, AValueIsTheNextWordEvenWhereItLooksLikeHelp) {
+  EXPECT_EQ(CliOptions::parse({"to-c", "a.bin", "-o", "-h"}).output, "-h");
+  EXPECT_EQ(CliOptions::parse({"to-c", "a.bin", "--source-name", "--help"}).sourceName, "--help");
+  EXPECT_TRUE(CliOptions::parse({"check", "--help"}).help);
+  EXPECT_TRUE(CliOptions::parse({"--version"}).version);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version", "x"}, std::vector<std::string>{"to-c", "--version"},
+        std::vector<std::string>{"--help", "x"}, std::vector<std::string>{"-o", "x"},
+        std::vector<std::string>{"nonsense", "--help"}})
+    EXPECT_THROW(CliOptions::parse(args), std::runtime_error) << args.front() << " " << args[1];
 }
 
 // The README lists the sections that are refused as the engine's table has them.

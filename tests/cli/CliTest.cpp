@@ -119,7 +119,15 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("brontel-cli to-c INPUT [OPTIONS] [-o FILE]"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status"), std::string::npos);
-  EXPECT_EQ(cli(dir, "to-c --help").out, help.out);
+  // A command's help is its own; after -o, -h is the file to write.
+  const CliRun toCHelp = cli(dir, "to-c --help");
+  EXPECT_TRUE(toCHelp.out.starts_with("Usage: brontel-cli to-c ")) << toCHelp.out;
+  EXPECT_EQ(toCHelp.out.find("to-bin INPUT"), std::string::npos);
+  dir.write("a.bin", "A");
+  EXPECT_EQ(
+      cli(dir, "to-c a.bin -o -h", "cd " + testing::shellWord(dir.path().string()) + " && ").status,
+      0);
+  EXPECT_NE(readFile(dir.file("-h")).find("0x41,"), std::string::npos);
   const CliRun version = cli(dir, "--version");
   EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), "brontel-cli 1.3\n");
   EXPECT_NE(version.out.find("MIT"), std::string::npos);
