@@ -70,15 +70,17 @@ constexpr Command kCommands[] = {
     {.name = "to-bin",
      .verb = kToBin,
      .synopses = kToBinSynopses,
-     .summary = "Collect every byte literal \"0x\" or \"0X\" followed by two hex digits in a C text, in\n"
-                "order, and write those bytes.",
+     .summary =
+         "Collect every byte literal \"0x\" or \"0X\" followed by two hex digits in a C text, in\n"
+         "order, and write those bytes.",
      .examples = kToBinExamples,
      .run = withErrors<runToBin>},
     {.name = "name",
      .verb = kName,
      .synopses = kNameSynopses,
-     .summary = "Print the array name that to-c -d gives each INPUT, a line each (or NAME, checked,\n"
-                "for one), for build systems; --cmake words its errors for brontel_add_asset.",
+     .summary =
+         "Print the array name that to-c -d gives each INPUT, a line each (or NAME, checked,\n"
+         "for one), for build systems; --cmake words its errors for brontel_add_asset.",
      .examples = kNameExamples,
      .run =
          [](const CliCommand& command, std::ostream& out, std::ostream&) {

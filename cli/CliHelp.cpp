@@ -89,8 +89,8 @@ std::string examples(std::span<const CliCommands::Command> commands) {
   std::string text = "Examples:\n";
   for (const CliCommands::Command& command : commands)
     for (const CliCommands::Example& example : command.examples)
-      text += joinText({"  ", example.line, "\n", std::string(kSummaryColumn, ' '), example.says,
-                        "\n"});
+      text += joinText(
+          {"  ", example.line, "\n", std::string(kSummaryColumn, ' '), example.says, "\n"});
   return text;
 }
 
@@ -110,9 +110,8 @@ std::string whole() {
     summaries += joinText({"  ", name, indented(command.summary, kSummaryColumn), "\n"});
   }
   return withDefaults(joinText({usageLines(commands, true), "\n", summaries, "\n",
-                                CliMessages::inputHelp(), "\nOptions:\n",
-                                CliOptions::optionHelp(), "\n", examples(commands), "\n",
-                                CliMessages::exitStatusHelp()}));
+                                CliMessages::inputHelp(), "\nOptions:\n", CliOptions::optionHelp(),
+                                "\n", examples(commands), "\n", CliMessages::exitStatusHelp()}));
 }
 
 std::string ofCommand(const CliCommands::Command& command) {

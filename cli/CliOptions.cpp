@@ -543,45 +543,57 @@ bool takes(const CliCommand& command, const Option& option) {
   return command.verb == kNoVerb ? option.alone : (option.verbs & command.verb) != 0;
 }
 
-}  // namespace
-
-CliCommand parse(const std::vector<std::string>& args) {
-  CliCommand command;
-  command.verb = verbOf(args.front());
-  bool optionsEnded = false;
-  for (std::size_t i = command.verb == kNoVerb ? 0 : 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-      continue;
+// Takes the option `args[at]`, and its value from the next word where it needs one; returns
+// the index of the last word taken.
+std::size_t takeOption(CliCommand& command, const std::vector<std::string>& args, std::size_t at) {
+  const std::string& arg = args[at];
+  const Option* option = optionOf(arg);
+  if (option == nullptr || !takes(command, *option)) throw usageError(Use::UnknownOption, arg);
+  std::string value;
+  const std::size_t equals = arg.find('=');
+  if (!option->valueName.empty()) {
+    if (equals != std::string::npos && arg.starts_with("--")) {
+      value = arg.substr(equals + 1);
+    } else if (at + 1 < args.size()) {
+      value = args[++at];
+    } else {
+      throw usageError(Use::NeedsValue, arg);
     }
-    if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
-      if (command.verb == kNoVerb) throw usageError(Use::UnexpectedArgument, arg);
-      command.inputs.push_back(arg);
-      continue;
-    }
-    const Option* option = optionOf(arg);
-    if (option == nullptr || !takes(command, *option)) throw usageError(Use::UnknownOption, arg);
-    std::string value;
-    const std::size_t equals = arg.find('=');
-    if (!option->valueName.empty()) {
-      if (equals != std::string::npos && arg.starts_with("--")) {
-        value = arg.substr(equals + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        throw usageError(Use::NeedsValue, arg);
-      }
-    }
-    option->take(command, value, arg.substr(0, equals));
   }
-  if (command.help) return command;
+  option->take(command, value, arg.substr(0, equals));
+  return at;
+}
+
+// The rules across options, once every option is known; help needs none of them.
+void checkRules(const CliCommand& command, const std::vector<std::string>& args) {
+  if (command.help) return;
   if (command.verb == kNoVerb && !command.version) throw usageError(Use::MissingCommand);
   if (command.version && args.size() > 1) throw usageError(Use::UnexpectedArgument, args[1]);
   for (const Rule& rule : kRules) {
     if ((rule.verbs & command.verb) != 0 && rule.broken(command))
       throw UsageError(rule.message(command));
   }
+}
+
+}  // namespace
+
+CliCommand parse(const std::vector<std::string>& args) {
+  CliCommand command;
+  command.verb = verbOf(args.front());
+  bool optionsEnded = false;
+  for (std::size_t at = command.verb == kNoVerb ? 0 : 1; at < args.size(); ++at) {
+    const std::string& arg = args[at];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() >= 2 && arg.front() == '-') {
+      at = takeOption(command, args, at);
+    } else if (command.verb == kNoVerb) {
+      throw usageError(Use::UnexpectedArgument, arg);
+    } else {
+      command.inputs.push_back(arg);
+    }
+  }
+  checkRules(command, args);
   return command;
 }
 
@@ -636,71 +648,96 @@ std::string optionUse(std::string_view longName) {
   return std::string(longName);
 }
 
-std::string bashCompletion() {
-  // The options of each value completion, and of each command, as bash words.
-  auto namesOf = [](const Option& option) {
-    return option.shortName.empty() ? std::string(option.longName)
-                                    : joinText({option.shortName, " ", option.longName});
-  };
-  auto caseOf = [&](Completion completion, std::string_view what) {
-    std::string names;
-    for (const Option& option : kOptions) {
-      if (option.valueName.empty() || option.completion != completion) continue;
-      if (!names.empty()) names += " | ";
-      for (const char c : namesOf(option))
-        names += c == ' ' ? std::string(" | ") : std::string(1, c);
-    }
-    return names.empty() ? std::string()
-                         : joinText({"    ", names, ")\n", what, "      return ;;\n"});
-  };
-  std::string script =
-      "# bash completion for brontel-cli, written by brontel-cli's build from its table of\n"
-      "# options: commands, options, their values, and file names where a file is wanted.\n"
-      "_brontel_cli() {\n"
-      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-      "  local command=${COMP_WORDS[1]}\n"
-      "  COMPREPLY=()\n"
-      "  if ((COMP_CWORD == 1)); then\n"
-      "    mapfile -t COMPREPLY < <(compgen -W '";
-  for (const CliCommands::Command& command : CliCommands::all())
-    script.append(command.name).append(" ");
+namespace {
+
+// "-o --output": an option's names as bash words.
+std::string namesOf(const Option& option) {
+  return option.shortName.empty() ? std::string(option.longName)
+                                  : joinText({option.shortName, " ", option.longName});
+}
+
+// The case of the options whose value completes as `completion`, running `what`.
+std::string valueCase(Completion completion, std::string_view what) {
+  std::string names;
   for (const Option& option : kOptions) {
-    if (option.alone) script.append(option.longName).append(" ");
+    if (option.valueName.empty() || option.completion != completion) continue;
+    std::string alternatives = namesOf(option);
+    for (std::size_t at = alternatives.find(' '); at != std::string::npos;
+         at = alternatives.find(' ', at + 3))
+      alternatives.replace(at, 1, " | ");
+    names.append(names.empty() ? "" : " | ").append(alternatives);
   }
-  script.pop_back();
-  script += "' -- \"$cur\")\n    return\n  fi\n  case $prev in\n";
-  script += caseOf(Completion::File,
-                   "      compopt -o filenames\n"
-                   "      mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n");
-  script += caseOf(Completion::Folder,
-                   "      compopt -o filenames\n"
-                   "      mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n");
+  return names.empty() ? std::string()
+                       : joinText({"    ", names, ")\n", what, "      return ;;\n"});
+}
+
+// The words after brontel-cli: the commands, and the options that stand alone.
+std::string firstWords() {
+  std::string words;
+  for (const CliCommands::Command& command : CliCommands::all())
+    words.append(command.name).append(" ");
+  for (const Option& option : kOptions)
+    if (option.alone) words.append(option.longName).append(" ");
+  words.pop_back();
+  return words;
+}
+
+// The cases of the options whose values are words of their own.
+std::string wordCases() {
+  std::string cases;
   for (const Option& option : kOptions) {
     if (option.completion != Completion::Words) continue;
-    script += joinText({"    ", namesOf(option), ")\n      mapfile -t COMPREPLY < <(compgen -W '",
-                        option.words(), "' -- \"$cur\")\n      return ;;\n"});
+    cases += joinText({"    ", namesOf(option), ")\n      mapfile -t COMPREPLY < <(compgen -W '",
+                       option.words(), "' -- \"$cur\")\n      return ;;\n"});
   }
-  script += caseOf(Completion::Nothing, "");
-  script += "  esac\n  if [[ $cur == -* ]]; then\n    local options\n    case $command in\n";
+  return cases;
+}
+
+// Each command's options, as a case of the command.
+std::string commandCases() {
+  std::string cases;
   for (const CliCommands::Command& command : CliCommands::all()) {
     std::string names;
     for (const Option& option : kOptions) {
       if ((option.verbs & command.verb) != 0)
         names.append(names.empty() ? "" : " ").append(namesOf(option));
     }
-    script += joinText({"      ", command.name, ") options='", names, "' ;;\n"});
+    cases += joinText({"      ", command.name, ") options='", names, "' ;;\n"});
   }
-  script +=
-      "      *) options='--help' ;;\n"
-      "    esac\n"
-      "    mapfile -t COMPREPLY < <(compgen -W \"$options\" -- \"$cur\")\n"
-      "    return\n"
-      "  fi\n"
-      "  compopt -o filenames\n"
-      "  mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
-      "}\n"
-      "complete -F _brontel_cli brontel-cli\n";
-  return script;
+  return cases;
+}
+
+}  // namespace
+
+std::string bashCompletion() {
+  return joinText(
+      {"# bash completion for brontel-cli, written by brontel-cli's build from its table of\n"
+       "# options: commands, options, their values, and file names where a file is wanted.\n"
+       "_brontel_cli() {\n"
+       "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+       "  local command=${COMP_WORDS[1]}\n"
+       "  COMPREPLY=()\n"
+       "  if ((COMP_CWORD == 1)); then\n"
+       "    mapfile -t COMPREPLY < <(compgen -W '",
+       firstWords(), "' -- \"$cur\")\n    return\n  fi\n  case $prev in\n",
+       valueCase(Completion::File,
+                 "      compopt -o filenames\n"
+                 "      mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"),
+       valueCase(Completion::Folder,
+                 "      compopt -o filenames\n"
+                 "      mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n"),
+       wordCases(), valueCase(Completion::Nothing, ""),
+       "  esac\n  if [[ $cur == -* ]]; then\n    local options\n    case $command in\n",
+       commandCases(),
+       "      *) options='--help' ;;\n"
+       "    esac\n"
+       "    mapfile -t COMPREPLY < <(compgen -W \"$options\" -- \"$cur\")\n"
+       "    return\n"
+       "  fi\n"
+       "  compopt -o filenames\n"
+       "  mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
+       "}\n"
+       "complete -F _brontel_cli brontel-cli\n"});
 }
 
 }  // namespace CliOptions

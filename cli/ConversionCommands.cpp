@@ -388,7 +388,6 @@ void toBin(const CliCommand& command, std::ostream& err) {
   scanInto(standardOutput);
 }
 
-
 }  // namespace
 
 void runToC(const CliCommand& command, std::ostream& err) {

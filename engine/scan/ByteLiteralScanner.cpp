@@ -66,54 +66,66 @@ std::size_t ByteLiteralScanner::Machine::takeRowLines(std::span<const std::uint8
   }
 }
 
+namespace {
+
+// From a byte that is no '0', the next '0' at which a literal may start, or null. In byte rows
+// it is one byte on; elsewhere it is searched for.
+inline const std::uint8_t* nextZero(const std::uint8_t* p, const std::uint8_t* end) {
+  if (p[1] == '0') return p + 1;
+  return static_cast<const std::uint8_t*>(
+      std::memchr(p + 2, '0', static_cast<std::size_t>(end - p - 2)));
+}
+
+}  // namespace
+
+inline void ByteLiteralScanner::Machine::keep(std::uint8_t byte, std::size_t& pending) {
+  pending_[pending++] = byte;
+  if (pending == kPendingBytes) {
+    pendingCount_ = pending;
+    flush();
+    pending = 0;
+  }
+}
+
+// A whole row of 16 entries "0xAB," at once: from Idle the rules give exactly its bytes.
+inline bool ByteLiteralScanner::Machine::takeWholeRow(const std::uint8_t*& p,
+                                                      const std::uint8_t* end,
+                                                      std::size_t& pending) {
+  if (end - p < static_cast<std::ptrdiff_t>(HexText::kRowChars)) return false;
+  if (pending + HexText::kRowBytes > kPendingBytes) {
+    pendingCount_ = pending;
+    flush();
+    pending = 0;
+  }
+  if (!HexText::takeRow(reinterpret_cast<const char*>(p), pending_ + pending)) return false;
+  p += HexText::kRowChars;
+  pending += HexText::kRowBytes;
+  return true;
+}
+
 void ByteLiteralScanner::Machine::feed(std::span<const std::uint8_t> text) {
   const std::uint8_t* p = text.data();
   const std::uint8_t* const end = p + text.size();
   while (p < end && state_ != State::Idle) step(*p++);
   // Idle from here: a literal that starts at p lies wholly in this piece when 4 bytes remain.
+  // The count stays in a local, so that no store to the buffer may alias it.
   std::size_t pending = pendingCount_;
   while (end - p >= 4) {
     if (*p != '0') {
-      // In byte rows the next literal starts one byte on; elsewhere search for it.
-      if (p[1] == '0') {
-        ++p;
-      } else {
-        const void* zero = std::memchr(p + 2, '0', static_cast<std::size_t>(end - p - 2));
-        if (zero == nullptr) {
-          p = end;
-          break;
-        }
-        p = static_cast<const std::uint8_t*>(zero);
+      p = nextZero(p, end);
+      if (p == nullptr) {
+        p = end;
+        break;
       }
       if (end - p < 4) break;
     }
     if (!isX(p[1])) {
       p += 2;
-      continue;
-    }
-    // A whole row of 16 entries "0xAB," at once: from Idle the rules give exactly its bytes.
-    if (end - p >= static_cast<std::ptrdiff_t>(HexText::kRowChars)) {
-      if (pending + HexText::kRowBytes > kPendingBytes) {
-        pendingCount_ = pending;
-        flush();
-        pending = 0;
-      }
-      if (HexText::takeRow(reinterpret_cast<const char*>(p), pending_ + pending)) {
-        p += HexText::kRowChars;
-        pending += HexText::kRowBytes;
-        continue;
-      }
-    }
-    const std::uint8_t high = kDigitValue[p[2]];
-    const std::uint8_t low = kDigitValue[p[3]];
-    p += 4;
-    if ((high | low) < 16) {
-      pending_[pending++] = static_cast<std::uint8_t>(high << 4 | low);
-      if (pending == kPendingBytes) {
-        pendingCount_ = pending;
-        flush();
-        pending = 0;
-      }
+    } else if (!takeWholeRow(p, end, pending)) {
+      const std::uint8_t high = kDigitValue[p[2]];
+      const std::uint8_t low = kDigitValue[p[3]];
+      p += 4;
+      if ((high | low) < 16) keep(static_cast<std::uint8_t>(high << 4 | low), pending);
     }
   }
   pendingCount_ = pending;

@@ -53,6 +53,8 @@ class ByteLiteralScanner : public Sweep {
       if (pendingCount_ == kPendingBytes) flush();
     }
     void flush();
+    void keep(std::uint8_t byte, std::size_t& pending);
+    bool takeWholeRow(const std::uint8_t*& p, const std::uint8_t* end, std::size_t& pending);
 
     static constexpr std::size_t kPendingBytes = 4096;
 

@@ -46,10 +46,14 @@ void CTextLineSplitter::take(std::string_view chunk) {
 }
 
 // Lines that cannot matter to the recogniser, the bulk of a list text, go to the scanner in
-// one piece, and its full rows straight to its row reader.
+// one piece, and its full rows straight to its row reader. What matters of a line is its first
+// character after any indentation.
 void CTextLineSplitter::passOver() {
-  while (at_ < text_.size() && !StringTableRecogniser::mayMatter(text_[at_])) {
-    if (text_[at_] == '0') {
+  while (at_ < text_.size()) {
+    std::size_t first = at_;
+    while (first < text_.size() && (text_[first] == ' ' || text_[first] == '\t')) ++first;
+    if (first == text_.size() || StringTableRecogniser::mayMatter(text_[first])) return;
+    if (first == at_ && text_[at_] == '0') {
       feedPending();
       if (machine_.idle()) {
         std::size_t consumed = 0;
@@ -59,7 +63,7 @@ void CTextLineSplitter::passOver() {
         if (consumed > 0) continue;
       }
     }
-    const void* found = std::memchr(text_.data() + at_, '\n', text_.size() - at_);
+    const void* found = std::memchr(text_.data() + first, '\n', text_.size() - first);
     if (found == nullptr) return;
     at_ = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) + 1;
     ++newlines_;

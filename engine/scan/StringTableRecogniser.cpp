@@ -72,14 +72,14 @@ bool decodeStrings(std::string_view text, std::string& bytes, bool& last) {
   return true;
 }
 
-// The first characters of the lines that may matter: the template's own lines, indentation,
-// and a string literal's quote.
+// The first characters, after any indentation, of the lines that may matter: the template's own
+// lines and a string literal's quote.
 constexpr auto kMayMatter = [] {
   std::array<bool, 256> table{};
   for (const std::string_view start : {kStringPrologue[0], kStringEpilogue[0], kMsvcGuard,
                                        kErrorStart, kTableType, kExtern, kEmbedStart})
     table[static_cast<unsigned char>(start.front())] = true;
-  for (const char c : {' ', '\t', kQuote}) table[static_cast<unsigned char>(c)] = true;
+  table[static_cast<unsigned char>(kQuote)] = true;
   return table;
 }();
 

@@ -45,8 +45,9 @@ class StringTableRecogniser {
   // The text ended after line `lastLine`: an error while a table is open.
   void finish(std::uint64_t lastLine) const;
 
-  // Whether a line that begins with `first` may be part of the template, or a string line: any
-  // other line, such as a byte row, changes nothing but to end what was begun.
+  // Whether a line whose first character after any spaces and tabs is `first` may be part of
+  // the template, or a string line: any other line, such as a byte row, changes nothing but to
+  // end what was begun.
   static bool mayMatter(char first) noexcept;
   // Whether nothing is begun, so that lines which cannot matter may be passed over unseen.
   bool idle() const noexcept {

@@ -54,12 +54,12 @@ TEST(StringTableRecogniser, FollowsTheTemplateLineByLine) {
   EXPECT_TRUE(tables.idle());
 }
 
-// Lines that begin with no character of the template change nothing but to end what was begun,
-// which is what lets the splitter pass them over unseen.
+// Lines that begin, after any indentation, with no character of the template change nothing but
+// to end what was begun, which is what lets the splitter pass them over unseen.
 TEST(StringTableRecogniser, OnlyTheTemplatesFirstCharactersMatter) {
   for (const std::string& line : kTemplate) EXPECT_TRUE(StringTableRecogniser::mayMatter(line[0]));
-  for (const char first : {' ', '\t', '"'}) EXPECT_TRUE(StringTableRecogniser::mayMatter(first));
-  for (const char first : {'0', '/', '}', 'Q', '\r', 'u'})
+  EXPECT_TRUE(StringTableRecogniser::mayMatter('"'));
+  for (const char first : {'0', '/', '}', 'Q', '\r', 'u', ' ', '\t'})
     EXPECT_FALSE(StringTableRecogniser::mayMatter(first)) << first;
 }
 
