@@ -65,7 +65,13 @@ class ElfImage {
   }
 
  private:
+  struct Header;
+  Header readHeader(const ByteFields& file);
+  void readSegments(const ByteFields& file, const Header& header);
+  void readSections(const ByteFields& file, const Header& header);
   void readSymbols(const ByteFields& file, std::size_t table, std::uint64_t link);
+  Symbol readSymbol(const ByteFields& file, std::uint64_t at, std::uint64_t n,
+                    const Section* indexes) const;
 
   std::string name_;
   std::span<const std::uint8_t> bytes_;
