@@ -19,10 +19,10 @@
 #include "ctext/Crc32.h"
 #include "image/AssetCheck.h"
 #include "image/ElfImage.h"
-#include "image/HexImages.h"
+#include "image/FirmwareImage.h"
+#include "image/LinkedElf.h"
 #include "os/AssetFolder.h"
 #include "os/InputFile.h"
-#include "os/MappedFile.h"
 #include "remote/GdbClient.h"
 #include "remote/GdbCrc.h"
 #include "remote/RemoteFailure.h"
@@ -39,11 +39,6 @@ namespace Use = CliMessages::Usage;
 namespace fs = std::filesystem;
 
 constexpr std::uint8_t kNul[] = {0};
-
-// "an Intel HEX", "a raw": the kind with its article.
-std::string kindWithArticle(ImageKind kind) {
-  return std::string(kind == ImageKind::IntelHex ? "an " : "a ").append(nameOf(kind));
-}
 
 void printLine(std::ostream& out, const std::string& line) { out << line << '\n'; }
 
@@ -142,26 +137,6 @@ bool listTables(const AssetCheck& check, const BytesRead& read, std::ostream& ou
   return true;
 }
 
-// A linked ELF file, which check reads its tables' places from.
-struct LinkedElf {
-  std::optional<MappedFile> file;
-  std::optional<ElfImage> elf;
-};
-
-void readElf(LinkedElf& linked, const std::string& path, std::span<const std::uint8_t> bytes) {
-  linked.elf.emplace(path, bytes);
-  if (!linked.elf->hasSymbolTable())
-    throw FileError::readFailed(path, CliMessages::noSymbolTable());
-}
-
-// The file --elf names, which must be one by its magic.
-void readElfFile(LinkedElf& linked, const std::string& path) {
-  linked.file.emplace(path);
-  if (!ElfImage::isElf(linked.file->bytes()))
-    throw FileError::readFailed(path, CliMessages::notElf());
-  readElf(linked, path, linked.file->bytes());
-}
-
 // The load ranges of the tables that a check reads: those of `jobs`, or every table of
 // Brontel's shape for the listing, as the ELF alone places them.
 std::vector<AddressRange> tableRanges(const ElfImage& elf, const std::vector<AssetJob>* jobs) {
@@ -180,61 +155,29 @@ std::vector<AddressRange> tableRanges(const ElfImage& elf, const std::vector<Ass
   return ranges;
 }
 
-// The flash image's bytes by address, for an image that is no ELF: of a record text only those
-// of `kept`, and of a raw image the file itself.
-MemoryImage flashOf(ImageKind kind, const MappedFile& image, const std::string& imagePath,
-                    const CliCommand& command, const ElfImage& elf, std::vector<AddressRange> kept,
-                    const BytesRead& read) {
-  if (kind == ImageKind::IntelHex)
-    return readIntelHex(imagePath, image.bytes(), MemoryImage(std::move(kept)), read);
-  if (kind == ImageKind::SRecord)
-    return readSRecords(imagePath, image.bytes(), MemoryImage(std::move(kept)), read);
-  const auto base = command.base ? command.base : AssetCheck::lowestLoadAddress(elf);
-  if (!base) throw FileError::readFailed(*command.elf, CliMessages::noLoadableSection());
-  MemoryImage flash;
-  // An image that would run past the last address holds nothing that can be compared.
-  if (!flash.view(*base, image.bytes()))
-    throw UsageError(CliMessages::usage(Use::ImagePastLastAddress, imagePath));
-  return flash;
-}
-
 bool checkImage(const CliCommand& command, std::ostream& out) {
-  const std::string& imagePath = command.inputs.front();
-  const MappedFile image(imagePath);
-  // --base says the image is raw before its content is looked at: a QSPI image may begin with
-  // any bytes, ":", "S0" or an ELF magic among them.
-  const ImageKind kind = command.base ? ImageKind::Raw : imageKindOf(image.bytes());
-  if (kind == ImageKind::Elf && command.elf)
-    throw UsageError(CliMessages::usage(Use::ElfImageTakesNoElf, imagePath, "--elf"));
-  if (kind != ImageKind::Elf && !command.elf)
-    throw UsageError(CliMessages::usage(Use::ImageNeedsElf, imagePath, kindWithArticle(kind)));
-
-  LinkedElf linked;
-  const std::string& elfPath = command.elf.value_or(imagePath);
-  if (command.elf) {
-    readElfFile(linked, elfPath);
-  } else {
-    readElf(linked, elfPath, image.bytes());
-  }
-  const ElfImage& elf = *linked.elf;
-  // What has been read of a mapped file goes back to the system as the check moves on.
-  const BytesRead read = [&](std::span<const std::uint8_t> part) {
-    image.release(part);
-    if (linked.file) linked.file->release(part);
-  };
   const std::span<const std::string> operands(command.inputs.begin() + 1, command.inputs.end());
   const bool listing = operands.empty() && !command.bundle;
-  const std::vector<AssetJob> jobs =
-      listing ? std::vector<AssetJob>() : assetJobs(command, operands);
-  std::optional<MemoryImage> flash;
-  if (kind != ImageKind::Elf)
-    flash = flashOf(kind, image, imagePath, command, elf,
-                    tableRanges(elf, listing ? nullptr : &jobs), read);
-  const AssetCheck check(elf, flash ? &*flash : nullptr);
+  // The assets are found once the ELF is read, and before a record image is: they choose the
+  // ranges that it holds.
+  std::optional<std::vector<AssetJob>> jobs;
+  auto plan = [&] {
+    if (!jobs) jobs = listing ? std::vector<AssetJob>() : assetJobs(command, operands);
+  };
+  const FirmwareImage image({command.inputs.front(), command.elf, command.base},
+                            [&](const ElfImage& elf) {
+                              plan();
+                              return tableRanges(elf, listing ? nullptr : &*jobs);
+                            });
+  plan();
+  const BytesRead read = image.released();
+  const AssetCheck check(image.elf(), image.flash());
   if (listing) return listTables(check, read, out);
   bool allHold = true;
-  for (const AssetJob& job : jobs)
-    allHold = checkAsset(check, job.asset, job.arrayName, imagePath, elfPath, read, out) && allHold;
+  for (const AssetJob& job : *jobs)
+    allHold = checkAsset(check, job.asset, job.arrayName, command.inputs.front(), image.elfPath(),
+                         read, out) &&
+              allHold;
   out.flush();
   return allHold;
 }
@@ -305,13 +248,12 @@ std::string serverName(const CliCommand& command) {
 
 bool checkDevice(const CliCommand& command, std::ostream& out) {
   const std::string& elfPath = *command.elf;
-  LinkedElf linked;
-  readElfFile(linked, elfPath);
-  const AssetCheck check(*linked.elf, nullptr);
+  const LinkedElf linked(elfPath);
+  const AssetCheck check(linked.elf(), nullptr);
   const std::vector<AssetJob> jobs = assetJobs(command, command.inputs);
   if (jobs.empty() && !command.bundle)
     return listTables(
-        check, [&](std::span<const std::uint8_t> part) { linked.file->release(part); }, out);
+        check, [&](std::span<const std::uint8_t> part) { linked.release(part); }, out);
   try {
     TcpGdbLink link(*command.gdbHost, command.gdbPort,
                     std::chrono::milliseconds(command.timeoutMs));

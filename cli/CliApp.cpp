@@ -10,8 +10,8 @@
 #include "Contact.h"
 #include "FileError.h"
 #include "Messages.h"
-#include "SaveResults.h"
 #include "UsageError.h"
+#include "image/FirmwareImage.h"
 #include "text/TextJoin.h"
 
 namespace brontel {
@@ -19,6 +19,13 @@ namespace brontel {
 namespace {
 
 using CliMessages::kProgram;
+
+// A usage error, and where to read more.
+int misused(std::ostream& err, std::string_view what) {
+  err << kProgram << ": " << what << '\n'
+      << CliMessages::usage(CliMessages::Usage::TryHelp, kProgram) << '\n';
+  return CliApp::kUsageError;
+}
 
 // What a parsed command line asks: its help, the version, or its run.
 int answer(const CliCommand& command, std::ostream& out, std::ostream& err) {
@@ -38,9 +45,9 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     if (args.empty()) throw UsageError(CliMessages::usage(CliMessages::Usage::MissingCommand));
     return answer(CliOptions::parse(args), out, err);
   } catch (const UsageError& error) {
-    err << kProgram << ": " << error.what() << '\n'
-        << CliMessages::usage(CliMessages::Usage::TryHelp, kProgram) << '\n';
-    return kUsageError;
+    return misused(err, error.what());
+  } catch (const FirmwareImage::Refused& refused) {
+    return misused(err, CliMessages::imageRefused(refused));
   } catch (const FileError& error) {
     err << kProgram << ": " << error.message(Messages::Language::English) << '\n';
     return kFileError;

@@ -99,6 +99,22 @@ std::string CliMessages::checkLine(std::string_view asset, std::string_view imag
   return found;
 }
 
+std::string CliMessages::imageRefused(const FirmwareImage::Refused& refused) {
+  using Why = FirmwareImage::Refused::Why;
+  switch (refused.why) {
+    case Why::ElfTakesNoElf:
+      return usage(Usage::ElfImageTakesNoElf, refused.image, "--elf");
+    case Why::NeedsElf:
+      // "an Intel HEX", "a raw": the kind with its article.
+      return usage(
+          Usage::ImageNeedsElf, refused.image,
+          joinText({refused.kind == ImageKind::IntelHex ? "an " : "a ", nameOf(refused.kind)}));
+    case Why::PastLastAddress:
+      break;
+  }
+  return usage(Usage::ImagePastLastAddress, refused.image);
+}
+
 std::string CliMessages::notInBundle(std::string_view folder) {
   return joinText({"no file of the bundle '", Messages::shown(folder),
                    "' has this path; name an asset by its path in the folder"});
@@ -152,17 +168,6 @@ std::string CliMessages::tableListing(const std::vector<LinkedTable>& tables,
                       " bytes\n"});
   }
   return text;
-}
-
-std::string CliMessages::notElf() { return "not an ELF file"; }
-
-std::string CliMessages::noSymbolTable() {
-  return "it holds no symbol table (stripped), so no table can be found by its name: check the "
-         "ELF file that the linker wrote, before strip";
-}
-
-std::string CliMessages::noLoadableSection() {
-  return "no section of it is loaded, so a raw image has no start: give --base";
 }
 
 std::string CliMessages::bundleEmpty(std::string_view folder) {

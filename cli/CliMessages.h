@@ -12,6 +12,7 @@
 
 #include "UsageTexts.h"
 #include "image/AssetCheck.h"
+#include "image/FirmwareImage.h"
 #include "remote/RemoteFailure.h"
 
 namespace brontel {
@@ -49,11 +50,10 @@ std::string checkLine(std::string_view asset, std::string_view image, std::strin
 // image holds them, then each section's total.
 std::string tableListing(const std::vector<LinkedTable>& tables,
                          const std::vector<std::optional<std::uint32_t>>& crcs);
+// check: the usage error of sources that make no firmware image.
+std::string imageRefused(const FirmwareImage::Refused& refused);
 // check --bundle: an ASSET that is no file of the bundle.
 std::string notInBundle(std::string_view folder);
-std::string notElf();
-std::string noSymbolTable();
-std::string noLoadableSection();
 
 // bundle's refusals, each naming the files it is about.
 std::string bundleEmpty(std::string_view folder);

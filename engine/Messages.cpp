@@ -93,6 +93,17 @@ std::string Messages::overlongStringLine(std::uint64_t line, std::size_t limit) 
                    "tables of shorter lines; convert the asset again, or split that line"});
 }
 
+std::string Messages::notElf() { return "not an ELF file"; }
+
+std::string Messages::noSymbolTable() {
+  return "it holds no symbol table (stripped), so no table can be found by its name: check the "
+         "ELF file that the linker wrote, before strip";
+}
+
+std::string Messages::noLoadableSection() {
+  return "no section of it is loaded, so a raw image has no start: give --base";
+}
+
 std::string Messages::damagedImage(std::string_view format, std::uint64_t offset,
                                    std::string_view what) {
   return joinText({"damaged ", format, " file at offset ", std::to_string(offset), ": ", what});

@@ -37,6 +37,11 @@ std::string overlongStringLine(std::uint64_t line, std::size_t limit);
 // Why a firmware image cannot be read: `format` is damaged at `offset`, where `what` is.
 std::string damagedImage(std::string_view format, std::uint64_t offset, std::string_view what);
 std::string bigEndianElf();
+// A linked ELF file that cannot place tables: no ELF at all, stripped, or without a loaded
+// section to start a raw image at.
+std::string notElf();
+std::string noSymbolTable();
+std::string noLoadableSection();
 std::string relocatableElf();
 std::string invalidArrayName(std::string_view name);
 // Copy of more listing lines than the window takes at once.
