@@ -202,15 +202,16 @@ void FormLogic::copySelectedLines() {
   std::vector<LineRange> runs = view_.selectedLines();
   for (LineRange& run : runs) run.end = std::max(run.first, std::min(run.end, listing_.size()));
   // The text is measured first, so that it is made in one allocation.
+  const std::string_view lineEnd = view_.clipboardLineEnd();
   std::size_t bytes = 0;
   for (const LineRange& run : runs)
     for (std::size_t line = run.first; line < run.end; ++line)
-      bytes += listing_.lineLength(line) + kClipboardLineEnd.size();
+      bytes += listing_.lineLength(line) + lineEnd.size();
   std::string text;
   text.reserve(bytes);
   for (const LineRange& run : runs)
     for (std::size_t line = run.first; line < run.end; ++line)
-      text.append(listing_.line(line)).append(kClipboardLineEnd);
+      text.append(listing_.line(line)).append(lineEnd);
   view_.setClipboardText(text);
 }
 

@@ -49,11 +49,6 @@ class FormLogic {
   // copies of it stay within some 100 MB. A larger selection gets the error box, which points
   // to Save.
   static constexpr std::size_t kCopyLimit = std::size_t{1} << 18;
-#ifdef _WIN32
-  static constexpr std::string_view kClipboardLineEnd = "\r\n";
-#else
-  static constexpr std::string_view kClipboardLineEnd = "\n";
-#endif
 
   // The file a drop carries, when it may be dropped: one local file, not a folder.
   struct DroppedItem {

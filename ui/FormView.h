@@ -54,6 +54,8 @@ class FormView {
   virtual void selectAllLines() = 0;
   // Puts a text, in UTF-8, on the system's clipboard.
   virtual void setClipboardText(const std::string& text) = 0;
+  // How lines end in a text for the clipboard, as the system's other programs end them.
+  virtual std::string_view clipboardLineEnd() const = 0;
 
   // The state of a control, named as the design names it; the logic decides, the view sets.
   virtual void setChecked(ControlId control, bool checked) = 0;

@@ -14,7 +14,8 @@ FirmwareImage::FirmwareImage(const Sources& sources, const Ranges& ranges)
       // with any bytes, ":", "S0" or an ELF magic among them.
       kind_(sources.base ? ImageKind::Raw : imageKindOf(image_.bytes())) {
   using Why = Refused::Why;
-  if (kind_ == ImageKind::Elf && sources.elf) throw Refused(Why::ElfTakesNoElf, kind_, sources.image);
+  if (kind_ == ImageKind::Elf && sources.elf)
+    throw Refused(Why::ElfTakesNoElf, kind_, sources.image);
   if (kind_ != ImageKind::Elf && !sources.elf) throw Refused(Why::NeedsElf, kind_, sources.image);
   if (sources.elf) {
     linked_.emplace(*sources.elf);
@@ -35,7 +36,8 @@ MemoryImage FirmwareImage::flashOf(const Sources& sources, std::vector<AddressRa
   if (!base) throw FileError::readFailed(elfPath(), Messages::noLoadableSection());
   MemoryImage flash;
   // An image that would run past the last address holds nothing that can be compared.
-  if (!flash.view(*base, image_.bytes())) throw Refused(Refused::Why::PastLastAddress, kind_, sources.image);
+  if (!flash.view(*base, image_.bytes()))
+    throw Refused(Refused::Why::PastLastAddress, kind_, sources.image);
   return flash;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "os/NativeHandle.h"
+
 namespace brontel {
 
 // Which file a path or a standard stream stands for: the device and inode, on Windows
@@ -21,11 +23,7 @@ class FileIdentity {
 
  private:
   FileIdentity(std::uint64_t device, std::uint64_t file) : device_(device), file_(file) {}
-#ifdef _WIN32
-  static std::optional<FileIdentity> ofHandle(void* handle);
-#else
-  static std::optional<FileIdentity> ofDescriptor(int fd);
-#endif
+  static std::optional<FileIdentity> ofOpen(NativeHandle handle);
   std::uint64_t device_;
   std::uint64_t file_;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "os/NativeHandle.h"
 #include "stream/ByteSource.h"
 
 namespace brontel {
@@ -37,14 +38,7 @@ class InputFile : public ByteSource {
   InputFile() = default;
   void describe();
 
-#ifdef _WIN32
-  using Handle = void*;
-  static constexpr Handle kNoHandle = nullptr;
-#else
-  using Handle = int;
-  static constexpr Handle kNoHandle = -1;
-#endif
-  Handle handle_ = kNoHandle;
+  NativeHandle handle_;
   bool owned_ = true;
   std::string name_;
   std::uint64_t size_ = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "os/NativeHandle.h"
 #include "stream/ByteSink.h"
 
 namespace brontel {
@@ -9,12 +10,6 @@ namespace brontel {
 // Writes bytes to an open file handle: standard output, or a file that is written in place.
 class OutputFile : public ByteSink {
  public:
-#ifdef _WIN32
-  using Handle = void*;
-#else
-  using Handle = int;
-#endif
-
   // Standard output, called `name` in messages.
   static OutputFile standardOutput(std::string name);
   // Whether `path` is the file that standard output writes to, as /dev/stdout is.
@@ -23,14 +18,14 @@ class OutputFile : public ByteSink {
   static OutputFile createOrTruncate(const std::string& path);
   // A file opened elsewhere, called `name` in messages: owned, it is closed with this object;
   // borrowed, it stays open.
-  static OutputFile adopt(Handle handle, std::string name) {
+  static OutputFile adopt(NativeHandle handle, std::string name) {
     return OutputFile(handle, true, std::move(name));
   }
-  static OutputFile borrow(Handle handle, std::string name) {
+  static OutputFile borrow(NativeHandle handle, std::string name) {
     return OutputFile(handle, false, std::move(name));
   }
   // The system's handle, for the calls that act on the open file as a whole.
-  Handle handle() const noexcept { return handle_; }
+  NativeHandle handle() const noexcept { return handle_; }
 
   ~OutputFile() override;
   OutputFile(OutputFile&& other) noexcept;
@@ -47,9 +42,9 @@ class OutputFile : public ByteSink {
 
  private:
   // `name` is what messages call the file.
-  OutputFile(Handle handle, bool owned, std::string name)
+  OutputFile(NativeHandle handle, bool owned, std::string name)
       : handle_(handle), owned_(owned), name_(std::move(name)) {}
-  Handle handle_;
+  NativeHandle handle_;
   bool owned_;
   std::string name_;
 };

@@ -34,12 +34,9 @@ class ReplacingFile : public ByteSink {
   void commit();
 
  private:
-#ifdef _WIN32
-  void createTemporary();
-#else
-  // `keepOwner`: only the owner may read it until the target's owner and mode are set.
+  // `keepOwner`: only the owner may read it until the target's owner and mode are set, where
+  // the system has owners and modes.
   void createTemporary(bool keepOwner);
-#endif
 
   std::string target_;     // as the user named it, for messages
   std::string end_;        // the file that is replaced: the target with its links followed

@@ -40,6 +40,7 @@ class FakeView : public FormView {
   std::vector<LineRange> selectedLines() override { return selection; }
   void selectAllLines() override { ++allSelected; }
   void setClipboardText(const std::string& text) override { clipboard = text; }
+  std::string_view clipboardLineEnd() const override { return "\r\n"; }
   // Kept by the design's names, which the tests read best.
   static std::string nameOf(ControlId control) {
     return std::string(WindowDescription::mainWindow().control(control).name);
@@ -153,7 +154,7 @@ TEST_F(FormLogicTest, CopyPutsTheSelectedLinesOnTheClipboard) {
   view.selection = {{row, row + 2}, {0, 1}};
   EXPECT_TRUE(logic.listingCommandEnabled(ListingCommand::Copy));
   logic.listingCommand(ListingCommand::Copy);
-  const std::string end(FormLogic::kClipboardLineEnd);
+  const std::string end = "\r\n";  // as the view asks
   ASSERT_TRUE(view.clipboard);
   EXPECT_EQ(*view.clipboard,
             "0x00,0x0D,0x1A,0x27,0x34,0x41,0x4E,0x5B,0x68,0x75,0x82,0x8F,0x9C,0xA9,0xB6,0xC3," +

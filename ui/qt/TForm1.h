@@ -65,6 +65,7 @@ class TForm1 : public QWidget, private FormView {
   std::vector<LineRange> selectedLines() override;
   void selectAllLines() override;
   void setClipboardText(const std::string& text) override;
+  std::string_view clipboardLineEnd() const override { return "\n"; }
   void setChecked(ControlId control, bool checked) override;
   void setEnabled(ControlId control, bool enabled) override;
   std::string text(ControlId control) override;

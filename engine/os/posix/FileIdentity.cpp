@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "os/posix/PosixHandle.h"
+
 namespace brontel {
 
-std::optional<FileIdentity> FileIdentity::ofDescriptor(int fd) {
+std::optional<FileIdentity> FileIdentity::ofOpen(NativeHandle handle) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (::fstat(os::descriptorOf(handle), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileIdentity(static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino));
 }
@@ -20,8 +22,12 @@ std::optional<FileIdentity> FileIdentity::ofPath(const std::string& path) {
                       static_cast<std::uint64_t>(info.st_ino));
 }
 
-std::optional<FileIdentity> FileIdentity::ofStandardInput() { return ofDescriptor(STDIN_FILENO); }
+std::optional<FileIdentity> FileIdentity::ofStandardInput() {
+  return ofOpen(os::nativeOf(STDIN_FILENO));
+}
 
-std::optional<FileIdentity> FileIdentity::ofStandardOutput() { return ofDescriptor(STDOUT_FILENO); }
+std::optional<FileIdentity> FileIdentity::ofStandardOutput() {
+  return ofOpen(os::nativeOf(STDOUT_FILENO));
+}
 
 }  // namespace brontel

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "os/SystemError.h"
+#include "os/posix/PosixHandle.h"
 #include "stream/FileFailure.h"
 
 namespace brontel {
@@ -13,27 +14,28 @@ namespace brontel {
 InputFile::InputFile(const std::string& path, Accept accept) : name_(path) {
   // Without O_NONBLOCK, opening a named pipe waits for a writer; cat waits too.
   const int flags = accept == Accept::RegularFile ? O_NONBLOCK : 0;
-  handle_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
-  if (handle_ < 0) throw FileFailure(FileOperation::Open, path, os::lastSystemError());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) throw FileFailure(FileOperation::Open, path, os::lastSystemError());
+  handle_ = os::nativeOf(fd);
   try {
     describe();
   } catch (const FileFailure&) {
-    ::close(handle_);
+    ::close(fd);
     throw;
   }
   if (accept == Accept::RegularFile && !regular_) {
-    ::close(handle_);
+    ::close(fd);
     throw FileFailure(FileOperation::Open, path, FileRefusal::NotRegular);
   }
-  if (flags != 0) ::fcntl(handle_, F_SETFL, ::fcntl(handle_, F_GETFL) & ~O_NONBLOCK);
+  if (flags != 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #ifdef POSIX_FADV_SEQUENTIAL
-  if (regular_) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (regular_) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
 }
 
 InputFile InputFile::standardInput(std::string name) {
   InputFile input;
-  input.handle_ = STDIN_FILENO;
+  input.handle_ = os::nativeOf(STDIN_FILENO);
   input.owned_ = false;
   input.name_ = std::move(name);
   input.describe();
@@ -42,7 +44,7 @@ InputFile InputFile::standardInput(std::string name) {
 
 void InputFile::describe() {
   struct stat info {};
-  if (::fstat(handle_, &info) != 0)
+  if (::fstat(os::descriptorOf(handle_), &info) != 0)
     throw FileFailure(FileOperation::Open, name_, os::lastSystemError());
   // Windows refuses to open a folder as a file; report it the same way here.
   if (S_ISDIR(info.st_mode)) throw FileFailure(FileOperation::Open, name_, os::systemError(EISDIR));
@@ -51,12 +53,12 @@ void InputFile::describe() {
 }
 
 InputFile::~InputFile() {
-  if (owned_ && handle_ >= 0) ::close(handle_);
+  if (owned_ && handle_.value != NativeHandle::kNone) ::close(os::descriptorOf(handle_));
 }
 
 std::size_t InputFile::read(std::uint8_t* buffer, std::size_t capacity) {
   for (;;) {
-    const ssize_t got = ::read(handle_, buffer, capacity);
+    const ssize_t got = ::read(os::descriptorOf(handle_), buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) throw FileFailure(FileOperation::Read, name_, os::lastSystemError());
   }

@@ -3,11 +3,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "os/posix/PosixHandle.h"
+
 namespace brontel {
 
 bool MappedFile::map(const InputFile& file) {
   const auto size = static_cast<std::size_t>(file.size());
-  void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.handle_, 0);
+  void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, os::descriptorOf(file.handle_), 0);
   if (view == MAP_FAILED) return false;
   bytes_ = {static_cast<const std::uint8_t*>(view), size};
   mapped_ = true;

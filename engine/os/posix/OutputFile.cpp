@@ -6,16 +6,17 @@
 #include <unistd.h>
 
 #include "os/SystemError.h"
+#include "os/posix/PosixHandle.h"
 #include "stream/FileFailure.h"
 
 namespace brontel {
 
 namespace {
-const OutputFile::Handle kClosed = -1;
+constexpr NativeHandle kClosed{};
 }
 
 OutputFile OutputFile::standardOutput(std::string name) {
-  return {STDOUT_FILENO, false, std::move(name)};
+  return {os::nativeOf(STDOUT_FILENO), false, std::move(name)};
 }
 
 bool OutputFile::isStandardOutput(const std::string& path) {
@@ -28,16 +29,16 @@ bool OutputFile::isStandardOutput(const std::string& path) {
 OutputFile OutputFile::createOrTruncate(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw FileFailure(FileOperation::Create, path, os::lastSystemError());
-  return {fd, true, path};
+  return {os::nativeOf(fd), true, path};
 }
 
 OutputFile::~OutputFile() {
-  if (owned_ && handle_ != kClosed) ::close(handle_);
+  if (owned_ && handle_ != kClosed) ::close(os::descriptorOf(handle_));
 }
 
 void OutputFile::write(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t done = ::write(handle_, data, size);
+    const ssize_t done = ::write(os::descriptorOf(handle_), data, size);
     if (done < 0) {
       if (errno == EINTR) continue;
       throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
@@ -49,16 +50,16 @@ void OutputFile::write(const char* data, std::size_t size) {
 
 void OutputFile::sync() {
 #if defined(__linux__)
-  const int result = ::fdatasync(handle_);
+  const int result = ::fdatasync(os::descriptorOf(handle_));
 #else
-  const int result = ::fsync(handle_);
+  const int result = ::fsync(os::descriptorOf(handle_));
 #endif
   if (result != 0) throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
 }
 
 void OutputFile::close() {
   if (!owned_ || handle_ == kClosed) return;
-  const int fd = handle_;
+  const int fd = os::descriptorOf(handle_);
   handle_ = kClosed;
   if (::close(fd) != 0) throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
 }

@@ -10,6 +10,7 @@
 #include "os/StrayFileCleanup.h"
 #include "os/SystemError.h"
 #include "os/TemporaryName.h"
+#include "os/posix/PosixHandle.h"
 #include "rules/PathRules.h"
 #include "stream/FileFailure.h"
 
@@ -53,7 +54,7 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   const bool isLink = ::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode);
   if (exists && isLink && OutputFile::isStandardOutput(target)) {
     // /dev/stdout and its kin: add to what standard output already holds, as the shell does.
-    file_ = std::make_unique<OutputFile>(OutputFile::borrow(STDOUT_FILENO, target));
+    file_ = std::make_unique<OutputFile>(OutputFile::borrow(os::nativeOf(STDOUT_FILENO), target));
     return;
   }
   if (exists && !S_ISREG(info.st_mode)) {
@@ -69,7 +70,7 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
   }
   createTemporary(exists);
   if (exists) {
-    const int fd = file_->handle();
+    const int fd = os::descriptorOf(file_->handle());
     // Owner and group where we may set them, else the group alone; the mode after, as chown
     // may clear set-id bits.
     if (::fchown(fd, info.st_uid, info.st_gid) != 0 && ::fchown(fd, -1, info.st_gid) != 0) {
@@ -87,7 +88,7 @@ void ReplacingFile::createTemporary(bool keepOwner) {
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepOwner ? 0600 : 0666);
     if (fd >= 0) {
       temporary_ = name;
-      file_ = std::make_unique<OutputFile>(OutputFile::adopt(fd, target_));
+      file_ = std::make_unique<OutputFile>(OutputFile::adopt(os::nativeOf(fd), target_));
       return;
     }
     const int error = errno;

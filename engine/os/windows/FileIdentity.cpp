@@ -1,15 +1,12 @@
 #include "os/FileIdentity.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#  define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include "os/WideText.h"
+#include "os/windows/WindowsHandle.h"
 
 namespace brontel {
 
-std::optional<FileIdentity> FileIdentity::ofHandle(void* handle) {
+std::optional<FileIdentity> FileIdentity::ofOpen(NativeHandle native) {
+  HANDLE handle = os::handleOf(native);
   BY_HANDLE_FILE_INFORMATION info{};
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
       ::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info))
@@ -24,17 +21,17 @@ std::optional<FileIdentity> FileIdentity::ofPath(const std::string& path) {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  const auto identity = ofHandle(handle);
+  const auto identity = ofOpen(os::nativeOf(handle));
   ::CloseHandle(handle);
   return identity;
 }
 
 std::optional<FileIdentity> FileIdentity::ofStandardInput() {
-  return ofHandle(::GetStdHandle(STD_INPUT_HANDLE));
+  return ofOpen(os::nativeOf(::GetStdHandle(STD_INPUT_HANDLE)));
 }
 
 std::optional<FileIdentity> FileIdentity::ofStandardOutput() {
-  return ofHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
+  return ofOpen(os::nativeOf(::GetStdHandle(STD_OUTPUT_HANDLE)));
 }
 
 }  // namespace brontel

@@ -1,11 +1,12 @@
 #include "os/MappedFile.h"
 
-#include <windows.h>
+#include "os/windows/WindowsHandle.h"
 
 namespace brontel {
 
 bool MappedFile::map(const InputFile& file) {
-  HANDLE mapping = ::CreateFileMappingW(file.handle_, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  HANDLE mapping =
+      ::CreateFileMappingW(os::handleOf(file.handle_), nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (mapping == nullptr) return false;
   const void* view = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
   if (view == nullptr) {

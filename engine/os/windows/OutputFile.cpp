@@ -1,43 +1,39 @@
 #include "os/OutputFile.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#  define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include "os/SystemError.h"
 #include "os/WideText.h"
+#include "os/windows/WindowsHandle.h"
 #include "stream/FileFailure.h"
 
 namespace brontel {
 
 namespace {
-const OutputFile::Handle kClosed = INVALID_HANDLE_VALUE;
+constexpr NativeHandle kClosed{};
 }
 
 OutputFile OutputFile::standardOutput(std::string name) {
-  return {::GetStdHandle(STD_OUTPUT_HANDLE), false, std::move(name)};
+  return {os::nativeOf(::GetStdHandle(STD_OUTPUT_HANDLE)), false, std::move(name)};
 }
 
 bool OutputFile::isStandardOutput(const std::string&) { return false; }
 
 OutputFile OutputFile::createOrTruncate(const std::string& path) {
-  void* handle = ::CreateFileW(WideText::from(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = ::CreateFileW(WideText::from(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     throw FileFailure(FileOperation::Create, path, os::lastSystemError());
-  return {handle, true, path};
+  return {os::nativeOf(handle), true, path};
 }
 
 OutputFile::~OutputFile() {
-  if (owned_ && handle_ != kClosed) ::CloseHandle(handle_);
+  if (owned_ && handle_ != kClosed) ::CloseHandle(os::handleOf(handle_));
 }
 
 void OutputFile::write(const char* data, std::size_t size) {
   while (size > 0) {
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     DWORD done = 0;
-    if (!::WriteFile(handle_, data, chunk, &done, nullptr))
+    if (!::WriteFile(os::handleOf(handle_), data, chunk, &done, nullptr))
       throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
     data += done;
     size -= done;
@@ -45,13 +41,13 @@ void OutputFile::write(const char* data, std::size_t size) {
 }
 
 void OutputFile::sync() {
-  if (!::FlushFileBuffers(handle_))
+  if (!::FlushFileBuffers(os::handleOf(handle_)))
     throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
 }
 
 void OutputFile::close() {
   if (!owned_ || handle_ == kClosed) return;
-  void* handle = handle_;
+  HANDLE handle = os::handleOf(handle_);
   handle_ = kClosed;
   if (!::CloseHandle(handle)) throw FileFailure(FileOperation::Write, name_, os::lastSystemError());
 }

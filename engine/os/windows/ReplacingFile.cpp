@@ -11,6 +11,7 @@
 #include "os/SystemError.h"
 #include "os/TemporaryName.h"
 #include "os/WideText.h"
+#include "os/windows/WindowsHandle.h"
 #include "rules/PathRules.h"
 #include "stream/FileFailure.h"
 
@@ -103,20 +104,21 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(
     file_ = std::make_unique<OutputFile>(OutputFile::createOrTruncate(target));
     return;
   }
-  createTemporary();
+  createTemporary(false);
 }
 
-void ReplacingFile::createTemporary() {
+// Windows has no owner and mode to keep here: the new file takes the folder's rights.
+void ReplacingFile::createTemporary(bool) {
   for (unsigned attempt = 0; attempt < kReplaceAttempts; ++attempt) {
     const std::string name = temporaryNameFor(end_);
-    void* handle = ::CreateFileW(WideText::from(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = ::CreateFileW(WideText::from(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       // Marked for deletion until commit: however the process ends, no stray file is left.
       FILE_DISPOSITION_INFO dispose{TRUE};
       ::SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
       temporary_ = name;
-      file_ = std::make_unique<OutputFile>(OutputFile::adopt(handle, target_));
+      file_ = std::make_unique<OutputFile>(OutputFile::adopt(os::nativeOf(handle), target_));
       return;
     }
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
@@ -139,7 +141,8 @@ void ReplacingFile::commit() {
     return;
   }
   FILE_DISPOSITION_INFO keep{FALSE};
-  if (!::SetFileInformationByHandle(file_->handle(), FileDispositionInfo, &keep, sizeof keep))
+  if (!::SetFileInformationByHandle(os::handleOf(file_->handle()), FileDispositionInfo, &keep,
+                                    sizeof keep))
     throw FileFailure(FileOperation::Write, target_, os::lastSystemError());
   file_->close();
   committed_ = true;

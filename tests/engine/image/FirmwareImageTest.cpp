@@ -36,14 +36,15 @@ TEST(FirmwareImage, EachKindTakesWhatItNeeds) {
   EXPECT_EQ(refusal({elf, {}, {}}), std::nullopt);
 
   // A base makes any file raw, an ELF file too, and its bytes lie from there.
-  const FirmwareImage based({elf, elf, 0x1000}, [](const ElfImage&) {
-    return std::vector<AddressRange>();
-  });
+  const FirmwareImage based({elf, elf, 0x1000},
+                            [](const ElfImage&) { return std::vector<AddressRange>(); });
   EXPECT_EQ(based.kind(), ImageKind::Raw);
   ASSERT_NE(based.flash(), nullptr);
   const auto start = based.flash()->read(0x1000, 4);
   ASSERT_TRUE(start.has_value());
-  EXPECT_EQ(std::string(start->begin(), start->end()), "\x7F" "ELF");
+  EXPECT_EQ(std::string(start->begin(), start->end()),
+            "\x7F"
+            "ELF");
 
   // A record image holds the ranges asked for, found from the ELF.
   const FirmwareImage records({hex, elf, {}}, [](const ElfImage& elf) {
