@@ -18,7 +18,8 @@
 #   bench    build the benchmarks and install what bench/*.sh need (xxd, GNU time, the compilers)
 #   format   fail when a C++ file differs from clang-format's layout, or when a script has
 #          anything that shellcheck finds
-#   naming   fail when a free function breaks the naming rule of .clang-tidy
+#   naming   fail when a free function breaks the naming rule of .clang-tidy, then report the most
+#          complex functions (scripts/complexity.sh), which fails nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,7 +42,7 @@ case "$mode" in
   wine) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest libxxhash-dev wine
     wine64) ;;
   format) packages=(clang-format shellcheck) ;;
-  naming) packages+=(clang-tidy python3) ;;
+  naming) packages+=(clang-tidy python3 g++-mingw-w64-x86-64-posix googletest) ;;
   bench) packages+=(xxd xxhash time clang-19 "${arm[@]}" qemu-system-arm gdb-multiarch) ;;
   test|asan) packages+=("${test_tools[@]}") ;;
   # xvfb-run, which the hint for a machine without a display names, needs xauth beside xvfb.
@@ -243,6 +244,9 @@ case "$mode" in
     # The compile commands of the release build say how each file is compiled.
     cmake --preset release "${werror[@]}" >/dev/null
     bash scripts/naming.sh build/release
+    # The report of the most complex functions, Windows' own files too; it fails nothing.
+    cmake --preset mingw >/dev/null
+    bash scripts/complexity.sh build/release build/mingw
     ;;
   format)
     bash scripts/format.sh --check

@@ -20,6 +20,25 @@ constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 // The text that release() is told of at a time.
 constexpr std::size_t kTextBlock = 1 << 20;
 
+// Where the line that starts at `start` ends: at the next `end` character, or the text's end.
+std::size_t endOfLine(std::span<const std::uint8_t> text, std::size_t start, std::size_t stop,
+                      char end) {
+  const void* found = std::memchr(text.data() + start, end, stop - start);
+  return found ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - text.data())
+               : stop;
+}
+
+// Lines that end with CR alone, in [start, end): each piece between them is a line of its own.
+template <typename Each>
+void forEachCrLine(std::span<const std::uint8_t> text, std::size_t start, std::size_t end,
+                   Each& each) {
+  for (std::size_t piece = start; piece < end;) {
+    const std::size_t pieceEnd = endOfLine(text, piece, end, '\r');
+    if (pieceEnd > piece) each(piece, text.subspan(piece, pieceEnd - piece), true);
+    piece = pieceEnd + 1;
+  }
+}
+
 // The lines of a record text, each with the offset where it starts, without their line ends
 // (LF, CR LF or CR); empty lines and a UTF-8 byte-order mark before the first left out. `each`
 // returns false for a line that is no record, which is then split again at a CR inside it:
@@ -30,24 +49,12 @@ void forEachLine(std::span<const std::uint8_t> text, const BytesRead& read, Each
   if (text.size() >= 3 &&
       std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), text.begin()))
     start = 3;
-  const std::uint8_t* const base = text.data();
   while (start < text.size()) {
-    const void* newline = std::memchr(base + start, '\n', text.size() - start);
-    const std::size_t next =
-        newline ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) - base)
-                : text.size();
+    const std::size_t next = endOfLine(text, start, text.size(), '\n');
     std::size_t end = next;
-    if (end > start && base[end - 1] == '\r') --end;
-    if (end > start && !each(start, text.subspan(start, end - start), false)) {
-      // Lines that end with CR alone: each piece between them is a line of its own.
-      for (std::size_t piece = start; piece < end;) {
-        const void* cr = std::memchr(base + piece, '\r', end - piece);
-        const std::size_t pieceEnd =
-            cr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - base) : end;
-        if (pieceEnd > piece) each(piece, text.subspan(piece, pieceEnd - piece), true);
-        piece = pieceEnd + 1;
-      }
-    }
+    if (end > start && text[end - 1] == '\r') --end;
+    if (end > start && !each(start, text.subspan(start, end - start), false))
+      forEachCrLine(text, start, end, each);
     start = next + 1;
     if (read && start - released >= kTextBlock) {
       read(text.subspan(released, std::min(start, text.size()) - released));

@@ -220,83 +220,99 @@ LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LP
 }
 
 LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  const std::optional<LRESULT> answer =
+      controls_ ? handleInput(message, wParam, lParam) : std::optional<LRESULT>();
+  if (answer) return *answer;
+  if (const std::optional<LRESULT> looks = handleLooks(message, wParam, lParam)) return *looks;
+  if (message == WM_DESTROY) {
+    ::PostQuitMessage(0);
+    return 0;
+  }
+  return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// Commands, keys, the mouse, drops and activation, once the controls exist; none for the
+// messages that the default handling takes.
+std::optional<LRESULT> TForm1::handleInput(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       onCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case DM_GETDEFID: {
-      // Enter presses the focused push button, as in a dialog.
-      HWND focused = ::GetFocus();
-      const ControlDescription* control = controls_ ? controls_->descriptionOf(focused) : nullptr;
-      if (control && control->kind == ControlKind::PushButton)
-        return MAKELRESULT(::GetDlgCtrlID(focused), DC_HASDEFID);
-      return 0;
-    }
+    case DM_GETDEFID:
+      return defaultButton();
     case WM_HELP:
       // F1, as everywhere on Windows; beyond the design, harming nothing.
-      if (controls_) logic_.helpKeyPressed();
+      logic_.helpKeyPressed();
       return TRUE;
     case WM_ACTIVATE:
-      if (!controls_) break;
       if (LOWORD(wParam) == WA_INACTIVE) {
         logic_.windowDeactivated();
       } else {
         logic_.windowActivated();
       }
       return 0;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) != listing_) return std::nullopt;
+      showListingMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->hwndFrom != listing_) return std::nullopt;
+      return onListingNotify(header);
+    }
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Enter presses the focused push button, as in a dialog.
+LRESULT TForm1::defaultButton() const {
+  HWND focused = ::GetFocus();
+  const ControlDescription* control = controls_->descriptionOf(focused);
+  if (control && control->kind == ControlKind::PushButton)
+    return MAKELRESULT(::GetDlgCtrlID(focused), DC_HASDEFID);
+  return 0;
+}
+
+// Colours, the cursor and the DPI; none for the messages that the default handling takes.
+std::optional<LRESULT> TForm1::handleLooks(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
       // A high-contrast scheme turned on or off.
       if (controls_) controls_->followContrast();
-      break;
+      return std::nullopt;
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      if (controls_) {
-        if (const LRESULT brush = controls_->captionColours(reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)))
-          return brush;
-      }
-      break;
-    case WM_CONTEXTMENU:
-      if (reinterpret_cast<HWND>(wParam) == listing_) {
-        showListingMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return 0;
-      }
-      break;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->hwndFrom == listing_) return onListingNotify(header);
-      break;
+    case WM_CTLCOLORBTN: {
+      const LRESULT brush = controls_ ? controls_->captionColours(reinterpret_cast<HDC>(wParam),
+                                                                  reinterpret_cast<HWND>(lParam))
+                                      : 0;
+      return brush ? std::optional<LRESULT>(brush) : std::nullopt;
     }
-    case WM_DROPFILES:
-      onDropFiles(reinterpret_cast<HDROP>(wParam));
-      return 0;
     case WM_SETCURSOR:
-      if (cursorBeforeBusy_) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-        return TRUE;
-      }
-      break;
-    case WM_DPICHANGED: {
-      // Fonts, places and the help picture for the new DPI, then the size Windows suggests.
-      dpi_ = HIWORD(wParam);
-      fonts_ = std::make_unique<WindowFonts>(dpi_);
-      controls_->place(*fonts_, dpi_);
-      rescale();
-      const RECT* suggested = reinterpret_cast<RECT*>(lParam);
-      ::SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-      return 0;
-    }
-    case WM_DESTROY:
-      ::PostQuitMessage(0);
+      if (!cursorBeforeBusy_) return std::nullopt;
+      ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+      return TRUE;
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     default:
-      break;
+      return std::nullopt;
   }
-  return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// Fonts, places and the help picture for the new DPI, then the size Windows suggests.
+void TForm1::onDpiChanged(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  fonts_ = std::make_unique<WindowFonts>(dpi_);
+  controls_->place(*fonts_, dpi_);
+  rescale();
+  ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::onCommand(int id, int code) {

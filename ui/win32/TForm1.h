@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ class TForm1 : private FormView {
  private:
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> handleInput(UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> handleLooks(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT defaultButton() const;
+  void onDpiChanged(UINT dpi, const RECT& suggested);
   void buildControls();
   // The listing's column and the help picture for the current DPI.
   void rescale();
