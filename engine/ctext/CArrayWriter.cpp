@@ -193,7 +193,7 @@ void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_v
   // A Mach-O section is "segment,section"; ELF and COFF sections are plain names.
   const bool machOSection = CSyntax::isMachOSection(style.section);
   auto stop = [&](std::string_view why) {
-    listing.append(joinText({"#error \"", table, ": ", why, "\""}));
+    listing.append(joinText({kErrorStart, table, ": ", why, "\""}));
   };
   for (const IncbinTarget* target : {&kElf, &kCoff}) {
     listing.append(joinText({target == &kElf ? "#if " : "#elif ", target->condition}));
@@ -246,7 +246,7 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_vi
   listing.append(joinText({"_Static_assert", check}));
   listing.append("#endif");
   listing.append("#else");
-  listing.append(joinText({"#error \"", table,
+  listing.append(joinText({kErrorStart, table,
                            ": --table-form embed needs a compiler with C23 #embed; convert with "
                            "--table-form incbin, string or list\""}));
   listing.append("#endif");

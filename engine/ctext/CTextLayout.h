@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,22 @@ namespace brontel {
 // The lines and widths of the C text that Brontel writes, described once: the writer writes
 // from these, and the reader recognises its own tables by them.
 namespace CTextLayout {
+
+// Every line of the text ends so, as the original's did on Windows.
+inline constexpr std::string_view kLineEnd = "\r\n";
+// Writes kLineEnd at `at`; returns the place after it.
+inline char* putLineEnd(char* at) {
+  std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+  return at + kLineEnd.size();
+}
+// The length of a line ended by kLineEnd at `text`, or by its LF alone as a reader takes it:
+// 0 where no line end stands there.
+inline std::size_t lineEndAt(const char* text, std::size_t room) {
+  if (room >= 1 && text[0] == kLineEnd.back()) return 1;
+  if (room >= kLineEnd.size() && std::string_view(text, kLineEnd.size()) == kLineEnd)
+    return kLineEnd.size();
+  return 0;
+}
 
 inline constexpr std::string_view kSeparator =
     "//--------------------------------------------------------------";

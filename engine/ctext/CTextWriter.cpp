@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ctext/ByteRowWriter.h"
+#include "ctext/CTextLayout.h"
 #include "ctext/HexText.h"
 #include "ctext/LineStore.h"
 #include "ctext/Listing.h"
@@ -11,32 +12,32 @@ namespace brontel {
 
 namespace {
 constexpr std::size_t kRow = ByteRowWriter::kEntriesPerRow;
+using CTextLayout::kLineEnd;
+using CTextLayout::putLineEnd;
 // A full row, its line end, and the padding of the last entry's wide store.
-constexpr std::size_t kRowRoom = ByteRowWriter::kRowChars + 2 + 8;
+constexpr std::size_t kRowRoom = ByteRowWriter::kRowChars + kLineEnd.size() + 8;
 }  // namespace
 
 CTextWriter::CTextWriter(ByteSink& sink) : buffer_(sink) {}
 
 void CTextWriter::append(std::string_view line) {
-  if (line.size() + 2 <= buffer_.free()) {
-    char* at = buffer_.room(line.size() + 2);
+  if (line.size() + kLineEnd.size() <= buffer_.free()) {
+    char* at = buffer_.room(line.size() + kLineEnd.size());
     std::memcpy(at, line.data(), line.size());
-    at[line.size()] = '\r';
-    at[line.size() + 1] = '\n';
-    buffer_.advance(line.size() + 2);
+    putLineEnd(at + line.size());
+    buffer_.advance(line.size() + kLineEnd.size());
     return;
   }
   buffer_.put(line.data(), line.size());
-  buffer_.put("\r\n", 2);
+  buffer_.put(kLineEnd.data(), kLineEnd.size());
 }
 
 void CTextWriter::putRow(std::span<const std::uint8_t> bytes) {
   char* at = buffer_.room(kRowRoom);
   ByteRowWriter::putEntries(at, bytes);
   const std::size_t length = bytes.size() * ByteRowWriter::kEntryChars;
-  at[length] = '\r';
-  at[length + 1] = '\n';
-  buffer_.advance(length + 2);
+  putLineEnd(at + length);
+  buffer_.advance(length + kLineEnd.size());
 }
 
 void CTextWriter::addRowBytes(std::span<const std::uint8_t> bytes) {
@@ -68,7 +69,8 @@ void CTextWriter::endRows() {
 
 void CTextWriter::putStringLine(std::span<const std::uint8_t> bytes, bool last) {
   using namespace CTextLayout;
-  constexpr std::size_t kLineRoom = 1 + kStringLineBytes * kEscapeChars + 2 + 2;
+  constexpr std::size_t kLineRoom =
+      1 + kStringLineBytes * kEscapeChars + kStringTableEnd.size() + kLineEnd.size();
   char* const start = buffer_.room(kLineRoom);
   char* at = start;
   *at++ = kQuote;
@@ -82,8 +84,7 @@ void CTextWriter::putStringLine(std::span<const std::uint8_t> bytes, bool last) 
   } else {
     *at++ = kQuote;
   }
-  *at++ = '\r';
-  *at++ = '\n';
+  at = putLineEnd(at);
   buffer_.advance(static_cast<std::size_t>(at - start));
 }
 

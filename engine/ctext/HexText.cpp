@@ -50,8 +50,7 @@ char* putEntry(char* at, const char (&pattern)[Size], std::uint8_t byte) {
 void putRowsPlain(char* at, const std::uint8_t* bytes, std::size_t rows) {
   for (std::size_t row = 0; row < rows; ++row) {
     for (std::size_t i = 0; i < kRowBytes; ++i) at = putEntry(at, CTextLayout::kEntry, *bytes++);
-    *at++ = '\r';
-    *at++ = '\n';
+    at = CTextLayout::putLineEnd(at);
   }
 }
 

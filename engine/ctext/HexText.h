@@ -14,11 +14,11 @@ namespace HexText {
 
 inline constexpr std::size_t kRowBytes = CTextLayout::kRowEntries;
 inline constexpr std::size_t kRowChars = kRowBytes * CTextLayout::kEntryChars;  // 80
-inline constexpr std::size_t kRowLineChars = kRowChars + 2;                     // and CR LF
+inline constexpr std::size_t kRowLineChars = kRowChars + CTextLayout::kLineEnd.size();
 inline constexpr std::size_t kEscapeChars = CTextLayout::kEscapeChars;
 static_assert(kRowBytes == 16, "the fast forms take 16 bytes a step");
 
-// `rows` full rows of 16 bytes, each followed by CR LF: 82 characters a row at `at`.
+// `rows` full rows of 16 bytes, each followed by the line end: kRowLineChars a row at `at`.
 void putRows(char* at, const std::uint8_t* bytes, std::size_t rows);
 // The escapes of `count` bytes, a multiple of 16: 4 characters a byte at `at`.
 void putEscapes(char* at, const std::uint8_t* bytes, std::size_t count);
@@ -60,19 +60,16 @@ std::size_t takeStringLinesPlain(const char* text, std::size_t size, std::uint8_
 template <typename TakeEscapes>
 std::size_t takeStringLinesWith(const char* text, std::size_t size, std::uint8_t* out,
                                 std::size_t lines, std::size_t& consumed, TakeEscapes takeEscapes) {
-  constexpr std::size_t kLineBytes = 64;
+  using CTextLayout::kQuote;
+  constexpr std::size_t kLineBytes = CTextLayout::kStringLineBytes;
   constexpr std::size_t kBody = kLineBytes * kEscapeChars;
   std::size_t at = 0, taken = 0;
-  while (taken < lines && size - at > kBody + 2 && text[at] == '"' && text[at + 1 + kBody] == '"') {
+  while (taken < lines && size - at > kBody + 2 && text[at] == kQuote &&
+         text[at + 1 + kBody] == kQuote) {
     const std::size_t after = at + kBody + 2;
-    std::size_t length = 0;
-    if (text[after] == '\n') {
-      length = kBody + 3;
-    } else if (text[after] == '\r' && size - after > 1 && text[after + 1] == '\n') {
-      length = kBody + 4;
-    } else {
-      break;
-    }
+    const std::size_t end = CTextLayout::lineEndAt(text + after, size - after);
+    if (end == 0) break;
+    const std::size_t length = kBody + 2 + end;
     std::uint8_t* bytes = out + taken * kLineBytes;
     bool whole = true;
     for (std::size_t step = 0; whole && step < kLineBytes; step += kRowBytes)
@@ -93,15 +90,9 @@ std::size_t takeRowLinesWith(const char* text, std::size_t size, std::uint8_t* o
   // A row begins with the entry's "0x", its "x" in either case.
   while (taken < rows && size - at > kRowChars && text[at] == CTextLayout::kEntry[0] &&
          (text[at + 1] | 0x20) == CTextLayout::kEntry[1]) {
-    std::size_t length = 0;
-    if (text[at + kRowChars] == '\n') {
-      length = kRowChars + 1;
-    } else if (text[at + kRowChars] == '\r' && size - at > kRowChars + 1 &&
-               text[at + kRowChars + 1] == '\n') {
-      length = kRowChars + 2;
-    } else {
-      break;
-    }
+    const std::size_t end = CTextLayout::lineEndAt(text + at + kRowChars, size - at - kRowChars);
+    if (end == 0) break;
+    const std::size_t length = kRowChars + end;
     if (!takeRow(text + at, out + taken * kRowBytes)) break;
     at += length;
     ++taken;

@@ -225,10 +225,9 @@ void putRowsSsse3(char* at, const std::uint8_t* bytes, std::size_t rows) {
   for (std::size_t row = 0; row < rows; ++row) {
     __m128i low, high;
     pairs(bytes + 16 * row, low, high);
-    char* line = at + 82 * row;
+    char* line = at + HexText::kRowLineChars * row;
     put(line, kRow, low, high);
-    line[80] = '\r';
-    line[81] = '\n';
+    CTextLayout::putLineEnd(line + HexText::kRowChars);
   }
 }
 

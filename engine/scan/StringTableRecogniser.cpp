@@ -118,7 +118,7 @@ bool StringTableRecogniser::mayMatter(char first) noexcept {
 
 StringTableRecogniser::Action StringTableRecogniser::take(std::string_view line,
                                                           std::uint64_t lineNumber) {
-  if (line.ends_with('\r')) line.remove_suffix(1);
+  if (line.ends_with(kLineEnd.front())) line.remove_suffix(1);  // CR LF, or LF alone
   std::size_t lead = 0;
   const std::string_view text = trimmed(line, lead);
   return state_ == State::Table ? takeInTable(text, lineNumber)
