@@ -10,6 +10,7 @@
 #include "CliApp.h"
 #include "CliCommands.h"
 #include "CliOptions.h"
+#include "GoldenTexts.h"
 #include "TempDir.h"
 #include "rules/CSyntax.h"
 
@@ -133,6 +134,18 @@ TEST(CliOptions, AValueIsTheNextWordEvenWhereItLooksLikeHelp) {
         std::vector<std::string>{"--help", "x"}, std::vector<std::string>{"-o", "x"},
         std::vector<std::string>{"nonsense", "--help"}})
     EXPECT_THROW(CliOptions::parse(args), std::runtime_error) << args.front() << " " << args[1];
+}
+
+// The README's first example is the golden text, which the writer's tests hold the code to.
+TEST(CliApp, TheReadmeShowsTheGoldenText) {
+  std::ifstream file(BRONTEL_SOURCE_DIR "/README.md", std::ios::binary);
+  const std::string readme((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+  const std::string block = "```c\n" + std::string(testing::kGoldenSoundC) + "```";
+  EXPECT_NE(
+      readme.find("writes this `sound.c`, with the array name `File1` (CR LF line ends):\n\n" +
+                  block),
+      std::string::npos);
 }
 
 // The README lists the sections that are refused as the engine's table has them.

@@ -156,9 +156,11 @@ TEST_F(FormLogicTest, CopyPutsTheSelectedLinesOnTheClipboard) {
   logic.listingCommand(ListingCommand::Copy);
   const std::string end = "\r\n";  // as the view asks
   ASSERT_TRUE(view.clipboard);
-  EXPECT_EQ(*view.clipboard,
-            "0x00,0x0D,0x1A,0x27,0x34,0x41,0x4E,0x5B,0x68,0x75,0x82,0x8F,0x9C,0xA9,0xB6,0xC3," +
-                end + "0xD0,0xDD,0xEA,0xF7," + end + std::string(listing.line(0)) + end);
+  // The two byte rows of the golden text, then the first line.
+  const std::string golden(testing::kGoldenSoundC);
+  const std::size_t rows = golden.find("\n0x") + 1, rowsEnd = golden.find("\n};", rows);
+  std::string expected = golden.substr(rows, rowsEnd - rows) + "\n" + std::string(listing.line(0));
+  EXPECT_EQ(*view.clipboard, testing::withLineEnds(expected) + end);
   EXPECT_TRUE(view.errors.empty());
 
   logic.listingCommand(ListingCommand::SelectAll);

@@ -4,6 +4,7 @@
 
 #include "Contact.h"
 #include "ConversionPass.h"
+#include "GoldenTexts.h"
 #include "MemorySource.h"
 #include "TestSinks.h"
 #include "ctext/ByteRowWriter.h"
@@ -33,40 +34,10 @@ std::vector<std::string> convert(const std::string& path, const std::string& byt
 TEST(WriteCArray, TwentyByteWavGivesTheWholeText) {
   std::string bytes;
   for (int i = 0; i < 20; ++i) bytes += static_cast<char>(i * 13);
-  const std::vector<std::string> expected = {
-      kSep,
-      "// Autor    : QK",
-      "// EMail    : " + std::string(kAuthorEmail),
-      "// Web      : " + std::string(kWebAddress),
-      kSep,
-      "",
-      "",
-      kSep,
-      "// Includes",
-      kSep,
-      "#include \"..\\stm32_qk_cs43l22.h\"",
-      "",
-      "",
-      kSep,
-      "// File-Daten",
-      "// erstellt von QK mit Brontel 1.3",
-      "// Source-File : sound.wav",
-      kSep,
-      "const uint8_t File1_Table[] = {",
-      "0x00,0x0D,0x1A,0x27,0x34,0x41,0x4E,0x5B,0x68,0x75,0x82,0x8F,0x9C,0xA9,0xB6,0xC3,",
-      "0xD0,0xDD,0xEA,0xF7,",
-      "};",
-      "",
-      "",
-      kSep,
-      "// WAV-Struktur",
-      kSep,
-      "QK_WAV File1 = {",
-      "  File1_Table, // Audio-Daten",
-      "  20,         // Anzahl der Bytes",
-      "};",
-      "",
-  };
+  std::vector<std::string> expected;
+  const std::string golden = testing::withLineEnds(testing::kGoldenSoundC, "\n");
+  for (std::size_t at = 0; at < golden.size(); at = golden.find('\n', at) + 1)
+    expected.push_back(golden.substr(at, golden.find('\n', at) - at));
   EXPECT_EQ(convert("C:\\Sounds\\sound.wav", bytes), expected);
 }
 
