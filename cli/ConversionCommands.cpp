@@ -26,6 +26,7 @@
 #include "ctext/TableForm.h"
 #include "os/FileIdentity.h"
 #include "os/InputFile.h"
+#include "os/MappedSource.h"
 #include "os/OutputFile.h"
 #include "os/ReplacingFile.h"
 #include "rules/CSyntax.h"
@@ -362,20 +363,26 @@ void toCAll(const CliCommand& command, const std::vector<Job>& jobs, std::ostrea
 void toBin(const CliCommand& command, std::ostream& err) {
   const std::string& input = command.inputs.front();
   checkSingleJob(Job{input, {}, {}, command.output, {}, {}, {}}, command.inputs);
-  InputFile source = openInput(input);
+  InputFile file = openInput(input);
+  // A regular file is read in place, without a copy; a pipe, a device or standard input as it
+  // comes.
+  std::optional<MappedSource> mapped;
+  if (file.regular() && file.size() > 0) mapped.emplace(file);
+  ByteSource& source = mapped ? static_cast<ByteSource&>(*mapped) : file;
+  const std::string& name = file.name();
   NoLines preview, listing;
   ProgressValue progress;
   // The bytes go out as they are found: memory stays the same for any input size.
   auto scanInto = [&](ByteSink& out) {
     BufferedByteSink buffered(out);
-    CTextScanner scanner(buffered, source.name());
-    ConversionPass(source.name(), source, SourceReader::kUntilEnd, scanner, "",
+    CTextScanner scanner(buffered, name);
+    ConversionPass(name, source, SourceReader::kUntilEnd, scanner, "",
                    {preview, listing, progress});
     buffered.flush();
     if (scanner.startsWithUtf16Mark()) {
-      err << kProgram << ": " << CliMessages::utf16Text(source.name()) << '\n';
+      err << kProgram << ": " << CliMessages::utf16Text(name) << '\n';
     } else if (scanner.bytesFound() == 0) {
-      err << kProgram << ": " << CliMessages::noByteFound(source.name()) << '\n';
+      err << kProgram << ": " << CliMessages::noByteFound(name) << '\n';
     }
   };
   if (command.output) {

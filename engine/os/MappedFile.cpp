@@ -8,6 +8,11 @@ MappedFile::MappedFile(const std::string& path) {
   readWhole(file);
 }
 
+MappedFile::MappedFile(InputFile& file) {
+  if (file.regular() && file.size() > 0 && map(file)) return;
+  readWhole(file);
+}
+
 MappedFile::~MappedFile() { unmap(); }
 
 void MappedFile::readWhole(InputFile& file) {

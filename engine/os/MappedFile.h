@@ -17,6 +17,8 @@ class MappedFile {
  public:
   // Throws FileFailure as InputFile does (Accept::Anything).
   explicit MappedFile(const std::string& path);
+  // The file already open as `file`, which may be closed once this is made.
+  explicit MappedFile(InputFile& file);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
