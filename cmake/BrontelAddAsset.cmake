@@ -51,13 +51,12 @@ function(brontel_add_asset target file)
     set(check_name COMMAND Brontel::brontel-cli name ${query} -- ${asset})
   endif()
 
-  # One folder per asset, and files named after its array, so that equal file names in two
-  # folders do not meet.
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target}/${name})
+  # One folder for the target's assets, the files named after their arrays: equal file names in
+  # two folders do not meet, and an array name is the target's once, as the linker needs.
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target})
   set(outputs ${folder}/${name}.c)
   set(options --name ${name})
-  _brontel_text_options(style "${ARGN}")
-  list(APPEND options ${style})
+  _brontel_text_options(options)
   # Without C the generated file is compiled as C++, where the table needs the extern
   # declaration that a header brings to link at all.
   get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
@@ -72,16 +71,20 @@ function(brontel_add_asset target file)
   _brontel_table_form(brontel_add_asset ${target} "${arg_TABLE_FORM}" form)
   list(APPEND options --table-form ${form})
 
-  # Made at the end of the folder, all in one call.
-  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_FOLDERS ${folder})
+  # The CLI built in this tree is a target to depend on; an imported one is its file.
+  if(cli_imported)
+    set(cli_file $<TARGET_FILE:Brontel::brontel-cli>)
+  else()
+    set(cli_file Brontel::brontel-cli)
+  endif()
   add_custom_command(
     OUTPUT ${outputs}
     ${check_name}
     COMMAND Brontel::brontel-cli to-c ${asset} ${options} -o ${folder}/${name}.c
-    DEPENDS ${asset} Brontel::brontel-cli $<TARGET_FILE:Brontel::brontel-cli>
+    DEPENDS ${asset} ${cli_file}
     COMMENT "Converting ${file} into C (${form})"
     VERBATIM)
-  _brontel_queue_outputs(${target} ${outputs})
+  _brontel_queue_outputs(${target} ${folder} ${outputs})
   target_sources(${target} PRIVATE ${folder}/${name}.c)
   get_target_property(target_folder ${target} SOURCE_DIR)
   # Outputs are generated files in their own folder already; a target elsewhere must be told.
@@ -98,7 +101,11 @@ function(brontel_add_asset target file)
                  PROPERTY OBJECT_DEPENDS ${asset})
   endif()
   if(arg_HEADER)
-    target_include_directories(${target} PRIVATE ${folder})
+    # Once for the folder: thousands of assets add no more to every compile line.
+    get_property(included TARGET ${target} PROPERTY INCLUDE_DIRECTORIES)
+    if(NOT folder IN_LIST included)
+      target_include_directories(${target} PRIVATE ${folder})
+    endif()
   endif()
   if(arg_CHECK)
     # After every link of the target, whose folder may be another one (where POST_BUILD cannot
@@ -115,24 +122,27 @@ function(brontel_add_asset target file)
   endif()
 endfunction()
 
-# Queues outputs that `target` needs before it builds. The rules live in this folder, the target
-# may live in another: at the end of the folder one target of it makes them all for each target,
-# instead of a target for every asset, which thousands of assets would make slow to generate.
-function(_brontel_queue_outputs target)
-  get_property(targets DIRECTORY PROPERTY _BRONTEL_OUTPUT_TARGETS)
-  if(NOT targets)
+# Queues outputs that `target` needs before it builds, and their folder. The rules live in this
+# folder, the target may live in another: at the end of the folder one target of it makes them
+# all for each target, instead of a target for every asset, which thousands of assets would make
+# slow to generate; the folders are made then too, in one call, so that no conversion needs a
+# step to make its own.
+macro(_brontel_queue_outputs target folder)
+  get_property(_brontel_targets DIRECTORY PROPERTY _BRONTEL_OUTPUT_TARGETS)
+  if(NOT _brontel_targets)
     cmake_language(DEFER CALL _brontel_add_output_targets)
   endif()
-  if(NOT target IN_LIST targets)
+  if(NOT "${target}" IN_LIST _brontel_targets)
     set_property(DIRECTORY APPEND PROPERTY _BRONTEL_OUTPUT_TARGETS ${target})
+    set_property(DIRECTORY APPEND PROPERTY _BRONTEL_FOLDERS ${folder})
   endif()
   set_property(DIRECTORY APPEND PROPERTY _BRONTEL_OUTPUTS_${target} ${ARGN})
-endfunction()
+endmacro()
 
 function(_brontel_add_output_targets)
-  # The outputs' folders, so that no conversion needs a step to make its own.
   get_property(folders DIRECTORY PROPERTY _BRONTEL_FOLDERS)
   if(folders)
+    list(REMOVE_DUPLICATES folders)
     file(MAKE_DIRECTORY ${folders})
   endif()
   get_property(targets DIRECTORY PROPERTY _BRONTEL_OUTPUT_TARGETS)
@@ -151,20 +161,21 @@ function(_brontel_add_output_targets)
 endfunction()
 
 # Queues an asset's name for the check at the end of this folder's CMakeLists.txt. `query` is
-# the name command's options: --cmake, and --name or --header where given.
-function(_brontel_queue_name_check target file asset name query)
-  get_property(queued DIRECTORY PROPERTY _BRONTEL_NAME_ASSETS SET)
-  if(NOT queued)
+# the name command's options: --cmake, and --name or --header where given. A macro, as it runs
+# for every asset.
+macro(_brontel_queue_name_check target file asset name query)
+  get_property(_brontel_queued DIRECTORY PROPERTY _BRONTEL_NAME_ASSETS SET)
+  if(NOT _brontel_queued)
     cmake_language(DEFER CALL _brontel_check_names)
   endif()
   # A query as one list element: its options joined by ",", which none of them holds.
-  string(REPLACE ";" "," options "${query}")
+  string(REPLACE ";" "," _brontel_options "${query}")
   set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_TARGETS "${target}")
   set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_FILES "${file}")
   set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_ASSETS "${asset}")
   set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_NAMES "${name}")
-  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_QUERIES "${options}")
-endfunction()
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_QUERIES "${_brontel_options}")
+endmacro()
 
 # Asks the CLI once for the queued assets of each kind of query (with or without HEADER), and once
 # for each given NAME, and stops the configure at the first name it refuses, in its words, or
@@ -225,40 +236,39 @@ function(_brontel_check_names)
   endforeach()
 endfunction()
 
-# Sets <out> to the options of the C text that both functions take, from the caller's parsed
+# Appends to <out> the options of the C text that both functions take, from the caller's parsed
 # arg_SECTION, arg_ALIGN and arg_INCLUDE_PREFIX. cmake_parse_arguments drops an empty value, and
-# INCLUDE_PREFIX "" is a real choice: <args>, the caller's ARGN quoted, tells it.
-function(_brontel_text_options out args)
-  set(options "")
+# INCLUDE_PREFIX "" is a real choice: the calling function's ARGN tells it. A macro: it runs for
+# every asset, and a function's scope would cost more than its work.
+macro(_brontel_text_options out)
   if(DEFINED arg_SECTION)
-    list(APPEND options "--section=${arg_SECTION}")
+    list(APPEND ${out} "--section=${arg_SECTION}")
   endif()
   if(DEFINED arg_ALIGN)
-    list(APPEND options "--align=${arg_ALIGN}")
+    list(APPEND ${out} "--align=${arg_ALIGN}")
   endif()
   if(DEFINED arg_INCLUDE_PREFIX)
-    list(APPEND options "--include-prefix=${arg_INCLUDE_PREFIX}")
-  elseif("INCLUDE_PREFIX" IN_LIST args)
-    list(APPEND options "--include-prefix=")
+    list(APPEND ${out} "--include-prefix=${arg_INCLUDE_PREFIX}")
+  elseif("INCLUDE_PREFIX" IN_LIST ARGN)
+    list(APPEND ${out} "--include-prefix=")
   endif()
-  set(${out} ${options} PARENT_SCOPE)
-endfunction()
+endmacro()
 
 # Sets <out> to the form TABLE_FORM asks for, <given> (list where empty), with fastest chosen
 # for the target; a form that the CLI does not know stops the configure in <caller>'s words.
-function(_brontel_table_form caller target given out)
-  set(form list)
-  if(NOT given STREQUAL "")
-    set(form ${given})
+# A macro, as it runs for every asset.
+macro(_brontel_table_form caller target given out)
+  set(${out} list)
+  if(NOT "${given}" STREQUAL "")
+    set(${out} "${given}")
   endif()
-  if(form STREQUAL "fastest")
-    _brontel_fastest_table_form(${target} form)
-  elseif(NOT form MATCHES "^(list|string|incbin|embed)$")
+  if(${out} STREQUAL "fastest")
+    _brontel_fastest_table_form(${target} ${out})
+  elseif(NOT ${out} MATCHES "^(list|string|incbin|embed)$")
     message(FATAL_ERROR "${caller}: TABLE_FORM must be list, string, incbin, embed or fastest, "
-                        "not '${form}'")
+                        "not '${${out}}'")
   endif()
-  set(${out} ${form} PARENT_SCOPE)
-endfunction()
+endmacro()
 
 # Sets <out> to the form that compiles fastest with the target's compiler, in the order measured:
 # incbin for GCC, Clang and Arm Compiler 6 on ELF, COFF (Windows) or Mach-O, else embed where a test compile with the
@@ -357,8 +367,7 @@ function(brontel_add_asset_bundle target dir)
   if(arg_BINARY_SYMBOLS)
     list(APPEND options --binary-symbols)
   endif()
-  _brontel_text_options(style "${ARGN}")
-  list(APPEND options ${style})
+  _brontel_text_options(options)
   _brontel_table_form(brontel_add_asset_bundle ${target} "${arg_TABLE_FORM}" form)
   list(APPEND options --table-form ${form})
 

@@ -118,7 +118,8 @@ echo "CHECK: a linked asset passes, and one that the link dropped fails the buil
 # The package's own list of forms, which an in-tree build needs before the CLI exists, is the
 # CLI's.
 cli=$work/stage/bin/brontel-cli
-package_forms=$(sed -n 's/.*NOT form MATCHES "^(\([a-z|]*\))\$").*/\1/p' "$here/cmake/BrontelAddAsset.cmake")
+# shellcheck disable=SC2016  # the CMake variable, read as it stands
+package_forms=$(sed -n 's/.*NOT ${out} MATCHES "^(\([a-z|]*\))\$").*/\1/p' "$here/cmake/BrontelAddAsset.cmake")
 cli_forms=$({ "$cli" to-c x --table-form '?' 2>&1 || true; } | sed -n "s/.*: use \(.*\)$/\1/p" | sed 's/, \| or /|/g')
 if [ -z "$package_forms" ] || [ "$package_forms" != "$cli_forms" ]; then
   echo "the package's forms '$package_forms' are not the CLI's '$cli_forms'"
