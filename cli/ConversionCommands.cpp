@@ -26,13 +26,14 @@
 #include "ctext/TableForm.h"
 #include "os/FileIdentity.h"
 #include "os/InputFile.h"
-#include "os/MappedSource.h"
+#include "os/MappedFile.h"
 #include "os/OutputFile.h"
 #include "os/ReplacingFile.h"
 #include "rules/CSyntax.h"
 #include "rules/FileKind.h"
 #include "rules/PathRules.h"
 #include "scan/CTextScanner.h"
+#include "scan/ParallelTextScan.h"
 #include "stream/BufferedByteSink.h"
 #include "stream/ProgressValue.h"
 
@@ -360,29 +361,46 @@ void toCAll(const CliCommand& command, const std::vector<Job>& jobs, std::ostrea
   commitFiles(files);
 }
 
+// What a sweep of to-bin found.
+struct Swept {
+  std::uint64_t found = 0;
+  bool utf16 = false;
+};
+
+// The bytes of a C text into `out`, as they are found, so memory stays the same for any input
+// size. A regular file is read in place, without a copy, its regions scanned ahead in threads;
+// a pipe, a device or standard input as it comes.
+Swept sweep(InputFile& file, ByteSink& out) {
+  BufferedByteSink buffered(out);
+  Swept swept;
+  if (file.regular() && file.size() > 0) {
+    const MappedFile mapped(file);
+    const auto result = ParallelTextScan::run(
+        mapped.bytes(), buffered, file.name(),
+        [&](std::span<const std::uint8_t> region) { mapped.release(region); });
+    swept = {result.found, result.utf16};
+  } else {
+    NoLines preview, listing;
+    ProgressValue progress;
+    CTextScanner scanner(buffered, file.name());
+    ConversionPass(file.name(), file, SourceReader::kUntilEnd, scanner, "",
+                   {preview, listing, progress});
+    swept = {scanner.bytesFound(), scanner.startsWithUtf16Mark()};
+  }
+  buffered.flush();
+  return swept;
+}
+
 void toBin(const CliCommand& command, std::ostream& err) {
   const std::string& input = command.inputs.front();
   checkSingleJob(Job{input, {}, {}, command.output, {}, {}, {}}, command.inputs);
   InputFile file = openInput(input);
-  // A regular file is read in place, without a copy; a pipe, a device or standard input as it
-  // comes.
-  std::optional<MappedSource> mapped;
-  if (file.regular() && file.size() > 0) mapped.emplace(file);
-  ByteSource& source = mapped ? static_cast<ByteSource&>(*mapped) : file;
-  const std::string& name = file.name();
-  NoLines preview, listing;
-  ProgressValue progress;
-  // The bytes go out as they are found: memory stays the same for any input size.
   auto scanInto = [&](ByteSink& out) {
-    BufferedByteSink buffered(out);
-    CTextScanner scanner(buffered, name);
-    ConversionPass(name, source, SourceReader::kUntilEnd, scanner, "",
-                   {preview, listing, progress});
-    buffered.flush();
-    if (scanner.startsWithUtf16Mark()) {
-      err << kProgram << ": " << CliMessages::utf16Text(name) << '\n';
-    } else if (scanner.bytesFound() == 0) {
-      err << kProgram << ": " << CliMessages::noByteFound(name) << '\n';
+    const Swept swept = sweep(file, out);
+    if (swept.utf16) {
+      err << kProgram << ": " << CliMessages::utf16Text(file.name()) << '\n';
+    } else if (swept.found == 0) {
+      err << kProgram << ": " << CliMessages::noByteFound(file.name()) << '\n';
     }
   };
   if (command.output) {

@@ -30,6 +30,21 @@ class CTextLineSplitter {
   // The text has ended: its last line, if it has no '\n', and the recogniser's last word.
   void finish();
 
+  // Whether nothing is begun between the lines taken and the next: no line held, no literal
+  // and no part of a table's template. A fresh splitter would take the rest of the text alike.
+  bool idle() const noexcept {
+    return line_.empty() && !overlong_ && tables_.idle() && machine_.idle();
+  }
+  // Whether it stands between two lines of a string table, no line held and no literal begun:
+  // a splitter whose recogniser assumes a table would take the table's next lines alike.
+  bool betweenTableLines() const noexcept {
+    return line_.empty() && !overlong_ && machine_.idle() &&
+           tables_.state() == StringTableRecogniser::State::Table;
+  }
+  // The lines taken so far, and a count of lines that another splitter took in its place.
+  std::uint64_t lines() const noexcept { return newlines_; }
+  void skipLines(std::uint64_t count) noexcept { newlines_ += count; }
+
  private:
   void passOver();
   bool takeFullTableLines();

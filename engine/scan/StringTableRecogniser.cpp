@@ -130,12 +130,7 @@ StringTableRecogniser::Action StringTableRecogniser::takeInTable(std::string_vie
   bool last = false;
   bytes_.clear();
   if (!decodeStrings(line, bytes_, last)) broken(lineNumber, false);
-  if (last) {
-    ended_ = std::move(table_);
-    table_.clear();
-    afterEnd_ = 0;
-    state_ = State::Outside;
-  }
+  if (last) endTable();
   return {.skip = 0, .scanEnd = 0, .tableBytes = true};
 }
 
@@ -212,12 +207,7 @@ bool StringTableRecogniser::beginTable(std::string_view line, std::size_t lead,
   prologue_ = 0;
   declared_.clear();
   state_ = State::Table;
-  if (last) {
-    ended_ = std::move(table_);
-    table_.clear();
-    afterEnd_ = 0;
-    state_ = State::Outside;
-  }
+  if (last) endTable();
   return true;
 }
 
@@ -232,6 +222,14 @@ void StringTableRecogniser::followPrologue(std::string_view line) {
     prologue_ = 0;
     state_ = State::Outside;
   }
+}
+
+void StringTableRecogniser::endTable() {
+  ended_ = std::move(table_);
+  table_.clear();
+  afterEnd_ = 0;
+  state_ = State::Outside;
+  ++tablesEnded_;
 }
 
 void StringTableRecogniser::takeOverlong(std::string_view start, std::uint64_t lineNumber,

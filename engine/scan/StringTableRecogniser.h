@@ -54,6 +54,13 @@ class StringTableRecogniser {
     return state_ == State::Outside && declared_.empty() && ended_.empty();
   }
   State state() const noexcept { return state_; }
+  // For a scan that starts in the middle of a text: as if within a table whose head it has not
+  // seen. Only what it reads before that table ends can stand, which tablesEnded() tells.
+  void assumeTable() noexcept {
+    reset();
+    state_ = State::Table;
+  }
+  std::uint64_t tablesEnded() const noexcept { return tablesEnded_; }
   std::size_t prologueLines() const noexcept { return prologue_; }
   const std::string& table() const noexcept { return table_; }
   const std::string& bytes() const noexcept { return bytes_; }
@@ -68,6 +75,7 @@ class StringTableRecogniser {
                   Action& action);
   void followPrologue(std::string_view line);
   void reset() noexcept;
+  void endTable();
   [[noreturn]] void broken(std::uint64_t lineNumber, bool textEnded) const;
 
   std::string name_;
@@ -80,6 +88,7 @@ class StringTableRecogniser {
   std::string ended_;         // the table that ended just before
   std::size_t afterEnd_ = 0;  // how many lines of its epilogue and MSVC stop have been seen
   std::string bytes_;
+  std::uint64_t tablesEnded_ = 0;
 };
 
 }  // namespace brontel

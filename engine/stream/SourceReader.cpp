@@ -21,13 +21,8 @@ SourceReader::SourceReader(ByteSource& source, std::uint64_t size, LineSink& pre
 std::span<const std::uint8_t> SourceReader::next() {
   const std::uint64_t left = size_ - position_;
   if (left == 0) return {};
-  const bool views = source_.hasViews();
-  const std::size_t wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(left, views ? kViewChunk : chunk_));
-  const std::span<const std::uint8_t> piece =
-      views ? source_.view(wanted)
-            : std::span<const std::uint8_t>(buffer_.get(), source_.read(buffer_.get(), wanted));
-  const std::size_t got = piece.size();
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk_));
+  const std::size_t got = source_.read(buffer_.get(), wanted);
   if (got == 0) {
     if (size_ == kUntilEnd) {
       size_ = position_;
@@ -36,11 +31,11 @@ std::span<const std::uint8_t> SourceReader::next() {
     throw FileFailure(FileOperation::Read, name_, FileRefusal::EndedEarly);
   }
   for (std::uint64_t at = position_; at < kPreviewBytes && at < position_ + got; ++at) {
-    PreviewLine(preview_, at, piece[at - position_]);
+    PreviewLine(preview_, at, buffer_[at - position_]);
   }
   pacer_.tick(got);
   position_ += got;
-  return piece;
+  return {buffer_.get(), got};
 }
 
 }  // namespace brontel

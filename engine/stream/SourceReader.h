@@ -17,9 +17,6 @@ namespace brontel {
 class SourceReader {
  public:
   static constexpr std::size_t kDefaultChunk = 64 * 1024;
-  // The most a source with views hands out at once: nothing is copied, so larger pieces cost
-  // nothing but the pages they span.
-  static constexpr std::size_t kViewChunk = 1024 * 1024;
   // As a size: read until the source ends, however much that is.
   static constexpr std::uint64_t kUntilEnd = UINT64_MAX;
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "stream/ByteSink.h"
+
+namespace brontel {
+
+// to-bin's sweep of a text held whole in memory, such as a mapped file, with its regions scanned
+// ahead in threads. Each region, cut after a line end, is scanned as a text of its own, from the
+// state a fresh scan starts in (no line held, no literal begun, no part of a table's template),
+// or, where its first line is a string, as within a string table between two of its lines. Its
+// bytes stand only where the scan in order is at that point in exactly that state, and where the
+// region's own scan ends in it too, without an error and, within a table, without reading that
+// table's end. Any other region is scanned in order, so the bytes, the errors and their line
+// numbers are those of CTextScanner, whatever the regions.
+class ParallelTextScan {
+ public:
+  struct Result {
+    std::uint64_t found = 0;
+    bool utf16 = false;  // the text starts with a UTF-16 byte-order mark
+    std::size_t regions = 0, scannedAhead = 0;  // how many, and whose bytes stood
+  };
+  // Told of each region once it is done with, so that its memory may go.
+  using Done = std::function<void(std::span<const std::uint8_t>)>;
+
+  // `name` is what messages call the text; `region` the size of a region (a test makes it
+  // small) and `ahead` how many regions are scanned ahead at most.
+  static Result run(std::span<const std::uint8_t> text, ByteSink& out, const std::string& name,
+                    const Done& done = {}, std::size_t region = kRegion,
+                    std::size_t ahead = 0);
+
+  static constexpr std::size_t kRegion = 2 * 1024 * 1024;
+  static constexpr std::size_t kLeastRegion = 256 * 1024;
+  static constexpr std::size_t kMostAhead = 8;
+};
+
+}  // namespace brontel
