@@ -1,10 +1,10 @@
 #include "scan/ParallelTextScan.h"
 
 #include <algorithm>
-#include <cstring>
 #include <condition_variable>
-#include <mutex>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -116,9 +116,11 @@ std::vector<std::span<const std::uint8_t>> regionsOf(std::span<const std::uint8_
     std::size_t end = std::min(text.size(), at + size);
     if (end < text.size()) {
       const void* newline = std::memchr(text.data() + end, '\n', text.size() - end);
-      end = newline ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) -
-                                               text.data()) + 1
-                    : text.size();
+      end =
+          newline
+              ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) - text.data()) +
+                    1
+              : text.size();
     }
     regions.push_back(text.subspan(at, end - at));
     at = end;
@@ -132,7 +134,10 @@ class AheadScans {
  public:
   AheadScans(const std::vector<std::span<const std::uint8_t>>& regions, const std::string& name,
              std::size_t ahead)
-      : regions_(regions), name_(name), ahead_(ahead), results_(regions.size()),
+      : regions_(regions),
+        name_(name),
+        ahead_(ahead),
+        results_(regions.size()),
         ready_(regions.size(), false) {
     const std::size_t threads = std::min(ahead, regions.size() > 1 ? regions.size() - 1 : 0);
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
@@ -162,9 +167,8 @@ class AheadScans {
   void work() {
     for (;;) {
       std::unique_lock lock(mutex_);
-      room_.wait(lock, [&] {
-        return stop_ || next_ >= regions_.size() || next_ <= consumed_ + ahead_;
-      });
+      room_.wait(lock,
+                 [&] { return stop_ || next_ >= regions_.size() || next_ <= consumed_ + ahead_; });
       if (stop_ || next_ >= regions_.size()) return;
       const std::size_t index = next_++;
       lock.unlock();
@@ -194,12 +198,13 @@ class AheadScans {
 ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> text, ByteSink& out,
                                                const std::string& name, const Done& done,
                                                std::size_t region, std::size_t ahead) {
-  if (ahead == 0) ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostAhead);
+  if (ahead == 0)
+    ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostAhead);
   // Smaller regions for a smaller text, so that each thread has some.
   region = std::clamp<std::size_t>(text.size() / (4 * ahead), kLeastRegion, region);
   Result result;
-  result.utf16 = text.size() >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) ||
-                                      (text[0] == 0xFE && text[1] == 0xFF));
+  result.utf16 = text.size() >= 2 &&
+                 ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
   CountingSink counted(out);
   Scan inOrder(counted, name);
   const auto regions = regionsOf(text, region);

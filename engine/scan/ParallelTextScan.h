@@ -22,7 +22,7 @@ class ParallelTextScan {
  public:
   struct Result {
     std::uint64_t found = 0;
-    bool utf16 = false;  // the text starts with a UTF-16 byte-order mark
+    bool utf16 = false;                         // the text starts with a UTF-16 byte-order mark
     std::size_t regions = 0, scannedAhead = 0;  // how many, and whose bytes stood
   };
   // Told of each region once it is done with, so that its memory may go.
@@ -31,8 +31,7 @@ class ParallelTextScan {
   // `name` is what messages call the text; `region` the size of a region (a test makes it
   // small) and `ahead` how many regions are scanned ahead at most.
   static Result run(std::span<const std::uint8_t> text, ByteSink& out, const std::string& name,
-                    const Done& done = {}, std::size_t region = kRegion,
-                    std::size_t ahead = 0);
+                    const Done& done = {}, std::size_t region = kRegion, std::size_t ahead = 0);
 
   static constexpr std::size_t kRegion = 2 * 1024 * 1024;
   static constexpr std::size_t kLeastRegion = 256 * 1024;

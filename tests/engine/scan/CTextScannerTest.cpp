@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -280,10 +280,13 @@ std::string compilerBytes(const std::string& text) {
   const std::size_t end = text.find(';', head);
   const std::string table = text.substr(head, end - head);
   std::string bytes;
-  static const std::regex escape(R"(\\x([0-9A-Fa-f]{2}))");
-  for (auto it = std::sregex_iterator(table.begin(), table.end(), escape);
-       it != std::sregex_iterator(); ++it)
-    bytes += static_cast<char>(std::stoi((*it)[1].str(), nullptr, 16));
+  for (std::size_t at = table.find("\\x"); at != std::string::npos;
+       at = table.find("\\x", at + 1)) {
+    const std::string digits = table.substr(at + 2, 2);
+    if (digits.size() == 2 && std::isxdigit(static_cast<unsigned char>(digits[0])) &&
+        std::isxdigit(static_cast<unsigned char>(digits[1])))
+      bytes += static_cast<char>(std::stoi(digits, nullptr, 16));
+  }
   return bytes;
 }
 

@@ -44,9 +44,9 @@ std::string ahead(const std::string& text, std::size_t region, std::size_t threa
                   std::size_t& stood) {
   StringSink found;
   try {
-    const auto result = ParallelTextScan::run(
-        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, found, "t.c", {},
-        region, threads);
+    const auto result =
+        ParallelTextScan::run({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                              found, "t.c", {}, region, threads);
     EXPECT_EQ(result.found, found.bytes.size());
     stood += result.scannedAhead;
   } catch (const FileError& error) {
@@ -70,7 +70,9 @@ std::string cText(const std::string& bytes, TableForm form) {
 
 TEST(ParallelTextScan, GivesWhatTheSweepInOrderGivesWhateverTheRegions) {
   std::mt19937 random(11);
-  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
   const std::string prologue =
       "#if defined(__GNUC__) || defined(__clang__)\r\n#pragma GCC diagnostic push\r\n"
       "#pragma GCC diagnostic ignored \"-Woverlength-strings\"\r\n#endif\r\n";
