@@ -24,9 +24,9 @@ pair "to-c string > /dev/null" 1.5 "'$cli' to-c '$work/in.bin' --table-form stri
   "cat '$work/string.c' >/dev/null"
 pair "to-c list -o file (synced)" 1.25 "'$cli' to-c '$work/in.bin' -o '$work/new.c'" \
   "cat '$work/list.c' >'$work/new.c' && sync '$work/new.c'" "rm -f '$work/new.c'"
-pair "to-bin of list text" 2.5 "'$cli' to-bin '$work/list.c' >/dev/null" \
+pair "to-bin of list text" 1.25 "'$cli' to-bin '$work/list.c' >/dev/null" \
   "cat '$work/list.c' >/dev/null"
-pair "to-bin of string text" 2.5 "'$cli' to-bin '$work/string.c' >/dev/null" \
+pair "to-bin of string text" 1.25 "'$cli' to-bin '$work/string.c' >/dev/null" \
   "cat '$work/string.c' >/dev/null"
 
 # The peer, as a ratio the other way round: xxd -i's time over to-c's.
