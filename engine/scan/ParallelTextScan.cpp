@@ -1,11 +1,7 @@
 #include "scan/ParallelTextScan.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "ctext/ByteRowSink.h"
@@ -14,6 +10,7 @@
 #include "scan/CTextLineSplitter.h"
 #include "scan/StringTableRecogniser.h"
 #include "stream/LineSink.h"
+#include "stream/RegionsAhead.h"
 
 namespace brontel {
 
@@ -107,92 +104,6 @@ Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::stri
   return ahead;
 }
 
-// The text cut after line ends into regions of about `size` bytes.
-std::vector<std::span<const std::uint8_t>> regionsOf(std::span<const std::uint8_t> text,
-                                                     std::size_t size) {
-  std::vector<std::span<const std::uint8_t>> regions;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = std::min(text.size(), at + size);
-    if (end < text.size()) {
-      const void* newline = std::memchr(text.data() + end, '\n', text.size() - end);
-      end =
-          newline
-              ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) - text.data()) +
-                    1
-              : text.size();
-    }
-    regions.push_back(text.subspan(at, end - at));
-    at = end;
-  }
-  return regions;
-}
-
-// A few threads that scan the regions after the one in order, at most `ahead` regions beyond
-// it, so that the bytes held stay few whatever the text's size.
-class AheadScans {
- public:
-  AheadScans(const std::vector<std::span<const std::uint8_t>>& regions, const std::string& name,
-             std::size_t ahead)
-      : regions_(regions),
-        name_(name),
-        ahead_(ahead),
-        results_(regions.size()),
-        ready_(regions.size(), false) {
-    const std::size_t threads = std::min(ahead, regions.size() > 1 ? regions.size() - 1 : 0);
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
-  }
-  ~AheadScans() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    room_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-  AheadScans(const AheadScans&) = delete;
-  AheadScans& operator=(const AheadScans&) = delete;
-
-  // The scan ahead of region `index`, once it is done; the regions before it are no longer
-  // waited for.
-  Ahead take(std::size_t index) {
-    std::unique_lock lock(mutex_);
-    consumed_ = index;
-    room_.notify_one();  // room for one more region ahead
-    done_.wait(lock, [&] { return ready_[index]; });
-    return std::move(results_[index]);
-  }
-
- private:
-  void work() {
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      room_.wait(lock,
-                 [&] { return stop_ || next_ >= regions_.size() || next_ <= consumed_ + ahead_; });
-      if (stop_ || next_ >= regions_.size()) return;
-      const std::size_t index = next_++;
-      lock.unlock();
-      Ahead result = scanAhead(regions_[index], index + 1 == regions_.size(), name_);
-      lock.lock();
-      results_[index] = std::move(result);
-      ready_[index] = true;
-      if (index == consumed_) done_.notify_one();
-    }
-  }
-
-  const std::vector<std::span<const std::uint8_t>>& regions_;
-  const std::string& name_;
-  const std::size_t ahead_;
-  std::vector<Ahead> results_;
-  std::vector<bool> ready_;
-  std::size_t next_ = 1, consumed_ = 0;
-  bool stop_ = false;
-  std::mutex mutex_;
-  std::condition_variable room_;  // for the threads: a region may be scanned
-  std::condition_variable done_;  // for the reader in order: its next region is scanned
-  std::vector<std::thread> threads_;
-};
-
 }  // namespace
 
 ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> text, ByteSink& out,
@@ -207,8 +118,10 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
                  ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
   CountingSink counted(out);
   Scan inOrder(counted, name);
-  const auto regions = regionsOf(text, region);
-  AheadScans scans(regions, name, ahead);
+  const auto regions = RegionsAhead<Ahead>::cut(text, region);
+  RegionsAhead<Ahead> scans(regions, 1, ahead, [&](std::size_t index, auto part) {
+    return scanAhead(part, index + 1 == regions.size(), name);
+  });
   for (std::size_t next = 0; next < regions.size(); ++next) {
     const Ahead scanned = next > 0 ? scans.take(next) : Ahead();
     const bool sameStart =

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace brontel {
+
+// A text held whole in memory, cut after line ends into regions of about `size` bytes, and the
+// work of each region done ahead in a few threads, at most `ahead` regions beyond the one taken
+// last, so that what is held stays little whatever the text's size. The reader takes the
+// results in order.
+template <typename Result>
+class RegionsAhead {
+ public:
+  using Work = std::function<Result(std::size_t index, std::span<const std::uint8_t> region)>;
+
+  // The text's regions; each is whole lines, the last perhaps without its line end.
+  static std::vector<std::span<const std::uint8_t>> cut(std::span<const std::uint8_t> text,
+                                                        std::size_t size) {
+    std::vector<std::span<const std::uint8_t>> regions;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = std::min(text.size(), at + size);
+      if (end < text.size()) {
+        const void* newline = std::memchr(text.data() + end, '\n', text.size() - end);
+        end = newline ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) -
+                                                 text.data()) + 1
+                      : text.size();
+      }
+      regions.push_back(text.subspan(at, end - at));
+      at = end;
+    }
+    return regions;
+  }
+  // How many threads a text has, for `most` at most.
+  static std::size_t threadsFor(std::size_t most) {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, most);
+  }
+
+  // Works on the regions from `first` on.
+  RegionsAhead(const std::vector<std::span<const std::uint8_t>>& regions, std::size_t first,
+               std::size_t ahead, Work work)
+      : regions_(regions), work_(std::move(work)), ahead_(ahead), results_(regions.size()),
+        ready_(regions.size(), false), next_(first), taken_(first) {
+    const std::size_t threads = std::min(ahead, regions.size() - std::min(first, regions.size()));
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  }
+  ~RegionsAhead() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  RegionsAhead(const RegionsAhead&) = delete;
+  RegionsAhead& operator=(const RegionsAhead&) = delete;
+
+  // The result of region `index`, once it is done; the regions before it are no longer waited
+  // for.
+  Result take(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    taken_ = index;
+    room_.notify_one();  // room for one more region ahead
+    done_.wait(lock, [&] { return ready_[index]; });
+    return std::move(results_[index]);
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      room_.wait(lock, [&] { return stop_ || next_ >= regions_.size() || next_ <= taken_ + ahead_; });
+      if (stop_ || next_ >= regions_.size()) return;
+      const std::size_t index = next_++;
+      lock.unlock();
+      Result result = work_(index, regions_[index]);
+      lock.lock();
+      results_[index] = std::move(result);
+      ready_[index] = true;
+      if (index == taken_) done_.notify_one();
+    }
+  }
+
+  const std::vector<std::span<const std::uint8_t>>& regions_;
+  const Work work_;
+  const std::size_t ahead_;
+  std::vector<Result> results_;
+  std::vector<bool> ready_;
+  std::size_t next_, taken_;
+  bool stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable room_;  // for the threads: a region may be worked on
+  std::condition_variable done_;  // for the reader: the region it waits for is done
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace brontel
