@@ -109,8 +109,7 @@ Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::stri
 ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> text, ByteSink& out,
                                                const std::string& name, const Done& done,
                                                std::size_t region, std::size_t ahead) {
-  if (ahead == 0)
-    ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostAhead);
+  if (ahead == 0) ahead = RegionsAhead<Ahead>::threadsFor(kMostAhead);
   // Smaller regions for a smaller text, so that each thread has some.
   region = std::clamp<std::size_t>(text.size() / (4 * ahead), kLeastRegion, region);
   Result result;

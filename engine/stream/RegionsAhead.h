@@ -31,7 +31,8 @@ class RegionsAhead {
       if (end < text.size()) {
         const void* newline = std::memchr(text.data() + end, '\n', text.size() - end);
         end = newline ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) -
-                                                 text.data()) + 1
+                                                 text.data()) +
+                            1
                       : text.size();
       }
       regions.push_back(text.subspan(at, end - at));
@@ -47,8 +48,13 @@ class RegionsAhead {
   // Works on the regions from `first` on.
   RegionsAhead(const std::vector<std::span<const std::uint8_t>>& regions, std::size_t first,
                std::size_t ahead, Work work)
-      : regions_(regions), work_(std::move(work)), ahead_(ahead), results_(regions.size()),
-        ready_(regions.size(), false), next_(first), taken_(first) {
+      : regions_(regions),
+        work_(std::move(work)),
+        ahead_(ahead),
+        results_(regions.size()),
+        ready_(regions.size(), false),
+        next_(first),
+        taken_(first) {
     const std::size_t threads = std::min(ahead, regions.size() - std::min(first, regions.size()));
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
   }
@@ -77,7 +83,8 @@ class RegionsAhead {
   void run() {
     for (;;) {
       std::unique_lock lock(mutex_);
-      room_.wait(lock, [&] { return stop_ || next_ >= regions_.size() || next_ <= taken_ + ahead_; });
+      room_.wait(lock,
+                 [&] { return stop_ || next_ >= regions_.size() || next_ <= taken_ + ahead_; });
       if (stop_ || next_ >= regions_.size()) return;
       const std::size_t index = next_++;
       lock.unlock();
