@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ctext/HexText.h"
 #include "image/ByteFields.h"
+#include "stream/RegionsAhead.h"
 #include "text/TextJoin.h"
 
 namespace brontel {
@@ -16,53 +19,8 @@ namespace brontel {
 namespace {
 
 constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-
-// The text that release() is told of at a time.
-constexpr std::size_t kTextBlock = 1 << 20;
-
-// Where the line that starts at `start` ends: at the next `end` character, or the text's end.
-std::size_t endOfLine(std::span<const std::uint8_t> text, std::size_t start, std::size_t stop,
-                      char end) {
-  const void* found = std::memchr(text.data() + start, end, stop - start);
-  return found ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - text.data())
-               : stop;
-}
-
-// Lines that end with CR alone, in [start, end): each piece between them is a line of its own.
-template <typename Each>
-void forEachCrLine(std::span<const std::uint8_t> text, std::size_t start, std::size_t end,
-                   Each& each) {
-  for (std::size_t piece = start; piece < end;) {
-    const std::size_t pieceEnd = endOfLine(text, piece, end, '\r');
-    if (pieceEnd > piece) each(piece, text.subspan(piece, pieceEnd - piece), true);
-    piece = pieceEnd + 1;
-  }
-}
-
-// The lines of a record text, each with the offset where it starts, without their line ends
-// (LF, CR LF or CR); empty lines and a UTF-8 byte-order mark before the first left out. `each`
-// returns false for a line that is no record, which is then split again at a CR inside it:
-// that is a text whose lines end with CR alone.
-template <typename Each>
-void forEachLine(std::span<const std::uint8_t> text, const BytesRead& read, Each each) {
-  std::size_t start = 0, released = 0;
-  if (text.size() >= 3 &&
-      std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), text.begin()))
-    start = 3;
-  while (start < text.size()) {
-    const std::size_t next = endOfLine(text, start, text.size(), '\n');
-    std::size_t end = next;
-    if (end > start && text[end - 1] == '\r') --end;
-    if (end > start && !each(start, text.subspan(start, end - start), false))
-      forEachCrLine(text, start, end, each);
-    start = next + 1;
-    if (read && start - released >= kTextBlock) {
-      read(text.subspan(released, std::min(start, text.size()) - released));
-      released = start;
-    }
-  }
-  if (read && released < text.size()) read(text.subspan(released));
-}
+// The most threads that decode a text's regions ahead.
+constexpr std::size_t kMostAhead = 8;
 
 // The bytes that the hex digits of `digits` stand for, at most 260 of them, and their sum as
 // both checksums are made; false where one is no hex digit, their count is odd or there are
@@ -92,26 +50,81 @@ std::uint64_t bigEndian(std::span<const std::uint8_t> bytes) {
   return value;
 }
 
+// A line of a record text decoded before its meaning is read: where it starts, whether it is a
+// record with a right checksum, and where its bytes are in the store of its region. Data records
+// that follow each other, each at the address where the one before ends, are one line of the
+// data of them all, a run, whose records are its pieces.
+struct DecodedLine {
+  enum class Status : std::uint8_t { Record, NoRecord, WrongChecksum };
+  std::size_t offset = 0;
+  std::uint32_t at = 0, count = 0;           // the record's bytes; of a run, its data
+  std::uint64_t address = 0;                 // a run's, as its first record gives it
+  std::uint32_t firstPiece = 0, pieces = 0;  // a run's records; none for any other line
+  std::uint8_t type = 0;                     // an S-record's type digit
+  Status status = Status::Record;
+};
+
+// One record of a run: where it starts and how many data bytes it holds.
+struct RunPiece {
+  std::size_t offset;
+  std::uint32_t count;
+};
+
+// The lines of a region, decoded; the first that is no record or whose checksum is wrong ends
+// it, as the reader stops there.
+struct DecodedRegion {
+  std::vector<DecodedLine> lines;
+  std::vector<RunPiece> pieces;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Where a data record's data lies in its decoded bytes, and at what address.
+struct DataRecord {
+  std::uint64_t address;
+  std::size_t begin, size;
+};
+
 // Intel HEX, a line at a time.
 class IntelHexReader {
  public:
   IntelHexReader(const ByteFields& records, MemoryImage& image)
       : records_(records), image_(image) {}
 
-  // False for a line that is no record but holds a CR, which may be lines of their own.
-  bool line(std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
-    if (ended_) throw records_.damaged(offset, "a record after the end-of-file record");
-    // ":" count(1) address(2) type(1) data(count) checksum(1), in hex digits.
-    std::size_t count = 0;
+  // ":" count(1) address(2) type(1) data(count) checksum(1), in hex digits.
+  static DecodedLine::Status decode(std::span<const std::uint8_t> line, std::uint8_t (&bytes)[260],
+                                    std::size_t& count, std::uint8_t&) {
     std::uint8_t sum = 0;
-    if (line[0] != ':' || !hexBytes(line.subspan(1), bytes_, count, sum) || count < 5 ||
-        count != 5u + bytes_[0]) {
-      if (!piece && holdsCr(line)) return false;
-      throw records_.damaged(offset, "a line that is no Intel HEX record");
+    if (line[0] != ':' || !hexBytes(line.subspan(1), bytes, count, sum) || count < 5 ||
+        count != 5u + bytes[0])
+      return DecodedLine::Status::NoRecord;
+    return sum == 0 ? DecodedLine::Status::Record : DecodedLine::Status::WrongChecksum;
+  }
+  // A data record's data, with its 16-bit address field; nothing for any other record.
+  static std::optional<DataRecord> dataOf(const std::uint8_t* bytes, std::size_t, std::uint8_t) {
+    if (bytes[3] != 0x00) return std::nullopt;
+    return DataRecord{static_cast<std::uint64_t>(bytes[1] << 8 | bytes[2]), 4, bytes[0]};
+  }
+  // A run of data records, at once where it may be; else record by record, which finds the
+  // first that is damaged.
+  void applyRun(const DecodedLine& run, const std::uint8_t* data, const RunPiece* pieces) {
+    if (ended_) throw records_.damaged(run.offset, "a record after the end-of-file record");
+    const bool wraps = segmented_ && run.address + run.count > 0x10000;
+    if (!wraps && image_.add(base_ + run.address, {data, run.count})) return;
+    std::uint64_t address = run.address;
+    for (const RunPiece* piece = pieces; piece != pieces + run.pieces; ++piece) {
+      record(piece->offset, address, 0x00, {data, piece->count});
+      address += piece->count;
+      data += piece->count;
     }
-    if (sum != 0) throw records_.damaged(offset, "a record whose checksum is wrong");
-    record(offset, bytes_[1] << 8 | bytes_[2], bytes_[3], {bytes_ + 4, bytes_[0]});
-    return true;
+  }
+  // What the decoded line means; throws where it is damage.
+  void apply(const DecodedLine& line, const std::uint8_t* bytes) {
+    if (ended_) throw records_.damaged(line.offset, "a record after the end-of-file record");
+    if (line.status == DecodedLine::Status::NoRecord)
+      throw records_.damaged(line.offset, "a line that is no Intel HEX record");
+    if (line.status == DecodedLine::Status::WrongChecksum)
+      throw records_.damaged(line.offset, "a record whose checksum is wrong");
+    record(line.offset, bytes[1] << 8 | bytes[2], bytes[3], {bytes + 4, bytes[0]});
   }
   bool ended() const noexcept { return ended_; }
 
@@ -150,7 +163,6 @@ class IntelHexReader {
 
   const ByteFields& records_;
   MemoryImage& image_;
-  std::uint8_t bytes_[260];
   std::uint64_t base_ = 0;
   bool segmented_ = false;  // the base is a type 02 segment's, whose offsets wrap at 64 KiB
   bool ended_ = false;
@@ -161,20 +173,47 @@ class SRecordReader {
  public:
   SRecordReader(const ByteFields& records, MemoryImage& image) : records_(records), image_(image) {}
 
-  // False for a line that is no record but holds a CR, which may be lines of their own.
-  bool line(std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
-    if (ended_) throw records_.damaged(offset, "a record after the termination record");
-    // "S" type count address data checksum; the count covers address, data and checksum.
-    std::size_t count = 0;
+  // "S" type count address data checksum; the count covers address, data and checksum.
+  static DecodedLine::Status decode(std::span<const std::uint8_t> line, std::uint8_t (&bytes)[260],
+                                    std::size_t& count, std::uint8_t& type) {
     std::uint8_t sum = 0;
     if (line.size() < 4 || line[0] != 'S' || line[1] < '0' || line[1] > '9' ||
-        !hexBytes(line.subspan(2), bytes_, count, sum) || count == 0 || count != 1u + bytes_[0]) {
-      if (!piece && holdsCr(line)) return false;
-      throw records_.damaged(offset, "a line that is no S-record");
+        !hexBytes(line.subspan(2), bytes, count, sum) || count == 0 || count != 1u + bytes[0])
+      return DecodedLine::Status::NoRecord;
+    type = static_cast<std::uint8_t>(line[1] - '0');
+    return sum == 0xFF ? DecodedLine::Status::Record : DecodedLine::Status::WrongChecksum;
+  }
+  // An S1, S2 or S3 record's data, with its address; nothing for any other record.
+  static std::optional<DataRecord> dataOf(const std::uint8_t* bytes, std::size_t count,
+                                          std::uint8_t type) {
+    const std::size_t width = type + 1u;
+    if (type < 1 || type > 3 || count < 2 + width) return std::nullopt;
+    return DataRecord{bigEndian({bytes + 1, width}), 1 + width, count - 2 - width};
+  }
+  // A run of data records, at once where it may be; else record by record, which finds the
+  // first that is damaged.
+  void applyRun(const DecodedLine& run, const std::uint8_t* data, const RunPiece* pieces) {
+    if (ended_) throw records_.damaged(run.offset, "a record after the termination record");
+    if (image_.add(run.address, {data, run.count})) {
+      dataRecords_ += run.pieces;
+      return;
     }
-    if (sum != 0xFF) throw records_.damaged(offset, "a record whose checksum is wrong");
-    record(offset, line[1] - '0', {bytes_, count});
-    return true;
+    std::uint64_t address = run.address;
+    for (const RunPiece* piece = pieces; piece != pieces + run.pieces; ++piece) {
+      addRecord(records_, image_, piece->offset, address, {data, piece->count});
+      ++dataRecords_;
+      address += piece->count;
+      data += piece->count;
+    }
+  }
+  // What the decoded line means; throws where it is damage.
+  void apply(const DecodedLine& line, const std::uint8_t* bytes) {
+    if (ended_) throw records_.damaged(line.offset, "a record after the termination record");
+    if (line.status == DecodedLine::Status::NoRecord)
+      throw records_.damaged(line.offset, "a line that is no S-record");
+    if (line.status == DecodedLine::Status::WrongChecksum)
+      throw records_.damaged(line.offset, "a record whose checksum is wrong");
+    record(line.offset, line.type, {bytes, line.count});
   }
   bool ended() const noexcept { return ended_; }
 
@@ -201,22 +240,150 @@ class SRecordReader {
 
   const ByteFields& records_;
   MemoryImage& image_;
-  std::uint8_t bytes_[260];
   std::uint64_t dataRecords_ = 0;
   bool ended_ = false;
 };
 
+// Where the line that starts at `start` ends: at the next `end` character, or at `stop`.
+std::size_t endOfLine(std::span<const std::uint8_t> text, std::size_t start, std::size_t stop,
+                      char end) {
+  const void* found = std::memchr(text.data() + start, end, stop - start);
+  return found ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - text.data())
+               : stop;
+}
+
+// Decodes the lines of a region into `region`; false once one is no record or has a wrong
+// checksum, which ends the region.
+template <typename Reader>
+class RegionDecoder {
+ public:
+  RegionDecoder(std::span<const std::uint8_t> text, std::size_t offset, DecodedRegion& region)
+      : text_(text), offset_(offset), region_(region) {}
+
+  // Every line of the region, without its line end (LF, CR LF or CR); empty lines left out. A
+  // line that is no record but holds a CR is lines that end with CR alone, each a line of its
+  // own.
+  void run() {
+    for (std::size_t start = 0; start < text_.size();) {
+      const std::size_t next = endOfLine(text_, start, text_.size(), '\n');
+      std::size_t end = next;
+      if (end > start && text_[end - 1] == '\r') --end;
+      if (end > start && !take(start, end, false)) return;
+      start = next + 1;
+    }
+  }
+
+ private:
+  bool take(std::size_t start, std::size_t end, bool piece) {
+    const std::span<const std::uint8_t> line = text_.subspan(start, end - start);
+    DecodedLine decoded;
+    decoded.offset = offset_ + start;
+    std::size_t count = 0;
+    decoded.status = Reader::decode(line, bytes_, count, decoded.type);
+    if (decoded.status == DecodedLine::Status::NoRecord && !piece && holdsCr(line)) {
+      for (std::size_t at = start; at < end;) {
+        const std::size_t pieceEnd = endOfLine(text_, at, end, '\r');
+        if (pieceEnd > at && !take(at, pieceEnd, true)) return false;
+        at = pieceEnd + 1;
+      }
+      return true;
+    }
+    decoded.at = static_cast<std::uint32_t>(region_.bytes.size());
+    decoded.count = static_cast<std::uint32_t>(count);
+    if (decoded.status != DecodedLine::Status::Record) {
+      region_.lines.push_back(decoded);
+      return false;
+    }
+    if (const auto data = Reader::dataOf(bytes_, count, decoded.type)) {
+      addData(decoded, *data);
+    } else {
+      region_.bytes.insert(region_.bytes.end(), bytes_, bytes_ + count);
+      region_.lines.push_back(decoded);
+    }
+    return true;
+  }
+
+  // A data record: more of the run before it where it begins at that run's end, else a run of
+  // its own.
+  void addData(DecodedLine decoded, const DataRecord& data) {
+    region_.bytes.insert(region_.bytes.end(), bytes_ + data.begin, bytes_ + data.begin + data.size);
+    const auto size = static_cast<std::uint32_t>(data.size);
+    if (!region_.lines.empty()) {
+      DecodedLine& last = region_.lines.back();
+      if (last.pieces > 0 && last.type == decoded.type &&
+          last.address + last.count == data.address) {
+        last.count += size;
+        ++last.pieces;
+        region_.pieces.push_back({decoded.offset, size});
+        return;
+      }
+    }
+    decoded.count = size;
+    decoded.address = data.address;
+    decoded.firstPiece = static_cast<std::uint32_t>(region_.pieces.size());
+    decoded.pieces = 1;
+    region_.pieces.push_back({decoded.offset, size});
+    region_.lines.push_back(decoded);
+  }
+
+  std::span<const std::uint8_t> text_;
+  std::size_t offset_;
+  DecodedRegion& region_;
+  std::uint8_t bytes_[260];
+};
+
 // Every line of `text` through a Reader of `format`; a text without the end record is cut short
-// (a file cut after a data record, as a half-written one is, ends without it).
+// (a file cut after a data record, as a half-written one is, ends without it). The lines are
+// decoded ahead in threads, a region at a time, and read in order; a UTF-8 byte-order mark
+// before the first is left out.
 template <typename Reader>
 MemoryImage readRecords(std::string_view name, std::string_view format,
                         std::span<const std::uint8_t> text, MemoryImage image,
-                        const BytesRead& read, std::string_view withoutEnd) {
+                        const BytesRead& read, std::string_view withoutEnd, std::size_t region) {
   const ByteFields records(name, format, text);
   Reader reader(records, image);
-  forEachLine(text, read, [&](std::size_t offset, std::span<const std::uint8_t> line, bool piece) {
-    return reader.line(offset, line, piece);
-  });
+  const bool marked = text.size() >= 3 && std::equal(std::begin(kByteOrderMark),
+                                                     std::end(kByteOrderMark), text.begin());
+  const std::size_t start = marked ? 3 : 0;
+  const auto regions = RegionsAhead<DecodedRegion>::cut(text.subspan(start), region);
+  // The stores of the regions read go back to the threads, so that no region's memory is the
+  // system's to map afresh.
+  std::mutex spareMutex;
+  std::vector<DecodedRegion> spare;
+  auto decode = [&](std::size_t, std::span<const std::uint8_t> part) {
+    DecodedRegion decoded;
+    {
+      const std::lock_guard lock(spareMutex);
+      if (!spare.empty()) {
+        decoded = std::move(spare.back());
+        spare.pop_back();
+      }
+    }
+    decoded.lines.clear();
+    decoded.pieces.clear();
+    decoded.bytes.clear();
+    const auto offset = static_cast<std::size_t>(part.data() - text.data());
+    RegionDecoder<Reader>(part, offset, decoded).run();
+    return decoded;
+  };
+  // A text of one region is read here, without a thread.
+  std::optional<RegionsAhead<DecodedRegion>> ahead;
+  if (regions.size() > 1)
+    ahead.emplace(regions, 0, RegionsAhead<DecodedRegion>::threadsFor(kMostAhead), decode);
+  for (std::size_t index = 0; index < regions.size(); ++index) {
+    DecodedRegion decoded = ahead ? ahead->take(index) : decode(index, regions[index]);
+    for (const DecodedLine& line : decoded.lines) {
+      const std::uint8_t* bytes = decoded.bytes.data() + line.at;
+      if (line.pieces > 0) {
+        reader.applyRun(line, bytes, decoded.pieces.data() + line.firstPiece);
+      } else {
+        reader.apply(line, bytes);
+      }
+    }
+    if (read) read(regions[index]);
+    const std::lock_guard lock(spareMutex);
+    spare.push_back(std::move(decoded));
+  }
   if (!reader.ended()) throw records.damaged(text.size(), withoutEnd);
   return image;
 }
@@ -224,15 +391,16 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
 }  // namespace
 
 MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text,
-                         MemoryImage image, const BytesRead& read) {
+                         MemoryImage image, const BytesRead& read, std::size_t region) {
   return readRecords<IntelHexReader>(name, "Intel HEX", text, std::move(image), read,
-                                     "no end-of-file record: the file ends early");
+                                     "no end-of-file record: the file ends early", region);
 }
 
 MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text,
-                         MemoryImage image, const BytesRead& read) {
+                         MemoryImage image, const BytesRead& read, std::size_t region) {
   return readRecords<SRecordReader>(name, "S-record", text, std::move(image), read,
-                                    "no termination record (S7, S8 or S9): the file ends early");
+                                    "no termination record (S7, S8 or S9): the file ends early",
+                                    region);
 }
 
 }  // namespace brontel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -12,13 +13,18 @@ namespace brontel {
 // The text formats of flash images: each line a record with its address, its bytes and a
 // checksum. A line that is no record, a wrong checksum or an overlap is a FileError that names
 // the file and the line's offset. The records' bytes go into `image`, which may hold only some
-// of them; `read` is told of the text a block at a time as it has been read.
+// of them; `read` is told of the text a region at a time as it has been read. The lines of a
+// large text are decoded ahead in threads, regions of about `region` bytes, and read in order:
+// the result is the same whatever the regions.
+inline constexpr std::size_t kRecordRegion = 1024 * 1024;
 
 // Intel HEX: data, end of file, and extended segment and linear addresses.
 MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text,
-                         MemoryImage image = MemoryImage(), const BytesRead& read = {});
+                         MemoryImage image = MemoryImage(), const BytesRead& read = {},
+                         std::size_t region = kRecordRegion);
 // Motorola S-record: S1, S2 and S3 data with 16-, 24- and 32-bit addresses.
 MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text,
-                         MemoryImage image = MemoryImage(), const BytesRead& read = {});
+                         MemoryImage image = MemoryImage(), const BytesRead& read = {},
+                         std::size_t region = kRecordRegion);
 
 }  // namespace brontel

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "image/ElfImage.h"
 #include "image/HexImages.h"
 #include "image/MemoryImage.h"
+#include "text/HexDigits.h"
 
 namespace brontel {
 namespace {
@@ -220,6 +222,99 @@ TEST(HexImages, ABrokenRecordIsAnErrorNamingItsOffset) {
     });
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
   }
+}
+
+std::string hexOf(std::uint8_t byte) {
+  return {HexDigits::kUpper[byte >> 4], HexDigits::kUpper[byte & 15]};
+}
+
+// An Intel HEX record of `type` at `address` holding `data`, with its checksum.
+std::string hexRecord(std::uint8_t type, std::uint16_t address, const std::string& data) {
+  std::string record = ":";
+  std::uint8_t sum = 0;
+  auto put = [&](std::uint8_t byte) {
+    record += hexOf(byte);
+    sum = static_cast<std::uint8_t>(sum + byte);
+  };
+  put(static_cast<std::uint8_t>(data.size()));
+  put(static_cast<std::uint8_t>(address >> 8));
+  put(static_cast<std::uint8_t>(address & 0xFF));
+  put(type);
+  for (const char c : data) put(static_cast<std::uint8_t>(c));
+  record += hexOf(static_cast<std::uint8_t>(-sum));
+  return record;
+}
+
+// What reading gives: the bytes of the ranges asked, and the count, or the error's words.
+template <typename Read>
+std::string outcome(Read read, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ranges) {
+  try {
+    const MemoryImage image = read();
+    std::string said = std::to_string(image.byteCount()) + " bytes;";
+    for (const auto& [address, size] : ranges) {
+      const auto bytes = image.read(address, size);
+      said += bytes ? std::string(bytes->begin(), bytes->end()) : std::string("-");
+    }
+    return said;
+  } catch (const FileError& error) {
+    return "!" + error.message(Messages::Language::English);
+  }
+}
+
+// Record texts decoded ahead in regions read as they read in one: the same bytes, or the same
+// first error at the same offset, whatever the regions, with every line end and damage.
+TEST(HexImages, RegionsDecodedAheadReadAsOne) {
+  std::mt19937 random(5);
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  int damaged = 0, read = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string text;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    const std::string end = pick(4) == 0 ? "\r" : pick(2) ? "\r\n" : "\n";
+    std::uint64_t upper = 0;
+    for (std::size_t count = 1 + pick(60); count > 0; --count) {
+      if (pick(10) == 0) {
+        upper = pick(4);
+        text += hexRecord(4, 0, std::string{'\0', static_cast<char>(upper)}) + end;
+      }
+      const std::string data =
+          testing::randomBytes(1 + pick(32), static_cast<std::uint32_t>(trial * 100 + count));
+      // Apart, so that most texts hold no overlap.
+      const auto address = static_cast<std::uint16_t>(ranges.size() * 64 % 0x8000);
+      text += hexRecord(0, address, data) + end;
+      ranges.emplace_back((upper << 16) + address, data.size());
+      if (pick(15) == 0) text += end;  // an empty line
+    }
+    text += hexRecord(1, 0, "") + end;
+    if (pick(3) == 0) {  // damage: a character changed, or a line cut
+      ++damaged;
+      const std::size_t at = pick(text.size());
+      text[at] = "0Z:\n"[pick(4)];
+    }
+    const std::vector<std::uint8_t> bytes = bytesOf(text);
+    const std::string want =
+        outcome([&] { return readIntelHex("x", bytes, MemoryImage(), {}, SIZE_MAX); }, ranges);
+    read += !want.starts_with("!");
+    for (const std::size_t region : {std::size_t{1}, 1 + pick(40), 1 + pick(400)}) {
+      SCOPED_TRACE(std::to_string(trial) + ", regions of " + std::to_string(region));
+      std::size_t told = 0;
+      const std::string got = outcome(
+          [&] {
+            return readIntelHex(
+                "x", bytes, MemoryImage(),
+                [&](std::span<const std::uint8_t> part) { told += part.size(); }, region);
+          },
+          ranges);
+      EXPECT_EQ(got, want);
+      if (!got.starts_with("!")) {
+        EXPECT_EQ(told, bytes.size());
+      }
+    }
+  }
+  EXPECT_GT(damaged, 50);
+  EXPECT_GT(read, 100);
 }
 
 // The kind of an image is told by its content.
