@@ -19,10 +19,10 @@
 #include "OutputChecks.h"
 #include "SaveResults.h"
 #include "UsageError.h"
-#include "ctext/ByteRowSink.h"
 #include "ctext/CArrayWriter.h"
 #include "ctext/CTextWriter.h"
 #include "ctext/Crc32Source.h"
+#include "ctext/NoListing.h"
 #include "ctext/TableForm.h"
 #include "os/FileIdentity.h"
 #include "os/InputFile.h"
@@ -279,15 +279,6 @@ InputFile openInput(const std::string& input) {
   return InputFile(input, InputFile::Accept::Anything);
 }
 
-// A listing that nobody reads: it takes lines and byte rows and makes nothing of them.
-class NoLines : public LineSink, public ByteRowSink {
- public:
-  void append(std::string_view) override {}
-  ByteRowSink* rows() override { return this; }
-  void addRowBytes(std::span<const std::uint8_t>) override {}
-  void endRows() override {}
-};
-
 // A job's files, written and on the disk but not yet in place.
 struct Converted {
   std::unique_ptr<ReplacingFile> target;
@@ -300,7 +291,7 @@ Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
   InputFile input = openInput(job.input);             // first: a missing input creates no output
   Crc32Source source(input, job.header.has_value());  // the header's check value, read once
   const std::string& shown = job.shown;
-  NoLines preview;
+  NoListing preview;
   ProgressValue progress;
   CArrayStyle style = command.style;
   style.assetPath = job.assetPath;
@@ -380,7 +371,7 @@ Swept sweep(InputFile& file, ByteSink& out) {
         [&](std::span<const std::uint8_t> region) { mapped.release(region); });
     swept = {result.found, result.utf16};
   } else {
-    NoLines preview, listing;
+    NoListing preview, listing;
     ProgressValue progress;
     CTextScanner scanner(buffered, file.name());
     ConversionPass(file.name(), file, SourceReader::kUntilEnd, scanner, "",

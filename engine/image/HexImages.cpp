@@ -78,6 +78,20 @@ struct DecodedRegion {
   std::vector<std::uint8_t> bytes;
 };
 
+// The damage that a decoded line is before its meaning is read, in the words of a format: a line
+// after the end record, one that is no record, or a wrong checksum.
+struct LineDamage {
+  std::string_view afterEnd, noRecord;
+};
+void refuseDamaged(const ByteFields& records, const DecodedLine& line, bool ended,
+                   const LineDamage& words) {
+  if (ended) throw records.damaged(line.offset, words.afterEnd);
+  if (line.status == DecodedLine::Status::NoRecord)
+    throw records.damaged(line.offset, words.noRecord);
+  if (line.status == DecodedLine::Status::WrongChecksum)
+    throw records.damaged(line.offset, "a record whose checksum is wrong");
+}
+
 // Where a data record's data lies in its decoded bytes, and at what address.
 struct DataRecord {
   std::uint64_t address;
@@ -87,6 +101,8 @@ struct DataRecord {
 // Intel HEX, a line at a time.
 class IntelHexReader {
  public:
+  static constexpr LineDamage kDamage = {"a record after the end-of-file record",
+                                         "a line that is no Intel HEX record"};
   IntelHexReader(const ByteFields& records, MemoryImage& image)
       : records_(records), image_(image) {}
 
@@ -107,7 +123,7 @@ class IntelHexReader {
   // A run of data records, at once where it may be; else record by record, which finds the
   // first that is damaged.
   void applyRun(const DecodedLine& run, const std::uint8_t* data, const RunPiece* pieces) {
-    if (ended_) throw records_.damaged(run.offset, "a record after the end-of-file record");
+    refuseDamaged(records_, run, ended_, kDamage);
     const bool wraps = segmented_ && run.address + run.count > 0x10000;
     if (!wraps && image_.add(base_ + run.address, {data, run.count})) return;
     std::uint64_t address = run.address;
@@ -119,11 +135,7 @@ class IntelHexReader {
   }
   // What the decoded line means; throws where it is damage.
   void apply(const DecodedLine& line, const std::uint8_t* bytes) {
-    if (ended_) throw records_.damaged(line.offset, "a record after the end-of-file record");
-    if (line.status == DecodedLine::Status::NoRecord)
-      throw records_.damaged(line.offset, "a line that is no Intel HEX record");
-    if (line.status == DecodedLine::Status::WrongChecksum)
-      throw records_.damaged(line.offset, "a record whose checksum is wrong");
+    refuseDamaged(records_, line, ended_, kDamage);
     record(line.offset, bytes[1] << 8 | bytes[2], bytes[3], {bytes + 4, bytes[0]});
   }
   bool ended() const noexcept { return ended_; }
@@ -171,6 +183,8 @@ class IntelHexReader {
 // Motorola S-record, a line at a time.
 class SRecordReader {
  public:
+  static constexpr LineDamage kDamage = {"a record after the termination record",
+                                         "a line that is no S-record"};
   SRecordReader(const ByteFields& records, MemoryImage& image) : records_(records), image_(image) {}
 
   // "S" type count address data checksum; the count covers address, data and checksum.
@@ -193,7 +207,7 @@ class SRecordReader {
   // A run of data records, at once where it may be; else record by record, which finds the
   // first that is damaged.
   void applyRun(const DecodedLine& run, const std::uint8_t* data, const RunPiece* pieces) {
-    if (ended_) throw records_.damaged(run.offset, "a record after the termination record");
+    refuseDamaged(records_, run, ended_, kDamage);
     if (image_.add(run.address, {data, run.count})) {
       dataRecords_ += run.pieces;
       return;
@@ -208,11 +222,7 @@ class SRecordReader {
   }
   // What the decoded line means; throws where it is damage.
   void apply(const DecodedLine& line, const std::uint8_t* bytes) {
-    if (ended_) throw records_.damaged(line.offset, "a record after the termination record");
-    if (line.status == DecodedLine::Status::NoRecord)
-      throw records_.damaged(line.offset, "a line that is no S-record");
-    if (line.status == DecodedLine::Status::WrongChecksum)
-      throw records_.damaged(line.offset, "a record whose checksum is wrong");
+    refuseDamaged(records_, line, ended_, kDamage);
     record(line.offset, line.type, {bytes, line.count});
   }
   bool ended() const noexcept { return ended_; }

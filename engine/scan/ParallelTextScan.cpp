@@ -4,26 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "ctext/ByteRowSink.h"
 #include "ctext/ByteRowWriter.h"
+#include "ctext/NoListing.h"
 #include "scan/ByteLiteralScanner.h"
 #include "scan/CTextLineSplitter.h"
 #include "scan/StringTableRecogniser.h"
-#include "stream/LineSink.h"
 #include "stream/RegionsAhead.h"
 
 namespace brontel {
 
 namespace {
-
-// A listing that nobody reads: its rows cost nothing.
-class NoListing : public LineSink, public ByteRowSink {
- public:
-  void append(std::string_view) override {}
-  ByteRowSink* rows() override { return this; }
-  void addRowBytes(std::span<const std::uint8_t>) override {}
-  void endRows() override {}
-};
 
 // Counts what reaches a sink.
 class CountingSink : public ByteSink {
