@@ -23,21 +23,12 @@ using namespace CTextLayout;
 
 void appendIncludeBlock(LineSink& listing, const FileKindTexts& texts, const CArrayStyle& style) {
   if (texts.includeFile.empty()) return;
-  listing.append(kSeparator);
-  listing.append("// Includes");
-  listing.append(kSeparator);
-  listing.append(joinText({"#include \"", style.includePrefix, texts.includeFile, "\""}));
-  listing.append("");
-  listing.append("");
+  renderTemplate(kIncludeTemplate,
+                 {{"prefix", style.includePrefix}, {"include", texts.includeFile}}, listing);
 }
 
 void appendFileDataBlock(LineSink& listing, std::string_view displayName) {
-  listing.append(kSeparator);
-  listing.append("// File-Daten");
-  // The fixed format's own text: it says 1.3 whatever the program's version.
-  listing.append("// erstellt von QK mit Brontel 1.3");
-  listing.append(joinText({"// Source-File : ", displayName}));
-  listing.append(kSeparator);
+  renderTemplate(kFileDataTemplate, {{"source", displayName}}, listing);
 }
 
 std::string tableAttribute(const CArrayStyle& style) {
@@ -124,11 +115,8 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
     lines.finish();
   }
   for (std::string_view line : kStringEpilogue) listing.append(line);
-  if (source.position() + 1 > kMsvcStringLimit) {
-    listing.append(kMsvcGuard);
-    listing.append(joinText({kErrorStart, table, kMsvcStringError}));
-    listing.append("#endif");
-  }
+  if (source.position() + 1 > kMsvcStringLimit)
+    renderTemplate(kMsvcStopTemplate, {{"table", table}}, listing);
 }
 
 // The object formats an incbin table is assembled for: what selects each, its section and the
@@ -341,27 +329,19 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   }
   if (style.binarySymbols) appendBinarySymbols(table, *style.binarySymbols, size, listing);
 
-  listing.append("");
-  listing.append("");
-  listing.append(kSeparator);
-  listing.append(texts.heading);
-  listing.append(kSeparator);
-  listing.append(joinText({texts.typeName, " ", arrayName, " = {"}));
-  listing.append(joinText({"  ", table, ", ", texts.tableComment}));
-  listing.append(joinText({"  ", std::to_string(size), ",         // Anzahl der Bytes"}));
-  listing.append("};");
-  listing.append("");
+  renderTemplate(kDescriptorTemplate,
+                 {{"heading", texts.heading},
+                  {"type", texts.typeName},
+                  {"name", arrayName},
+                  {"table", table},
+                  {"comment", texts.tableComment},
+                  {"count", std::to_string(size)}},
+                 listing);
   return size;
 }
 
 void writeAuthorBlock(LineSink& listing) {
-  listing.append(kSeparator);
-  listing.append("// Autor    : QK");
-  listing.append(joinText({"// EMail    : ", kAuthorEmail}));
-  listing.append(joinText({"// Web      : ", kWebAddress}));
-  listing.append(kSeparator);
-  listing.append("");
-  listing.append("");
+  renderTemplate(kAuthorTemplate, {{"email", kAuthorEmail}, {"web", kWebAddress}}, listing);
 }
 
 void writeExternC(LineSink& listing, std::initializer_list<std::string_view> declarations) {

@@ -3,11 +3,35 @@
 #include <algorithm>
 
 #include "rules/CSyntax.h"
+#include "stream/LineSink.h"
 #include "text/TextJoin.h"
 
 namespace brontel {
 
 namespace CTextLayout {
+
+void renderTemplate(std::span<const std::string_view> lines,
+                    std::initializer_list<TemplateSlot> values, LineSink& sink) {
+  std::string line;
+  for (const std::string_view pattern : lines) {
+    line.clear();
+    std::size_t at = 0;
+    for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
+         open = pattern.find('{', open + 1)) {
+      const std::size_t close = pattern.find('}', open);
+      if (close == std::string_view::npos) break;
+      const std::string_view name = pattern.substr(open + 1, close - open - 1);
+      const auto value = std::find_if(values.begin(), values.end(),
+                                      [&](const TemplateSlot& slot) { return slot.name == name; });
+      if (value == values.end()) continue;
+      line.append(pattern.substr(at, open - at)).append(value->value);
+      at = close + 1;
+      open = close;
+    }
+    line.append(pattern.substr(at));
+    sink.append(line);
+  }
+}
 
 std::string tableHead(std::string_view table) {
   return joinText({kTableType, table, kTableBrackets});

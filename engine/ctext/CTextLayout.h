@@ -3,10 +3,14 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace brontel {
+
+class LineSink;
 
 // The lines and widths of the C text that Brontel writes, described once: the writer writes
 // from these, and the reader recognises its own tables by them.
@@ -59,11 +63,8 @@ inline constexpr std::array<std::string_view, 3> kStringEpilogue = {
     "#endif",
 };
 inline constexpr std::size_t kStringLineBytes = 64;
-// After a string table too long for MSVC: its stop for MSVC, around the table's name.
-inline constexpr std::string_view kMsvcGuard = "#if defined(_MSC_VER) && !defined(__clang__)";
+// How a stop for the compiler begins: "#error \"" and its words.
 inline constexpr std::string_view kErrorStart = "#error \"";
-inline constexpr std::string_view kMsvcStringError =
-    ": MSVC takes no string of this size; convert with --table-form list\"";
 inline constexpr char kQuote = '"';
 inline constexpr std::string_view kStringTableEnd = "\";";
 // One byte of the list form and one of the string form, as written: "_" where its two hex
@@ -84,6 +85,56 @@ inline constexpr std::string_view kEmbedStart = "#embed \"";
 inline constexpr std::string_view kEmbedEnd = "\" if_empty(0)";
 // The digit comment before the incbin and embed tables, which a compiler cache keys on.
 inline constexpr std::string_view kDigestNote = "asset XXH3-64 ";
+
+// The fixed blocks of the text as templates: literal lines, where "{slot}" stands for a value
+// that renderTemplate fills in, and a lone "{" is the C text's own.
+inline constexpr std::string_view kAuthorTemplate[] = {
+    kSeparator, "// Autor    : QK", "// EMail    : {email}", "// Web      : {web}", kSeparator, "",
+    "",
+};
+inline constexpr std::string_view kIncludeTemplate[] = {
+    kSeparator, "// Includes", kSeparator, "#include \"{prefix}{include}\"", "", "",
+};
+// The fixed format's own text: it says 1.3 whatever the program's version.
+inline constexpr std::string_view kFileDataTemplate[] = {
+    kSeparator, "// File-Daten", "// erstellt von QK mit Brontel 1.3", "// Source-File : {source}",
+    kSeparator,
+};
+inline constexpr std::string_view kDescriptorTemplate[] = {
+    "",
+    "",
+    kSeparator,
+    "{heading}",
+    kSeparator,
+    "{type} {name} = {",
+    "  {table}, {comment}",
+    "  {count},         // Anzahl der Bytes",
+    "};",
+    "",
+};
+// After a string table too long for MSVC: its stop, which names the table. The reader knows it
+// by its guard and by the error's words after the name.
+inline constexpr std::string_view kMsvcStopTemplate[] = {
+    "#if defined(_MSC_VER) && !defined(__clang__)",
+    "#error \"{table}: MSVC takes no string of this size; convert with --table-form list\"",
+    "#endif",
+};
+inline constexpr std::string_view kMsvcGuard = kMsvcStopTemplate[0];
+inline constexpr std::string_view kMsvcStringError =
+    kMsvcStopTemplate[1].substr(kMsvcStopTemplate[1].find('}') + 1);
+static_assert(kMsvcStopTemplate[1].starts_with(kErrorStart) &&
+                  kMsvcStopTemplate[1].substr(kErrorStart.size()).starts_with("{table}"),
+              "the reader skips the stop's name right after the error's start");
+
+// A value for a template's slot.
+struct TemplateSlot {
+  std::string_view name;  // "email", for "{email}"
+  std::string_view value;
+};
+// Each line of `lines` to `sink`, with its slots filled in from `values`; a slot without a
+// value stays as it is.
+void renderTemplate(std::span<const std::string_view> lines,
+                    std::initializer_list<TemplateSlot> values, LineSink& sink);
 
 // "const uint8_t NAME_Table[]": the head of the table `table` before its attribute.
 std::string tableHead(std::string_view table);
