@@ -103,18 +103,19 @@ std::string sizeChanged(std::string_view table) {
 
 void appendStringTable(SourceReader& source, std::string_view table, const std::string& attribute,
                        LineSink& listing) {
-  for (std::string_view line : kStringPrologue) listing.append(line);
-  listing.append(joinText({tableHead(table), attribute, kStringHeadEnd}));
-  if (StringRowSink* strings = listing.stringRows()) {
-    for (auto chunk = source.next(); !chunk.empty(); chunk = source.next())
-      strings->addStringBytes(chunk);
-    strings->endStrings();
-  } else {
-    StringLines lines(listing);
-    for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
-    lines.finish();
-  }
-  for (std::string_view line : kStringEpilogue) listing.append(line);
+  auto escapeLines = [&] {
+    if (StringRowSink* strings = listing.stringRows()) {
+      for (auto chunk = source.next(); !chunk.empty(); chunk = source.next())
+        strings->addStringBytes(chunk);
+      strings->endStrings();
+    } else {
+      StringLines lines(listing);
+      for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) lines.add(chunk);
+      lines.finish();
+    }
+  };
+  renderTemplate(kStringTemplate, {{"head", tableHead(table)}, {"attribute", attribute}}, listing,
+                 escapeLines);
   if (source.position() + 1 > kMsvcStringLimit)
     renderTemplate(kMsvcStopTemplate, {{"table", table}}, listing);
 }
@@ -219,25 +220,16 @@ void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_v
 
 void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_view digest,
                       const std::string& attribute, const CArrayStyle& style, LineSink& listing) {
-  // if_empty(0): an empty brace list is no valid C before C23, nor C++.
-  const std::string count = std::to_string(size == 0 ? 1 : size);
-  const std::string check =
-      joinText({"(sizeof ", table, " == ", count, ", \"", sizeChanged(table), "\");"});
-  listing.append("#if defined(__has_embed)");
-  listing.append(joinText({"// ", kDigestNote, digest}));
-  listing.append(joinText({tableHead(table), attribute, kBraceHeadEnd}));
-  listing.append(joinText({kEmbedStart, style.assetPath, kEmbedEnd}));
-  listing.append(kBraceTableEnd);
-  listing.append("#if defined(__cplusplus)");
-  listing.append(joinText({"static_assert", check}));
-  listing.append("#else");
-  listing.append(joinText({"_Static_assert", check}));
-  listing.append("#endif");
-  listing.append("#else");
-  listing.append(joinText({kErrorStart, table,
-                           ": --table-form embed needs a compiler with C23 #embed; convert with "
-                           "--table-form incbin, string or list\""}));
-  listing.append("#endif");
+  // if_empty(0) gives one byte for an empty asset.
+  renderTemplate(kEmbedTemplate,
+                 {{"digest", digest},
+                  {"head", tableHead(table)},
+                  {"attribute", attribute},
+                  {"path", style.assetPath},
+                  {"table", table},
+                  {"count", std::to_string(size == 0 ? 1 : size)},
+                  {"changed", sizeChanged(table)}},
+                 listing);
 }
 
 // objcopy's three symbols, set by the assembler from the table: the start, one past the last asset
@@ -301,15 +293,16 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   if (style.form != TableForm::List || style.externTable)
     appendTableDeclaration(table, arrayName, texts, style, listing);
   switch (style.form) {
-    case TableForm::List: {
-      listing.append(joinText({tableHead(table), attribute, kBraceHeadEnd}));
-      ByteRowWriter rowWriter(listing);
-      for (auto chunk = source.next(); !chunk.empty(); chunk = source.next()) rowWriter.add(chunk);
-      rowWriter.finish();
+    case TableForm::List:
+      renderTemplate(kListTemplate, {{"head", tableHead(table)}, {"attribute", attribute}}, listing,
+                     [&] {
+                       ByteRowWriter rows(listing);
+                       for (auto chunk = source.next(); !chunk.empty(); chunk = source.next())
+                         rows.add(chunk);
+                       rows.finish();
+                     });
       size = source.position();
-      listing.append(kBraceTableEnd);
       break;
-    }
     case TableForm::String:
       appendStringTable(source, table, attribute, listing);
       size = source.position();

@@ -11,9 +11,14 @@ namespace brontel {
 namespace CTextLayout {
 
 void renderTemplate(std::span<const std::string_view> lines,
-                    std::initializer_list<TemplateSlot> values, LineSink& sink) {
+                    std::initializer_list<TemplateSlot> values, LineSink& sink,
+                    const std::function<void()>& body) {
   std::string line;
   for (const std::string_view pattern : lines) {
+    if (pattern == kBodySlot && body) {
+      body();
+      continue;
+    }
     line.clear();
     std::size_t at = 0;
     for (std::size_t open = pattern.find('{'); open != std::string_view::npos;

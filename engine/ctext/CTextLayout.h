@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -42,27 +43,40 @@ inline constexpr std::string_view kTableBrackets = "[]";
 // A declaration before a definition: "extern " + what it declares + ";".
 inline constexpr std::string_view kExtern = "extern ";
 inline constexpr std::string_view kDeclarationEnd = ";";
-inline constexpr std::string_view kBraceHeadEnd = " = {";  // list and embed
-inline constexpr std::string_view kStringHeadEnd = " =";
-inline constexpr std::string_view kBraceTableEnd = "};";
 
-// The list form: rows of "0xAB," entries.
+// The table forms as templates: literal lines, where "{slot}" stands for a value that
+// renderTemplate fills in (a lone "{" is the C text's own), and the body, the byte rows or escape
+// lines, where kBodySlot stands. The reader matches the string form's lines by the same
+// template.
+inline constexpr std::string_view kBodySlot = "{body}";
+// The list form: rows of kRowEntries "0xAB," entries.
+inline constexpr std::string_view kListTemplate[] = {"{head}{attribute} = {", kBodySlot, "};"};
 inline constexpr std::size_t kRowEntries = 16;
-
-// The string form: the table between these lines, each line a '"', up to kStringLineBytes
-// escapes "\xAB" and a '"', the last one '";'.
-inline constexpr std::array<std::string_view, 4> kStringPrologue = {
+// The string form: lines of a '"', up to kStringLineBytes escapes "\xAB" and a '"', the last
+// one '";'.
+inline constexpr std::string_view kStringTemplate[] = {
     "#if defined(__GNUC__) || defined(__clang__)",
     "#pragma GCC diagnostic push",
     "#pragma GCC diagnostic ignored \"-Woverlength-strings\"",
     "#endif",
-};
-inline constexpr std::array<std::string_view, 3> kStringEpilogue = {
+    "{head}{attribute} =",
+    kBodySlot,
     "#if defined(__GNUC__) || defined(__clang__)",
     "#pragma GCC diagnostic pop",
     "#endif",
 };
 inline constexpr std::size_t kStringLineBytes = 64;
+// What the reader matches of the forms: the lines around the string form's head and body, and
+// how the heads end after "{head}{attribute}".
+inline constexpr auto kStringPrologue = std::span(kStringTemplate).first<4>();
+inline constexpr auto kStringEpilogue = std::span(kStringTemplate).last<3>();
+inline constexpr std::string_view kHeadSlots = "{head}{attribute}";
+inline constexpr std::string_view kStringHeadEnd = kStringTemplate[4].substr(kHeadSlots.size());
+inline constexpr std::string_view kBraceHeadEnd = kListTemplate[0].substr(kHeadSlots.size());
+inline constexpr std::string_view kBraceTableEnd = kListTemplate[2];
+static_assert(kStringTemplate[4].starts_with(kHeadSlots) && kStringTemplate[5] == kBodySlot &&
+                  kListTemplate[0].starts_with(kHeadSlots),
+              "the reader finds the head and the body where the templates put them");
 // How a stop for the compiler begins: "#error \"" and its words.
 inline constexpr std::string_view kErrorStart = "#error \"";
 inline constexpr char kQuote = '"';
@@ -81,10 +95,33 @@ inline constexpr std::string_view kEscape{kEscapeEntry, kDigitsAt};   // "\x"
 // The asset's line in the incbin and embed forms, around the path as the compiler reads it.
 inline constexpr std::string_view kIncbinStart = "  \"  .incbin \\\"";
 inline constexpr std::string_view kIncbinEnd = "\\\"\\n\"";
-inline constexpr std::string_view kEmbedStart = "#embed \"";
-inline constexpr std::string_view kEmbedEnd = "\" if_empty(0)";
 // The digit comment before the incbin and embed tables, which a compiler cache keys on.
 inline constexpr std::string_view kDigestNote = "asset XXH3-64 ";
+// The embed form: its table, the check of its size, and its stop without #embed. An empty
+// brace list is no valid C before C23, nor C++: if_empty(0).
+inline constexpr std::string_view kEmbedTemplate[] = {
+    "#if defined(__has_embed)",
+    "// asset XXH3-64 {digest}",
+    "{head}{attribute} = {",
+    "#embed \"{path}\" if_empty(0)",
+    "};",
+    "#if defined(__cplusplus)",
+    "static_assert(sizeof {table} == {count}, \"{changed}\");",
+    "#else",
+    "_Static_assert(sizeof {table} == {count}, \"{changed}\");",
+    "#endif",
+    "#else",
+    "#error \"{table}: --table-form embed needs a compiler with C23 #embed; convert with "
+    "--table-form incbin, string or list\"",
+    "#endif",
+};
+inline constexpr std::string_view kEmbedStart =
+    kEmbedTemplate[3].substr(0, kEmbedTemplate[3].find("{path}"));
+inline constexpr std::string_view kEmbedEnd =
+    kEmbedTemplate[3].substr(kEmbedTemplate[3].find("{path}") + 6);
+static_assert(kEmbedTemplate[1].substr(3, kDigestNote.size()) == kDigestNote &&
+                  kEmbedTemplate[2] == kListTemplate[0] && kEmbedTemplate[4] == kListTemplate[2],
+              "the embed form's head, end and digest note are the list form's and the incbin's");
 
 // The fixed blocks of the text as templates: literal lines, where "{slot}" stands for a value
 // that renderTemplate fills in, and a lone "{" is the C text's own.
@@ -131,10 +168,11 @@ struct TemplateSlot {
   std::string_view name;  // "email", for "{email}"
   std::string_view value;
 };
-// Each line of `lines` to `sink`, with its slots filled in from `values`; a slot without a
-// value stays as it is.
+// Each line of `lines` to `sink`, with its slots filled in from `values`, a slot without a value
+// left as it is; `body` makes the body where kBodySlot stands.
 void renderTemplate(std::span<const std::string_view> lines,
-                    std::initializer_list<TemplateSlot> values, LineSink& sink);
+                    std::initializer_list<TemplateSlot> values, LineSink& sink,
+                    const std::function<void()>& body = {});
 
 // "const uint8_t NAME_Table[]": the head of the table `table` before its attribute.
 std::string tableHead(std::string_view table);
