@@ -115,15 +115,13 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
     }
   };
   renderTemplate(kStringTemplate, {{"head", tableHead(table)}, {"attribute", attribute}}, listing,
-                 escapeLines);
+                 {{"body", escapeLines}});
   if (source.position() + 1 > kMsvcStringLimit)
     renderTemplate(kMsvcStopTemplate, {{"table", table}}, listing);
 }
 
-// The object formats an incbin table is assembled for: what selects each, its section and the
-// lines around the table.
+// What the incbin form's lines take from each object format it is assembled for.
 struct IncbinTarget {
-  std::string_view condition;       // the #if or #elif that selects it
   std::string_view defaultSection;  // before the table's name: ".rodata." or "" for Mach-O
   std::string_view sectionFlags;
   std::string_view sizeCheck;  // the assemblers that can evaluate ". - table" in inline assembly
@@ -131,91 +129,78 @@ struct IncbinTarget {
   bool pushesSection;  // else the section ends with ".text", which both compilers expect
 };
 
-constexpr IncbinTarget kElf = {
-    "defined(__GNUC__) && defined(__ELF__)",        ".rodata.", ",\\\"a\\\",%progbits",
-    "!defined(__clang__) || __clang_major__ >= 19", true,       true};
-constexpr IncbinTarget kCoff = {"(defined(__GNUC__) || defined(__clang__)) && defined(_WIN32)",
-                                ".rdata$",
-                                ",\\\"dr\\\"",
-                                "!defined(__clang__) || __clang_major__ >= 19",
-                                false,
-                                false};
-constexpr IncbinTarget kMachO = {"defined(__clang__) && defined(__APPLE__) && defined(__MACH__)",
-                                 "",
-                                 "",
-                                 "__clang_major__ >= 19",
-                                 false,
-                                 true};
+constexpr IncbinTarget kElf = {".rodata.", ",\\\"a\\\",%progbits",
+                               "!defined(__clang__) || __clang_major__ >= 19", true, true};
+constexpr IncbinTarget kCoff = {".rdata$", ",\\\"dr\\\"",
+                                "!defined(__clang__) || __clang_major__ >= 19", false, false};
+constexpr IncbinTarget kMachO = {"", "", "__clang_major__ >= 19", false, true};
 
-// The __asm__ statement that defines `symbol`, the table's name as the assembler sees it.
-void appendIncbinAsm(const IncbinTarget& target, std::string_view table, std::string_view symbol,
-                     std::uint64_t size, std::string_view digest, std::string_view section,
-                     const CArrayStyle& style, LineSink& listing) {
-  const std::string count = std::to_string(size);
-  listing.append("__asm__(");
-  listing.append(joinText({"  \"  /* ", kDigestNote, digest, " */\\n\""}));
-  listing.append(joinText({"  \"  ", target.pushesSection ? ".pushsection " : ".section ", section,
-                           target.sectionFlags, "\\n\""}));
-  listing.append(joinText({"  \"  .globl ", symbol, "\\n\""}));
-  if (target.elf) listing.append(joinText({"  \"  .type ", symbol, ", %object\\n\""}));
-  if (style.align != 0)
-    listing.append(joinText({"  \"  .balign ", std::to_string(style.align), "\\n\""}));
-  listing.append(joinText({"  \"", symbol, ":\\n\""}));
-  listing.append(joinText({kIncbinStart, CSyntax::assemblerString(style.assetPath), kIncbinEnd}));
-  // Exactly the counted bytes. An asset that grew or shrank since the conversion stops the
-  // assembler with words that say so where it can evaluate ". - table" in inline assembly;
-  // elsewhere .org alone stops a grown one.
-  if (size > 0) {
-    listing.append(joinText({"#if ", target.sizeCheck}));
-    listing.append(joinText({"  \"  .if . - ", symbol, " - ", count, "\\n\""}));
-    listing.append(joinText({"  \"  .error \\\"", sizeChanged(table), "\\\"\\n\""}));
-    listing.append("  \"  .endif\\n\"");
-    listing.append("#endif");
-  }
-  listing.append(joinText({"  \"  .org ", symbol, " + ", count, "\\n\""}));
-  if (target.elf) listing.append(joinText({"  \"  .size ", symbol, ", . - ", symbol, "\\n\""}));
-  listing.append(target.pushesSection ? "  \"  .popsection\");" : "  \"  .text\");");
+// What one object format's __asm__ statement is made of.
+struct IncbinAsm {
+  const IncbinTarget& target;
+  std::string_view table, symbol, section, digest;
+  std::uint64_t size;
+};
+
+// The __asm__ statement that defines the table for one object format.
+void appendIncbinAsm(const IncbinAsm& a, const CArrayStyle& style, LineSink& listing) {
+  const std::string count = std::to_string(a.size);
+  const std::string align = std::to_string(style.align);
+  const std::string path = CSyntax::assemblerString(style.assetPath);
+  const std::string changed = sizeChanged(a.table);
+  renderTemplate(kIncbinAsmTemplate,
+                 {{"digest", a.digest},
+                  {"directive", a.target.pushesSection ? ".pushsection" : ".section"},
+                  {"section", a.section},
+                  {"flags", a.target.sectionFlags},
+                  {"symbol", a.symbol},
+                  {"elf", "", a.target.elf},
+                  {"align", align, style.align != 0},
+                  {"path", path},
+                  {"sizeCheck", a.target.sizeCheck},
+                  {"sized", "", a.size > 0},
+                  {"count", count},
+                  {"changed", changed},
+                  {"sectionEnd", a.target.pushesSection ? ".popsection" : ".text"}},
+                 listing);
 }
 
 void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_view digest,
                        const CArrayStyle& style, LineSink& listing) {
   // A Mach-O section is "segment,section"; ELF and COFF sections are plain names.
   const bool machOSection = CSyntax::isMachOSection(style.section);
-  auto stop = [&](std::string_view why) {
-    listing.append(joinText({kErrorStart, table, ": ", why, "\""}));
+  const std::string underscored = joinText({"_", table});
+  auto sectionOf = [&](const IncbinTarget& target) {
+    return style.section.empty() ? joinText({target.defaultSection, table}) : style.section;
   };
-  for (const IncbinTarget* target : {&kElf, &kCoff}) {
-    listing.append(joinText({target == &kElf ? "#if " : "#elif ", target->condition}));
-    if (machOSection) {
-      stop("--section SEGMENT,SECTION is for Mach-O; give ELF and COFF targets a section name");
-      continue;
-    }
-    const std::string section =
-        style.section.empty() ? joinText({target->defaultSection, table}) : style.section;
-    if (target == &kCoff) {
-      // i686 Windows puts "_" before every C name.
-      listing.append("#if defined(__i386__) || defined(_M_IX86)");
-      appendIncbinAsm(*target, table, joinText({"_", table}), size, digest, section, style,
-                      listing);
-      listing.append("#else");
-      appendIncbinAsm(*target, table, table, size, digest, section, style, listing);
-      listing.append("#endif");
-    } else {
-      appendIncbinAsm(*target, table, table, size, digest, section, style, listing);
-    }
-  }
-  listing.append(joinText({"#elif ", kMachO.condition}));
-  if (!style.section.empty() && !machOSection) {
-    stop("Mach-O needs --section SEGMENT,SECTION such as __TEXT,__const");
-  } else {
-    const std::string section = style.section.empty() ? "__TEXT,__const" : style.section;
-    appendIncbinAsm(kMachO, table, joinText({"_", table}), size, digest, section, style, listing);
-  }
-  listing.append("#else");
-  stop(
-      "--table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF, COFF or Mach-O "
-      "target; convert with --table-form string or list");
-  listing.append("#endif");
+  const std::string elfSection = sectionOf(kElf), coffSection = sectionOf(kCoff);
+  const std::string machOSectionName =
+      style.section.empty() ? std::string(kMachODefaultSection) : style.section;
+  auto stop = [&](std::span<const std::string_view> lines) {
+    renderTemplate(lines, {{"table", table}}, listing);
+  };
+  auto elf = [&] {
+    if (machOSection) return stop(kIncbinElfSectionStop);
+    appendIncbinAsm({kElf, table, table, elfSection, digest, size}, style, listing);
+  };
+  auto coff = [&] {
+    if (machOSection) return stop(kIncbinElfSectionStop);
+    renderTemplate(
+        kIncbinCoffTemplate, {}, listing,
+        {{"underscored",
+          [&] {
+            appendIncbinAsm({kCoff, table, underscored, coffSection, digest, size}, style, listing);
+          }},
+         {"plain", [&] {
+            appendIncbinAsm({kCoff, table, table, coffSection, digest, size}, style, listing);
+          }}});
+  };
+  auto machO = [&] {
+    if (!style.section.empty() && !machOSection) return stop(kIncbinMachOSectionStop);
+    appendIncbinAsm({kMachO, table, underscored, machOSectionName, digest, size}, style, listing);
+  };
+  renderTemplate(kIncbinTemplate, {{"table", table}}, listing,
+                 {{"elf", elf}, {"coff", coff}, {"machO", machO}});
 }
 
 void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_view digest,
@@ -295,12 +280,12 @@ std::uint64_t WriteCArray(SourceReader& source, std::string_view extension,
   switch (style.form) {
     case TableForm::List:
       renderTemplate(kListTemplate, {{"head", tableHead(table)}, {"attribute", attribute}}, listing,
-                     [&] {
-                       ByteRowWriter rows(listing);
-                       for (auto chunk = source.next(); !chunk.empty(); chunk = source.next())
-                         rows.add(chunk);
-                       rows.finish();
-                     });
+                     {{"body", [&] {
+                         ByteRowWriter rows(listing);
+                         for (auto chunk = source.next(); !chunk.empty(); chunk = source.next())
+                           rows.add(chunk);
+                         rows.finish();
+                       }}});
       size = source.position();
       break;
     case TableForm::String:

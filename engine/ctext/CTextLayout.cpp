@@ -10,15 +10,36 @@ namespace brontel {
 
 namespace CTextLayout {
 
+namespace {
+
+// The body that `pattern` stands for, where it is only "{name}"; null for any other line.
+const TemplateBody* bodyOf(std::string_view pattern, std::initializer_list<TemplateBody> bodies) {
+  if (!pattern.starts_with('{') || !pattern.ends_with('}')) return nullptr;
+  const std::string_view name = pattern.substr(1, pattern.size() - 2);
+  const auto body = std::find_if(bodies.begin(), bodies.end(),
+                                 [&](const TemplateBody& b) { return b.name == name; });
+  return body == bodies.end() ? nullptr : body;
+}
+
+// Whether `pattern` names a slot that is absent.
+bool namesAbsent(std::string_view pattern, std::initializer_list<TemplateSlot> values) {
+  return std::any_of(values.begin(), values.end(), [&](const TemplateSlot& slot) {
+    return !slot.present && pattern.find(joinText({"{", slot.name, "}"})) != std::string_view::npos;
+  });
+}
+
+}  // namespace
+
 void renderTemplate(std::span<const std::string_view> lines,
                     std::initializer_list<TemplateSlot> values, LineSink& sink,
-                    const std::function<void()>& body) {
+                    std::initializer_list<TemplateBody> bodies) {
   std::string line;
   for (const std::string_view pattern : lines) {
-    if (pattern == kBodySlot && body) {
-      body();
+    if (const TemplateBody* body = bodyOf(pattern, bodies)) {
+      body->make();
       continue;
     }
+    if (namesAbsent(pattern, values)) continue;
     line.clear();
     std::size_t at = 0;
     for (std::size_t open = pattern.find('{'); open != std::string_view::npos;

@@ -92,9 +92,6 @@ inline constexpr std::size_t kEntryChars = sizeof kEntry - 1;         // "0xAB,"
 inline constexpr std::size_t kEscapeChars = sizeof kEscapeEntry - 1;  // "\xAB"
 inline constexpr std::string_view kEscape{kEscapeEntry, kDigitsAt};   // "\x"
 
-// The asset's line in the incbin and embed forms, around the path as the compiler reads it.
-inline constexpr std::string_view kIncbinStart = "  \"  .incbin \\\"";
-inline constexpr std::string_view kIncbinEnd = "\\\"\\n\"";
 // The digit comment before the incbin and embed tables, which a compiler cache keys on.
 inline constexpr std::string_view kDigestNote = "asset XXH3-64 ";
 // The embed form: its table, the check of its size, and its stop without #embed. An empty
@@ -122,6 +119,64 @@ inline constexpr std::string_view kEmbedEnd =
 static_assert(kEmbedTemplate[1].substr(3, kDigestNote.size()) == kDigestNote &&
                   kEmbedTemplate[2] == kListTemplate[0] && kEmbedTemplate[4] == kListTemplate[2],
               "the embed form's head, end and digest note are the list form's and the incbin's");
+
+// The incbin form: the assembler's lines for each object format, chosen by the compiler, and
+// the stop elsewhere. {elf}, {coff} and {machO} are where each format's lines go.
+inline constexpr std::string_view kIncbinTemplate[] = {
+    "#if defined(__GNUC__) && defined(__ELF__)",
+    "{elf}",
+    "#elif (defined(__GNUC__) || defined(__clang__)) && defined(_WIN32)",
+    "{coff}",
+    "#elif defined(__clang__) && defined(__APPLE__) && defined(__MACH__)",
+    "{machO}",
+    "#else",
+    "#error \"{table}: --table-form incbin needs GCC, Clang or Arm Compiler 6 on an ELF, COFF or "
+    "Mach-O target; convert with --table-form string or list\"",
+    "#endif",
+};
+// COFF's lines: i686 Windows puts "_" before every C name.
+inline constexpr std::string_view kIncbinCoffTemplate[] = {
+    "#if defined(__i386__) || defined(_M_IX86)", "{underscored}", "#else", "{plain}", "#endif",
+};
+// The __asm__ statement that defines {symbol}, the table's name as the assembler sees it. An
+// asset that grew or shrank since the conversion stops the assembler with words that say so
+// where it can evaluate ". - table" in inline assembly ({sizeCheck}); elsewhere .org alone stops
+// a grown one. {elf} marks the lines of ELF alone, {sized} those of an asset that has bytes.
+inline constexpr std::string_view kIncbinAsmTemplate[] = {
+    "__asm__(",
+    "  \"  /* asset XXH3-64 {digest} */\\n\"",
+    "  \"  {directive} {section}{flags}\\n\"",
+    "  \"  .globl {symbol}\\n\"",
+    "  \"  .type {symbol}, %object\\n\"{elf}",
+    "  \"  .balign {align}\\n\"",
+    "  \"{symbol}:\\n\"",
+    "  \"  .incbin \\\"{path}\\\"\\n\"",
+    "#if {sizeCheck}{sized}",
+    "  \"  .if . - {symbol} - {count}\\n\"{sized}",
+    "  \"  .error \\\"{changed}\\\"\\n\"{sized}",
+    "  \"  .endif\\n\"{sized}",
+    "#endif{sized}",
+    "  \"  .org {symbol} + {count}\\n\"",
+    "  \"  .size {symbol}, . - {symbol}\\n\"{elf}",
+    "  \"  {sectionEnd}\");",
+};
+// Where a --section does not suit a target: its stop instead of its lines.
+inline constexpr std::string_view kIncbinElfSectionStop[] = {
+    "#error \"{table}: --section SEGMENT,SECTION is for Mach-O; give ELF and COFF targets a "
+    "section "
+    "name\"",
+};
+inline constexpr std::string_view kIncbinMachOSectionStop[] = {
+    "#error \"{table}: Mach-O needs --section SEGMENT,SECTION such as __TEXT,__const\"",
+};
+inline constexpr std::string_view kMachODefaultSection = "__TEXT,__const";
+// The asset's line, as the reader knows it: around the path as the assembler reads it.
+inline constexpr std::string_view kIncbinStart =
+    kIncbinAsmTemplate[7].substr(0, kIncbinAsmTemplate[7].find("{path}"));
+inline constexpr std::string_view kIncbinEnd =
+    kIncbinAsmTemplate[7].substr(kIncbinAsmTemplate[7].find("{path}") + 6);
+static_assert(kIncbinAsmTemplate[1].substr(8, kDigestNote.size()) == kDigestNote,
+              "the incbin form's digest note is the embed form's");
 
 // The fixed blocks of the text as templates: literal lines, where "{slot}" stands for a value
 // that renderTemplate fills in, and a lone "{" is the C text's own.
@@ -164,15 +219,22 @@ static_assert(kMsvcStopTemplate[1].starts_with(kErrorStart) &&
               "the reader skips the stop's name right after the error's start");
 
 // A value for a template's slot.
+// A value for a template's slot; an absent one leaves out every line that names it.
 struct TemplateSlot {
   std::string_view name;  // "email", for "{email}"
   std::string_view value;
+  bool present = true;
+};
+// What makes the lines where a line is only "{name}", such as kBodySlot.
+struct TemplateBody {
+  std::string_view name;
+  std::function<void()> make;
 };
 // Each line of `lines` to `sink`, with its slots filled in from `values`, a slot without a value
-// left as it is; `body` makes the body where kBodySlot stands.
+// left as it is, and each body made where it stands.
 void renderTemplate(std::span<const std::string_view> lines,
                     std::initializer_list<TemplateSlot> values, LineSink& sink,
-                    const std::function<void()>& body = {});
+                    std::initializer_list<TemplateBody> bodies = {});
 
 // "const uint8_t NAME_Table[]": the head of the table `table` before its attribute.
 std::string tableHead(std::string_view table);
