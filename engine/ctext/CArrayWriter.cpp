@@ -323,13 +323,11 @@ void writeAuthorBlock(LineSink& listing) {
 }
 
 void writeExternC(LineSink& listing, std::initializer_list<std::string_view> declarations) {
-  listing.append("#ifdef __cplusplus");
-  listing.append("extern \"C\" {");
-  listing.append("#endif");
-  for (const std::string_view declaration : declarations) listing.append(declaration);
-  listing.append("#ifdef __cplusplus");
-  listing.append("}");
-  listing.append("#endif");
+  renderTemplate(kExternCTemplate, {}, listing,
+                 {{"declarations", [&] {
+                     for (const std::string_view declaration : declarations)
+                       listing.append(declaration);
+                   }}});
 }
 
 void writeAssetDeclarations(std::string_view extension, std::string_view displayName,
@@ -339,49 +337,41 @@ void writeAssetDeclarations(std::string_view extension, std::string_view display
   const GeneratedNames names(arrayName);
   appendIncludeBlock(header, texts, style);
   appendFileDataBlock(header, displayName);
-  header.append(joinText(
-      {"#define ", names.size, " ", std::to_string(facts.byteCount), "  // Anzahl der Bytes"}));
-  writeExternC(header, {tableDeclaration(names.table),
+  const std::string count = std::to_string(facts.byteCount), crc = Crc32::literal(facts.crc32);
+  renderTemplate(
+      kDeclarationsTemplate,
+      {{"size", names.size}, {"count", count}, {"crc", names.crc}, {"crcValue", crc}}, header,
+      {{"externC", [&] {
+          writeExternC(header,
+                       {tableDeclaration(names.table),
                         joinText({kExtern, texts.typeName, " ", arrayName, kDeclarationEnd})});
-  header.append(joinText(
-      {"#define ", names.crc, " ", Crc32::literal(facts.crc32), "  // CRC-32 der Bytes (zlib)"}));
+        }}});
 }
 
 void writeSpans(std::span<const std::string> arrayNames, LineSink& header) {
-  // MSVC keeps __cplusplus at 199711L unless /Zc:__cplusplus; _MSVC_LANG tells its standard.
-  header.append(
-      "#if defined(__cplusplus) && (__cplusplus >= 202002L || "
-      "(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L))");
-  // A freestanding C++ library may have no <span>.
-  header.append("#if __has_include(<span>)");
-  header.append("#include <cstdint>");
-  header.append("#include <span>");
-  for (const std::string& arrayName : arrayNames) {
-    const GeneratedNames names(arrayName);
-    header.append(joinText({"inline constexpr std::span<const std::uint8_t, ", names.size, "> ",
-                            names.span, "{", names.table, ", ", names.size, "};"}));
-  }
-  header.append("#endif");
-  header.append("#endif");
+  renderTemplate(kSpansTemplate, {}, header,
+                 {{"spans", [&] {
+                     for (const std::string& arrayName : arrayNames) {
+                       const GeneratedNames names(arrayName);
+                       renderTemplate(
+                           kSpanTemplate,
+                           {{"size", names.size}, {"span", names.span}, {"table", names.table}},
+                           header);
+                     }
+                   }}});
 }
 
 void writeCHeader(std::string_view extension, std::string_view displayName,
                   std::string_view arrayName, const AssetFacts& facts, LineSink& header,
                   const CArrayStyle& style) {
   const GeneratedNames names(arrayName);
-  const std::string& guard = names.guard;
-  writeAuthorBlock(header);
-  header.append(joinText({"#ifndef ", guard}));
-  header.append(joinText({"#define ", guard}));
-  header.append("");
-  header.append("#include <stdint.h>");
-  header.append("");
-  header.append("");
-  writeAssetDeclarations(extension, displayName, arrayName, facts, header, style);
   const std::string name(arrayName);
-  writeSpans(std::span<const std::string>(&name, 1), header);
-  header.append("");
-  header.append(joinText({"#endif  // ", guard}));
+  writeAuthorBlock(header);
+  renderTemplate(
+      kHeaderTemplate, {{"guard", names.guard}}, header,
+      {{"declarations",
+        [&] { writeAssetDeclarations(extension, displayName, arrayName, facts, header, style); }},
+       {"spans", [&] { writeSpans(std::span<const std::string>(&name, 1), header); }}});
 }
 
 void CArrayWriter::run(const SweepContext& context) {

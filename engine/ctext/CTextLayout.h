@@ -219,6 +219,43 @@ static_assert(kMsvcStopTemplate[1].starts_with(kErrorStart) &&
               "the reader skips the stop's name right after the error's start");
 
 // A value for a template's slot.
+// The header beside a C file: its guard around the declarations and the spans.
+inline constexpr std::string_view kHeaderTemplate[] = {
+    "#ifndef {guard}", "#define {guard}", "", "#include <stdint.h>", "", "",
+    "{declarations}",  "{spans}",         "", "#endif  // {guard}",
+};
+// One asset's declarations in a header, after its include and file-data blocks.
+inline constexpr std::string_view kDeclarationsTemplate[] = {
+    "#define {size} {count}  // Anzahl der Bytes",
+    "{externC}",
+    "#define {crc} {crcValue}  // CRC-32 der Bytes (zlib)",
+};
+// Declarations that C++ gives C linkage, as a header's and a definition's must agree.
+inline constexpr std::string_view kExternCTemplate[] = {
+    "#ifdef __cplusplus",
+    "extern \"C\" {",
+    "#endif",
+    "{declarations}",
+    "#ifdef __cplusplus",
+    "}",
+    "#endif",
+};
+// C++20's views of the tables, where <span> is there. MSVC keeps __cplusplus at 199711L unless
+// /Zc:__cplusplus; _MSVC_LANG tells its standard. A freestanding C++ library may have no <span>.
+inline constexpr std::string_view kSpansTemplate[] = {
+    "#if defined(__cplusplus) && (__cplusplus >= 202002L || "
+    "(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L))",
+    "#if __has_include(<span>)",
+    "#include <cstdint>",
+    "#include <span>",
+    "{spans}",
+    "#endif",
+    "#endif",
+};
+inline constexpr std::string_view kSpanTemplate[] = {
+    "inline constexpr std::span<const std::uint8_t, {size}> {span}{{table}, {size}};",
+};
+
 // A value for a template's slot; an absent one leaves out every line that names it.
 struct TemplateSlot {
   std::string_view name;  // "email", for "{email}"
