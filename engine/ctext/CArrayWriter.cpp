@@ -33,12 +33,12 @@ void appendFileDataBlock(LineSink& listing, std::string_view displayName) {
 
 std::string tableAttribute(const CArrayStyle& style) {
   std::string parts;
-  if (!style.section.empty()) parts = joinText({"section(\"", style.section, "\")"});
+  if (!style.section.empty()) parts = fillSlots(kSectionAttribute, {{"section", style.section}});
   if (style.align != 0) {
-    if (!parts.empty()) parts += ", ";
-    parts += joinText({"aligned(", std::to_string(style.align), ")"});
+    if (!parts.empty()) parts += kAttributeSeparator;
+    parts += fillSlots(kAlignAttribute, {{"align", std::to_string(style.align)}});
   }
-  return parts.empty() ? std::string() : joinText({" __attribute__((", parts, "))"});
+  return parts.empty() ? std::string() : fillSlots(kAttributeTemplate, {{"parts", parts}});
 }
 
 // The table's declaration before its definition: a const object of C++ has internal linkage
@@ -98,7 +98,7 @@ std::uint64_t sweepOnly(SourceReader& source, AssetDigest& digest) {
 
 // The same words in the assembler's and the compiler's stop.
 std::string sizeChanged(std::string_view table) {
-  return joinText({table, ": the asset's size changed since it was converted; convert it again"});
+  return fillSlots(kSizeChangedTemplate, {{"table", table}});
 }
 
 void appendStringTable(SourceReader& source, std::string_view table, const std::string& attribute,
@@ -119,21 +119,6 @@ void appendStringTable(SourceReader& source, std::string_view table, const std::
   if (source.position() + 1 > kMsvcStringLimit)
     renderTemplate(kMsvcStopTemplate, {{"table", table}}, listing);
 }
-
-// What the incbin form's lines take from each object format it is assembled for.
-struct IncbinTarget {
-  std::string_view defaultSection;  // before the table's name: ".rodata." or "" for Mach-O
-  std::string_view sectionFlags;
-  std::string_view sizeCheck;  // the assemblers that can evaluate ". - table" in inline assembly
-  bool elf;
-  bool pushesSection;  // else the section ends with ".text", which both compilers expect
-};
-
-constexpr IncbinTarget kElf = {".rodata.", ",\\\"a\\\",%progbits",
-                               "!defined(__clang__) || __clang_major__ >= 19", true, true};
-constexpr IncbinTarget kCoff = {".rdata$", ",\\\"dr\\\"",
-                                "!defined(__clang__) || __clang_major__ >= 19", false, false};
-constexpr IncbinTarget kMachO = {"", "", "__clang_major__ >= 19", false, true};
 
 // What one object format's __asm__ statement is made of.
 struct IncbinAsm {
@@ -173,7 +158,7 @@ void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_v
   auto sectionOf = [&](const IncbinTarget& target) {
     return style.section.empty() ? joinText({target.defaultSection, table}) : style.section;
   };
-  const std::string elfSection = sectionOf(kElf), coffSection = sectionOf(kCoff);
+  const std::string elfSection = sectionOf(kElfIncbin), coffSection = sectionOf(kCoffIncbin);
   const std::string machOSectionName =
       style.section.empty() ? std::string(kMachODefaultSection) : style.section;
   auto stop = [&](std::span<const std::string_view> lines) {
@@ -181,7 +166,7 @@ void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_v
   };
   auto elf = [&] {
     if (machOSection) return stop(kIncbinElfSectionStop);
-    appendIncbinAsm({kElf, table, table, elfSection, digest, size}, style, listing);
+    appendIncbinAsm({kElfIncbin, table, table, elfSection, digest, size}, style, listing);
   };
   auto coff = [&] {
     if (machOSection) return stop(kIncbinElfSectionStop);
@@ -189,15 +174,17 @@ void appendIncbinTable(std::string_view table, std::uint64_t size, std::string_v
         kIncbinCoffTemplate, {}, listing,
         {{"underscored",
           [&] {
-            appendIncbinAsm({kCoff, table, underscored, coffSection, digest, size}, style, listing);
+            appendIncbinAsm({kCoffIncbin, table, underscored, coffSection, digest, size}, style,
+                            listing);
           }},
          {"plain", [&] {
-            appendIncbinAsm({kCoff, table, table, coffSection, digest, size}, style, listing);
+            appendIncbinAsm({kCoffIncbin, table, table, coffSection, digest, size}, style, listing);
           }}});
   };
   auto machO = [&] {
     if (!style.section.empty() && !machOSection) return stop(kIncbinMachOSectionStop);
-    appendIncbinAsm({kMachO, table, underscored, machOSectionName, digest, size}, style, listing);
+    appendIncbinAsm({kMachOIncbin, table, underscored, machOSectionName, digest, size}, style,
+                    listing);
   };
   renderTemplate(kIncbinTemplate, {{"table", table}}, listing,
                  {{"elf", elf}, {"coff", coff}, {"machO", machO}});
@@ -217,38 +204,22 @@ void appendEmbedTable(std::string_view table, std::uint64_t size, std::string_vi
                  listing);
 }
 
-// objcopy's three symbols, set by the assembler from the table: the start, one past the last asset
-// byte (before the string form's NUL), and the count as an absolute symbol.
-void appendBinarySymbolsAsm(std::string_view tableSymbol, const BinarySymbols& symbols,
-                            std::uint64_t size, LineSink& listing) {
-  const std::string count = std::to_string(size);
-  listing.append("__asm__(");
-  for (const auto& [symbol, value] :
-       {std::pair<std::string_view, std::string>{symbols.start, std::string(tableSymbol)},
-        {symbols.end, joinText({tableSymbol, " + ", count})},
-        {symbols.size, count}}) {
-    listing.append(joinText({"  \"  .globl ", symbol, "\\n\""}));
-    listing.append(joinText({"  \"  .set ", symbol, ", ", value, "\\n\""}));
-  }
-  listing.append("  );");
-}
-
 void appendBinarySymbols(std::string_view table, std::string_view path, std::uint64_t size,
                          LineSink& listing) {
   const BinarySymbols symbols(path);
-  listing.append("#if defined(__GNUC__) || defined(__clang__)");
-  // Mach-O and i686 Windows put "_" before every C name.
-  listing.append(
-      "#if defined(__APPLE__) || (defined(_WIN32) && (defined(__i386__) || defined(_M_IX86)))");
-  appendBinarySymbolsAsm(joinText({"_", table}), symbols, size, listing);
-  listing.append("#else");
-  appendBinarySymbolsAsm(table, symbols, size, listing);
-  listing.append("#endif");
-  listing.append("#else");
-  listing.append(joinText({kErrorStart, table,
-                           ": --binary-symbols needs GCC, Clang or Arm Compiler 6, whose assembler "
-                           "defines the symbols; link objcopy's object instead\""}));
-  listing.append("#endif");
+  const std::string count = std::to_string(size), underscored = joinText({"_", table});
+  auto statement = [&](std::string_view symbol) {
+    renderTemplate(kBinarySymbolsAsmTemplate,
+                   {{"start", symbols.start},
+                    {"end", symbols.end},
+                    {"size", symbols.size},
+                    {"symbol", symbol},
+                    {"count", count}},
+                   listing);
+  };
+  renderTemplate(
+      kBinarySymbolsTemplate, {{"table", table}}, listing,
+      {{"underscored", [&] { statement(underscored); }}, {"plain", [&] { statement(table); }}});
 }
 
 }  // namespace

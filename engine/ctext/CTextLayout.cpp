@@ -30,32 +30,34 @@ bool namesAbsent(std::string_view pattern, std::initializer_list<TemplateSlot> v
 
 }  // namespace
 
+std::string fillSlots(std::string_view pattern, std::initializer_list<TemplateSlot> values) {
+  std::string line;
+  std::size_t at = 0;
+  for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
+       open = pattern.find('{', open + 1)) {
+    const std::size_t close = pattern.find('}', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view name = pattern.substr(open + 1, close - open - 1);
+    const auto value = std::find_if(values.begin(), values.end(),
+                                    [&](const TemplateSlot& slot) { return slot.name == name; });
+    if (value == values.end()) continue;
+    line.append(pattern.substr(at, open - at)).append(value->value);
+    at = close + 1;
+    open = close;
+  }
+  line.append(pattern.substr(at));
+  return line;
+}
+
 void renderTemplate(std::span<const std::string_view> lines,
                     std::initializer_list<TemplateSlot> values, LineSink& sink,
                     std::initializer_list<TemplateBody> bodies) {
-  std::string line;
   for (const std::string_view pattern : lines) {
     if (const TemplateBody* body = bodyOf(pattern, bodies)) {
       body->make();
-      continue;
+    } else if (!namesAbsent(pattern, values)) {
+      sink.append(fillSlots(pattern, values));
     }
-    if (namesAbsent(pattern, values)) continue;
-    line.clear();
-    std::size_t at = 0;
-    for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
-         open = pattern.find('{', open + 1)) {
-      const std::size_t close = pattern.find('}', open);
-      if (close == std::string_view::npos) break;
-      const std::string_view name = pattern.substr(open + 1, close - open - 1);
-      const auto value = std::find_if(values.begin(), values.end(),
-                                      [&](const TemplateSlot& slot) { return slot.name == name; });
-      if (value == values.end()) continue;
-      line.append(pattern.substr(at, open - at)).append(value->value);
-      at = close + 1;
-      open = close;
-    }
-    line.append(pattern.substr(at));
-    sink.append(line);
   }
 }
 

@@ -120,6 +120,29 @@ static_assert(kEmbedTemplate[1].substr(3, kDigestNote.size()) == kDigestNote &&
                   kEmbedTemplate[2] == kListTemplate[0] && kEmbedTemplate[4] == kListTemplate[2],
               "the embed form's head, end and digest note are the list form's and the incbin's");
 
+// The table's attribute after its head, for a section, an alignment or both, by ", ".
+inline constexpr std::string_view kAttributeTemplate = " __attribute__(({parts}))";
+inline constexpr std::string_view kSectionAttribute = "section(\"{section}\")";
+inline constexpr std::string_view kAlignAttribute = "aligned({align})";
+inline constexpr std::string_view kAttributeSeparator = ", ";
+// The words of the assembler's and the compiler's stop where an asset's size changed.
+inline constexpr std::string_view kSizeChangedTemplate =
+    "{table}: the asset's size changed since it was converted; convert it again";
+
+// What the incbin form's lines take from each object format it is assembled for.
+struct IncbinTarget {
+  std::string_view defaultSection;  // before the table's name: ".rodata." or "" for Mach-O
+  std::string_view sectionFlags;
+  std::string_view sizeCheck;  // the assemblers that can evaluate ". - table" in inline assembly
+  bool elf;
+  bool pushesSection;  // else the section ends with ".text", which both compilers expect
+};
+inline constexpr IncbinTarget kElfIncbin = {
+    ".rodata.", ",\\\"a\\\",%progbits", "!defined(__clang__) || __clang_major__ >= 19", true, true};
+inline constexpr IncbinTarget kCoffIncbin = {
+    ".rdata$", ",\\\"dr\\\"", "!defined(__clang__) || __clang_major__ >= 19", false, false};
+inline constexpr IncbinTarget kMachOIncbin = {"", "", "__clang_major__ >= 19", false, true};
+
 // The incbin form: the assembler's lines for each object format, chosen by the compiler, and
 // the stop elsewhere. {elf}, {coff} and {machO} are where each format's lines go.
 inline constexpr std::string_view kIncbinTemplate[] = {
@@ -256,6 +279,32 @@ inline constexpr std::string_view kSpanTemplate[] = {
     "inline constexpr std::span<const std::uint8_t, {size}> {span}{{table}, {size}};",
 };
 
+// objcopy's three symbols, set by the assembler from the table: the start, one past the last
+// asset byte (before the string form's NUL), and the count as an absolute symbol. Mach-O and
+// i686 Windows put "_" before every C name.
+inline constexpr std::string_view kBinarySymbolsTemplate[] = {
+    "#if defined(__GNUC__) || defined(__clang__)",
+    "#if defined(__APPLE__) || (defined(_WIN32) && (defined(__i386__) || defined(_M_IX86)))",
+    "{underscored}",
+    "#else",
+    "{plain}",
+    "#endif",
+    "#else",
+    "#error \"{table}: --binary-symbols needs GCC, Clang or Arm Compiler 6, whose assembler "
+    "defines the symbols; link objcopy's object instead\"",
+    "#endif",
+};
+inline constexpr std::string_view kBinarySymbolsAsmTemplate[] = {
+    "__asm__(",
+    "  \"  .globl {start}\\n\"",
+    "  \"  .set {start}, {symbol}\\n\"",
+    "  \"  .globl {end}\\n\"",
+    "  \"  .set {end}, {symbol} + {count}\\n\"",
+    "  \"  .globl {size}\\n\"",
+    "  \"  .set {size}, {count}\\n\"",
+    "  );",
+};
+
 // A value for a template's slot; an absent one leaves out every line that names it.
 struct TemplateSlot {
   std::string_view name;  // "email", for "{email}"
@@ -267,8 +316,10 @@ struct TemplateBody {
   std::string_view name;
   std::function<void()> make;
 };
-// Each line of `lines` to `sink`, with its slots filled in from `values`, a slot without a value
-// left as it is, and each body made where it stands.
+// `pattern` with its slots filled in from `values`, a slot without a value left as it is.
+std::string fillSlots(std::string_view pattern, std::initializer_list<TemplateSlot> values);
+// Each line of `lines` to `sink`, with its slots filled in from `values`, a line that names an
+// absent slot left out, and each body made where it stands.
 void renderTemplate(std::span<const std::string_view> lines,
                     std::initializer_list<TemplateSlot> values, LineSink& sink,
                     std::initializer_list<TemplateBody> bodies = {});
