@@ -305,6 +305,75 @@ inline constexpr std::string_view kBinarySymbolsAsmTemplate[] = {
     "  );",
 };
 
+// The bundle's index in its C file: the entries by path, and the search for one.
+inline constexpr std::string_view kBundleIndexTemplate[] = {
+    "",
+    kSeparator,
+    "// Asset-Index",
+    kSeparator,
+    "#include <string.h>",
+    "#include \"{header}\"",
+    "",
+    "const BrontelAsset {index}[{count}] = {",
+    "{entries}",
+    "};",
+    "",
+    "const BrontelAsset *{find}(const char *path) {",
+    "  size_t low = 0;",
+    "  size_t high = {count};",
+    "  while (low < high) {",
+    "    const size_t middle = low + (high - low) / 2;",
+    "    const int order = strcmp(path, {index}[middle].path);",
+    "    if (order == 0) return &{index}[middle];",
+    "    if (order < 0) {",
+    "      high = middle;",
+    "    } else {",
+    "      low = middle + 1;",
+    "    }",
+    "  }",
+    "  return NULL;",
+    "}",
+    "",
+};
+inline constexpr std::string_view kBundleEntryTemplate[] = {
+    "  {{path}, {table}, {size}, {crc}},",
+};
+// The bundle's header: every asset's declarations, then the index's type, count and functions.
+// The type is one for every bundle in a program.
+inline constexpr std::string_view kBundleHeaderTemplate[] = {
+    "#ifndef {guard}",
+    "#define {guard}",
+    "",
+    "#include <stddef.h>",
+    "#include <stdint.h>",
+    "",
+    "",
+    "{assets}",
+    kSeparator,
+    "// Asset-Index",
+    kSeparator,
+    "#ifndef BRONTEL_ASSET_TYPE",
+    "#define BRONTEL_ASSET_TYPE",
+    "typedef struct BrontelAsset {",
+    "  const char *path;     // Pfad im Ordner, mit /",
+    "  const uint8_t *data;  // Daten",
+    "  size_t size;          // Anzahl der Bytes",
+    "  uint32_t crc32;       // CRC-32 der Bytes (zlib)",
+    "} BrontelAsset;",
+    "#endif",
+    "#define {count} {assetCount}  // Anzahl der Assets",
+    "{externC}",
+    "{spans}",
+    "",
+    "#endif  // {guard}",
+};
+// One asset's declarations in the bundle's header, and the gap after them.
+inline constexpr std::string_view kBundleAssetTemplate[] = {"{declarations}", "", ""};
+inline constexpr std::string_view kBundleDeclarations[] = {
+    "extern const BrontelAsset {index}[];",
+    "const BrontelAsset *{find}(const char *path);",
+};
+
 // A value for a template's slot; an absent one leaves out every line that names it.
 struct TemplateSlot {
   std::string_view name;  // "email", for "{email}"
