@@ -52,8 +52,8 @@ void appendTableDeclaration(std::string_view table, std::string_view descriptor,
     listing.append(declaration);
     return;
   }
-  writeExternC(listing, {declaration,
-                         joinText({kExtern, texts.typeName, " ", descriptor, kDeclarationEnd})});
+  writeExternC(listing, {declaration, fillSlots(kDescriptorDeclaration,
+                                                {{"type", texts.typeName}, {"name", descriptor}})});
 }
 
 // The "\xAB" escapes of up to kStringLineBytes bytes a line. The last line is held back until
@@ -313,9 +313,9 @@ void writeAssetDeclarations(std::string_view extension, std::string_view display
       kDeclarationsTemplate,
       {{"size", names.size}, {"count", count}, {"crc", names.crc}, {"crcValue", crc}}, header,
       {{"externC", [&] {
-          writeExternC(header,
-                       {tableDeclaration(names.table),
-                        joinText({kExtern, texts.typeName, " ", arrayName, kDeclarationEnd})});
+          writeExternC(header, {tableDeclaration(names.table),
+                                fillSlots(kDescriptorDeclaration,
+                                          {{"type", texts.typeName}, {"name", arrayName}})});
         }}});
 }
 

@@ -253,6 +253,8 @@ inline constexpr std::string_view kDeclarationsTemplate[] = {
     "{externC}",
     "#define {crc} {crcValue}  // CRC-32 der Bytes (zlib)",
 };
+// The descriptor's declaration, before the definition or in a header.
+inline constexpr std::string_view kDescriptorDeclaration = "extern {type} {name};";
 // Declarations that C++ gives C linkage, as a header's and a definition's must agree.
 inline constexpr std::string_view kExternCTemplate[] = {
     "#ifdef __cplusplus",
