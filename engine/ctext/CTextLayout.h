@@ -117,7 +117,8 @@ inline constexpr std::string_view kEmbedStart =
 inline constexpr std::string_view kEmbedEnd =
     kEmbedTemplate[3].substr(kEmbedTemplate[3].find("{path}") + 6);
 static_assert(kEmbedTemplate[1].substr(3, kDigestNote.size()) == kDigestNote &&
-                  kEmbedTemplate[2] == kListTemplate[0] && kEmbedTemplate[4] == kListTemplate[2],
+                  kEmbedStart == "#embed \"" && kEmbedTemplate[2] == kListTemplate[0] &&
+                  kEmbedTemplate[4] == kListTemplate[2],
               "the embed form's head, end and digest note are the list form's and the incbin's");
 
 // The table's attribute after its head, for a section, an alignment or both, by ", ".
@@ -198,8 +199,10 @@ inline constexpr std::string_view kIncbinStart =
     kIncbinAsmTemplate[7].substr(0, kIncbinAsmTemplate[7].find("{path}"));
 inline constexpr std::string_view kIncbinEnd =
     kIncbinAsmTemplate[7].substr(kIncbinAsmTemplate[7].find("{path}") + 6);
-static_assert(kIncbinAsmTemplate[1].substr(8, kDigestNote.size()) == kDigestNote,
-              "the incbin form's digest note is the embed form's");
+static_assert(kIncbinAsmTemplate[1].substr(8, kDigestNote.size()) == kDigestNote &&
+                  kIncbinStart.ends_with(".incbin \\\"") &&
+                  kIncbinAsmTemplate[7].find("{path}") != std::string_view::npos,
+              "the reader finds the asset's line, and the digest note is the embed form's");
 
 // The fixed blocks of the text as templates: literal lines, where "{slot}" stands for a value
 // that renderTemplate fills in, and a lone "{" is the C text's own.
