@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -53,6 +54,7 @@ class RegionsAhead {
         ahead_(ahead),
         results_(regions.size()),
         ready_(regions.size(), false),
+        failures_(regions.size()),
         next_(first),
         taken_(first) {
     const std::size_t threads = std::min(ahead, regions.size() - std::min(first, regions.size()));
@@ -69,13 +71,14 @@ class RegionsAhead {
   RegionsAhead(const RegionsAhead&) = delete;
   RegionsAhead& operator=(const RegionsAhead&) = delete;
 
-  // The result of region `index`, once it is done; the regions before it are no longer waited
-  // for.
+  // The result of region `index`, once it is done, or what its work threw; the regions before
+  // it are no longer waited for.
   Result take(std::size_t index) {
     std::unique_lock lock(mutex_);
     taken_ = index;
     room_.notify_one();  // room for one more region ahead
     done_.wait(lock, [&] { return ready_[index]; });
+    if (failures_[index]) std::rethrow_exception(failures_[index]);
     return std::move(results_[index]);
   }
 
@@ -88,9 +91,16 @@ class RegionsAhead {
       if (stop_ || next_ >= regions_.size()) return;
       const std::size_t index = next_++;
       lock.unlock();
-      Result result = work_(index, regions_[index]);
+      Result result;
+      std::exception_ptr failure;
+      try {
+        result = work_(index, regions_[index]);
+      } catch (...) {
+        failure = std::current_exception();  // the reader's, when it takes this region
+      }
       lock.lock();
       results_[index] = std::move(result);
+      failures_[index] = failure;
       ready_[index] = true;
       if (index == taken_) done_.notify_one();
     }
@@ -101,6 +111,7 @@ class RegionsAhead {
   const std::size_t ahead_;
   std::vector<Result> results_;
   std::vector<bool> ready_;
+  std::vector<std::exception_ptr> failures_;
   std::size_t next_, taken_;
   bool stop_ = false;
   std::mutex mutex_;
