@@ -23,6 +23,7 @@
 #include "image/LinkedElf.h"
 #include "os/AssetFolder.h"
 #include "os/InputFile.h"
+#include "os/MappedFile.h"
 #include "remote/GdbClient.h"
 #include "remote/GdbCrc.h"
 #include "remote/RemoteFailure.h"
@@ -75,8 +76,17 @@ bool checkAsset(const AssetCheck& check, const std::string& asset, const std::st
   InputFile file(asset, InputFile::Accept::Anything);
   const LinkedTable table = check.find(GeneratedNames(arrayName).table);
   std::optional<AssetComparison> comparison;
-  if (table.where == LinkedTable::Where::InImage)
+  if (table.where == LinkedTable::Where::InImage && file.regular() && file.size() > 0) {
+    // A regular file is compared in place, and its pages let go as the image's are.
+    const MappedFile mapped(file);
+    comparison = compareWithAsset(table.bytes, mapped.bytes(), table.counted,
+                                  [&](std::span<const std::uint8_t> part) {
+                                    if (read) read(part);
+                                    mapped.release(part);
+                                  });
+  } else if (table.where == LinkedTable::Where::InImage) {
     comparison = compareWithAsset(table.bytes, file, table.counted, read);
+  }
   printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
                                         comparison ? &*comparison : nullptr));
   return comparison && comparison->holds();

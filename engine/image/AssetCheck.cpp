@@ -188,43 +188,84 @@ std::optional<std::uint64_t> AssetCheck::lowestLoadAddress(const ElfImage& elf) 
   return lowest;
 }
 
-AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
-                                 std::optional<std::uint64_t> counted, const BytesRead& read) {
-  AssetComparison result;
-  // Large blocks for a large table, without filling a megabyte for each small asset of a bundle.
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(
-      std::clamp<std::uint64_t>(table.size() + 1, std::uint64_t{1} << 16, std::uint64_t{1} << 20)));
-  bool differs = false;
-  for (std::size_t got = asset.read(buffer.data(), buffer.size()); got > 0;
-       got = asset.read(buffer.data(), buffer.size())) {
-    const std::uint64_t at = result.assetSize;
-    result.assetSize += got;
-    if (differs || at >= table.size()) continue;
+namespace {
+
+// A table held beside an asset that comes a block at a time; only the first difference is
+// searched for, byte by byte, in the block that holds it.
+class AssetComparer {
+ public:
+  AssetComparer(std::span<const std::uint8_t> table, const BytesRead& read)
+      : table_(table), read_(read) {}
+
+  void add(std::span<const std::uint8_t> block) {
+    const std::uint64_t at = result_.assetSize;
+    result_.assetSize += block.size();
+    if (differs_ || at >= table_.size()) return;
     const std::size_t overlap =
-        static_cast<std::size_t>(std::min<std::uint64_t>(got, table.size() - at));
-    const auto part = table.subspan(static_cast<std::size_t>(at), overlap);
-    if (const auto first = firstDifference(std::span(buffer.data(), overlap), part)) {
-      differs = true;
-      result.offset = at + *first;
-      result.assetByte = buffer[*first];
-      result.tableByte = part[*first];
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), table_.size() - at));
+    const auto part = table_.subspan(static_cast<std::size_t>(at), overlap);
+    if (const auto first = firstDifference(block.first(overlap), part)) {
+      differs_ = true;
+      result_.offset = at + *first;
+      result_.assetByte = block[*first];
+      result_.tableByte = part[*first];
     }
-    if (read) read(part);
+    if (read_) read_(part);
   }
+
   // The string form's NUL only after as many bytes as the image counts; one NUL more without a
   // count may be a stale table, which a verifier must not call intact.
-  const bool oneNulMore = table.size() == result.assetSize + 1 && table.back() == 0;
-  const bool stringForm = oneNulMore && counted == result.assetSize;
-  if (table.size() != result.assetSize && !stringForm) {
-    result.verdict = oneNulMore && !counted ? AssetComparison::Verdict::NulUnconfirmed
-                                            : AssetComparison::Verdict::SizeDiffers;
-  } else if (differs) {
-    result.verdict = AssetComparison::Verdict::BytesDiffer;
-  } else {
-    result.verdict =
-        stringForm ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
+  AssetComparison finish(std::optional<std::uint64_t> counted) {
+    const bool oneNulMore = table_.size() == result_.assetSize + 1 && table_.back() == 0;
+    const bool stringForm = oneNulMore && counted == result_.assetSize;
+    if (table_.size() != result_.assetSize && !stringForm) {
+      result_.verdict = oneNulMore && !counted ? AssetComparison::Verdict::NulUnconfirmed
+                                               : AssetComparison::Verdict::SizeDiffers;
+    } else if (differs_) {
+      result_.verdict = AssetComparison::Verdict::BytesDiffer;
+    } else {
+      result_.verdict =
+          stringForm ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
+    }
+    return result_;
   }
-  return result;
+
+ private:
+  std::span<const std::uint8_t> table_;
+  const BytesRead& read_;
+  AssetComparison result_;
+  bool differs_ = false;
+};
+
+// Large blocks for a large table, without filling a megabyte for each small asset of a bundle.
+std::size_t blockFor(std::span<const std::uint8_t> table) {
+  return static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(table.size() + 1, std::uint64_t{1} << 16, std::uint64_t{1} << 20));
+}
+
+}  // namespace
+
+AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
+                                 std::optional<std::uint64_t> counted, const BytesRead& read) {
+  AssetComparer comparer(table, read);
+  std::vector<std::uint8_t> buffer(blockFor(table));
+  for (std::size_t got = asset.read(buffer.data(), buffer.size()); got > 0;
+       got = asset.read(buffer.data(), buffer.size()))
+    comparer.add(std::span(buffer.data(), got));
+  return comparer.finish(counted);
+}
+
+AssetComparison compareWithAsset(std::span<const std::uint8_t> table,
+                                 std::span<const std::uint8_t> asset,
+                                 std::optional<std::uint64_t> counted, const BytesRead& read) {
+  AssetComparer comparer(table, read);
+  const std::size_t block = blockFor(table);
+  for (std::size_t at = 0; at < asset.size(); at += block) {
+    const auto part = asset.subspan(at, std::min(block, asset.size() - at));
+    comparer.add(part);
+    if (read) read(part);
+  }
+  return comparer.finish(counted);
 }
 
 }  // namespace brontel

@@ -95,5 +95,11 @@ struct AssetComparison {
 AssetComparison compareWithAsset(std::span<const std::uint8_t> table, ByteSource& asset,
                                  std::optional<std::uint64_t> counted = std::nullopt,
                                  const BytesRead& read = {});
+// The same of an asset held in memory, such as a mapped file, compared in place; `read` is told
+// of its blocks too, as they are compared.
+AssetComparison compareWithAsset(std::span<const std::uint8_t> table,
+                                 std::span<const std::uint8_t> asset,
+                                 std::optional<std::uint64_t> counted = std::nullopt,
+                                 const BytesRead& read = {});
 
 }  // namespace brontel
