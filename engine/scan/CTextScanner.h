@@ -12,7 +12,7 @@ namespace brontel {
 // the tables of the forms Brontel writes that hold no "0xAB" entries. A string table, known by
 // the template Brontel writes (StringTableRecogniser), gives its bytes where it stands; an incbin
 // or embed table, whose bytes are in the asset file, stops the sweep with a FileError naming that
-// file, which is not read. The text is taken line by line (CTextLineSplitter).
+// file, which is not read. The text is taken line by line (CTextLineSplitter, in CTextSweep).
 class CTextScanner : public Sweep {
  public:
   // `name` is what messages call the text.
@@ -24,7 +24,6 @@ class CTextScanner : public Sweep {
   bool startsWithUtf16Mark() const noexcept { return utf16_; }
 
  private:
-  class Counting;
   ByteSink& out_;
   std::string name_;
   std::uint64_t found_ = 0;

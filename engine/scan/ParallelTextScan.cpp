@@ -1,54 +1,21 @@
 #include "scan/ParallelTextScan.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
-#include "ctext/ByteRowWriter.h"
 #include "ctext/NoListing.h"
-#include "scan/ByteLiteralScanner.h"
-#include "scan/CTextLineSplitter.h"
-#include "scan/StringTableRecogniser.h"
+#include "scan/CTextSweep.h"
 #include "stream/RegionsAhead.h"
 
 namespace brontel {
 
 namespace {
 
-// Counts what reaches a sink.
-class CountingSink : public ByteSink {
- public:
-  explicit CountingSink(ByteSink& out) : out_(out) {}
-  void write(const char* data, std::size_t size) override {
-    out_.write(data, size);
-    count += size;
-  }
-  std::uint64_t count = 0;
-
- private:
-  ByteSink& out_;
-};
-
 // Bytes held in memory, as a region's scan ahead gives them.
 class HeldSink : public ByteSink {
  public:
   void write(const char* data, std::size_t size) override { bytes.append(data, size); }
   std::string bytes;
-};
-
-// One scan: the literal scanner and the recogniser behind a line splitter, as CTextScanner
-// wires them.
-struct Scan {
-  Scan(ByteSink& out, const std::string& name)
-      : rows(listing), machine(out, rows), tables(name), lines(tables, machine, out, rows) {}
-  void take(std::span<const std::uint8_t> text) {
-    lines.take({reinterpret_cast<const char*>(text.data()), text.size()});
-  }
-  NoListing listing;
-  ByteRowWriter rows;
-  ByteLiteralScanner::Machine machine;
-  StringTableRecogniser tables;
-  CTextLineSplitter lines;
 };
 
 // What a region's scan ahead gave: its bytes and lines, or nothing where it cannot stand, and
@@ -78,15 +45,16 @@ Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::stri
     HeldSink held;
     // A list row gives a byte for 5 characters, a string line one for 4.
     held.bytes.reserve(region.size() / 4 + 64);
-    Scan scan(held, name);
-    if (ahead.inTable) scan.tables.assumeTable();
+    NoListing listing;
+    CTextSweep scan(held, listing, name);
+    if (ahead.inTable) scan.tables().assumeTable();
     scan.take(region);
-    if (last) scan.lines.finish();
-    ahead.stands = ahead.inTable
-                       ? scan.tables.tablesEnded() == 0 && scan.lines.betweenTableLines() && !last
-                       : last || scan.lines.idle();
+    if (last) scan.finish();
+    ahead.stands = ahead.inTable ? scan.tables().tablesEnded() == 0 &&
+                                       scan.lines().betweenTableLines() && !last
+                                 : last || scan.lines().idle();
     ahead.bytes = std::move(held.bytes);
-    ahead.lines = scan.lines.lines();
+    ahead.lines = scan.lines().lines();
   } catch (...) {
     // Its error, if it is one, comes again where the region is scanned in order.
     ahead.stands = false;
@@ -103,10 +71,9 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
   // Smaller regions for a smaller text, so that each thread has some.
   region = std::clamp<std::size_t>(text.size() / (4 * ahead), kLeastRegion, region);
   Result result;
-  result.utf16 = text.size() >= 2 &&
-                 ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
-  CountingSink counted(out);
-  Scan inOrder(counted, name);
+  result.utf16 = CTextSweep::startsWithUtf16Mark(text);
+  NoListing listing;
+  CTextSweep inOrder(out, listing, name);
   const auto regions = RegionsAhead<Ahead>::cut(text, region);
   RegionsAhead<Ahead> scans(regions, 1, ahead, [&](std::size_t index, auto part) {
     return scanAhead(part, index + 1 == regions.size(), name);
@@ -114,19 +81,17 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
   for (std::size_t next = 0; next < regions.size(); ++next) {
     const Ahead scanned = next > 0 ? scans.take(next) : Ahead();
     const bool sameStart =
-        scanned.inTable ? inOrder.lines.betweenTableLines() : inOrder.lines.idle();
+        scanned.inTable ? inOrder.lines().betweenTableLines() : inOrder.lines().idle();
     if (next > 0 && scanned.stands && sameStart) {
-      counted.write(scanned.bytes.data(), scanned.bytes.size());
-      inOrder.lines.skipLines(scanned.lines);
+      inOrder.takeFound(scanned.bytes, scanned.lines);
       ++result.scannedAhead;
     } else {
       inOrder.take(regions[next]);
     }
     if (done) done(regions[next]);
   }
-  inOrder.lines.finish();
-  inOrder.rows.finish();
-  result.found = counted.count;
+  inOrder.finish();
+  result.found = inOrder.found();
   result.regions = regions.size();
   return result;
 }
