@@ -92,6 +92,19 @@ void refuseDamaged(const ByteFields& records, const DecodedLine& line, bool ende
     throw records.damaged(line.offset, "a record whose checksum is wrong");
 }
 
+// Each record of a run with its own offset, address and data, for a reader to take one by one
+// where the run as a whole does not fit.
+template <typename Each>
+void forEachPiece(const DecodedLine& run, const std::uint8_t* data, const RunPiece* pieces,
+                  Each each) {
+  std::uint64_t address = run.address;
+  for (const RunPiece* piece = pieces; piece != pieces + run.pieces; ++piece) {
+    each(piece->offset, address, std::span<const std::uint8_t>(data, piece->count));
+    address += piece->count;
+    data += piece->count;
+  }
+}
+
 // Where a data record's data lies in its decoded bytes, and at what address.
 struct DataRecord {
   std::uint64_t address;
@@ -126,12 +139,9 @@ class IntelHexReader {
     refuseDamaged(records_, run, ended_, kDamage);
     const bool wraps = segmented_ && run.address + run.count > 0x10000;
     if (!wraps && image_.add(base_ + run.address, {data, run.count})) return;
-    std::uint64_t address = run.address;
-    for (const RunPiece* piece = pieces; piece != pieces + run.pieces; ++piece) {
-      record(piece->offset, address, 0x00, {data, piece->count});
-      address += piece->count;
-      data += piece->count;
-    }
+    forEachPiece(run, data, pieces, [&](std::size_t offset, std::uint64_t address, auto bytes) {
+      record(offset, address, 0x00, bytes);
+    });
   }
   // What the decoded line means; throws where it is damage.
   void apply(const DecodedLine& line, const std::uint8_t* bytes) {
@@ -212,13 +222,9 @@ class SRecordReader {
       dataRecords_ += run.pieces;
       return;
     }
-    std::uint64_t address = run.address;
-    for (const RunPiece* piece = pieces; piece != pieces + run.pieces; ++piece) {
-      addRecord(records_, image_, piece->offset, address, {data, piece->count});
-      ++dataRecords_;
-      address += piece->count;
-      data += piece->count;
-    }
+    forEachPiece(run, data, pieces, [&](std::size_t offset, std::uint64_t address, auto bytes) {
+      addData(offset, address, bytes);
+    });
   }
   // What the decoded line means; throws where it is damage.
   void apply(const DecodedLine& line, const std::uint8_t* bytes) {
@@ -236,9 +242,7 @@ class SRecordReader {
       throw records_.damaged(offset, "an S-record of an unknown type or too short");
     const std::uint64_t address = bigEndian(record.subspan(1, width));
     if (type >= 1 && type <= 3) {
-      addRecord(records_, image_, offset, address,
-                record.subspan(1 + width, record.size() - 2 - width));
-      ++dataRecords_;
+      addData(offset, address, record.subspan(1 + width, record.size() - 2 - width));
     } else if ((type == 5 || type == 6) && address != dataRecords_) {
       throw records_.damaged(offset,
                              joinText({"a record count of ", std::to_string(address), " after ",
@@ -246,6 +250,12 @@ class SRecordReader {
     } else if (type >= 7) {
       ended_ = true;
     }
+  }
+
+  // A data record's bytes, counted for the S5 and S6 records.
+  void addData(std::size_t offset, std::uint64_t address, std::span<const std::uint8_t> data) {
+    addRecord(records_, image_, offset, address, data);
+    ++dataRecords_;
   }
 
   const ByteFields& records_;

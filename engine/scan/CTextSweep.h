@@ -20,7 +20,10 @@ class CTextSweep {
  public:
   // `name` is what messages call the text.
   CTextSweep(ByteSink& out, LineSink& listing, const std::string& name)
-      : counted_(out), rows_(listing), machine_(counted_, rows_), tables_(name),
+      : counted_(out),
+        rows_(listing),
+        machine_(counted_, rows_),
+        tables_(name),
         lines_(tables_, machine_, counted_, rows_) {}
   CTextSweep(const CTextSweep&) = delete;
   CTextSweep& operator=(const CTextSweep&) = delete;

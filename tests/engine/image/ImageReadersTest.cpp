@@ -209,6 +209,8 @@ TEST(HexImages, ABrokenRecordIsAnErrorNamingItsOffset) {
        "damaged S-record file at offset 0: a record whose checksum is wrong"},
       {"an S4", "S4030000FC\n", false, "an S-record of an unknown type"},
       {"an odd S-record", "S10700100102030\n", false, "a line that is no S-record"},
+      {"an S-record overlap", "S107001001020304DE\nS104001205E4\n", false,
+       "at offset 19: a record overlaps an earlier one"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
