@@ -75,16 +75,6 @@ std::string usageLines(std::span<const CliCommands::Command> commands, bool with
   return text;
 }
 
-// `text`'s lines, each after the first indented to `column`.
-std::string indented(std::string_view text, std::size_t column) {
-  std::string lines;
-  for (const char c : text) {
-    lines += c;
-    if (c == '\n') lines.append(column, ' ');
-  }
-  return lines;
-}
-
 std::string examples(std::span<const CliCommands::Command> commands) {
   std::string text = "Examples:\n";
   for (const CliCommands::Command& command : commands)
@@ -107,7 +97,7 @@ std::string whole() {
   for (const CliCommands::Command& command : commands) {
     std::string name(command.name);
     name.resize(kSummaryColumn - 2, ' ');
-    summaries += joinText({"  ", name, indented(command.summary, kSummaryColumn), "\n"});
+    summaries += joinText({"  ", name, indentedLines(command.summary, kSummaryColumn), "\n"});
   }
   return withDefaults(joinText({usageLines(commands, true), "\n", summaries, "\n",
                                 CliMessages::inputHelp(), "\nOptions:\n", CliOptions::optionHelp(),

@@ -623,12 +623,7 @@ std::string optionHelp(unsigned verbs) {
                                  ? std::string(option.help)
                                  : joinText({commandsTaking(option.verbs), ": ", option.help});
     text += wrapped(help, kHelpWidth - kHelpColumn, kHelpColumn);
-    if (option.detail) {
-      for (const char c : joinText({"\n", option.detail()})) {
-        text += c;
-        if (c == '\n') text.append(kHelpColumn, ' ');
-      }
-    }
+    if (option.detail) text += indentedLines(joinText({"\n", option.detail()}), kHelpColumn);
     text += '\n';
   }
   return text;

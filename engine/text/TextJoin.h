@@ -29,4 +29,14 @@ std::string joinWords(const Words& words, std::string_view conjunction = "or") {
   return text;
 }
 
+// `text` with each line after the first indented by `column` spaces, as help texts stand.
+inline std::string indentedLines(std::string_view text, std::size_t column) {
+  std::string lines;
+  for (const char c : text) {
+    lines += c;
+    if (c == '\n') lines.append(column, ' ');
+  }
+  return lines;
+}
+
 }  // namespace brontel
