@@ -15,10 +15,10 @@
 function(brontel_add_asset target file)
   cmake_parse_arguments(PARSE_ARGV 2 arg "HEADER;CHECK"
                         "NAME;SECTION;ALIGN;INCLUDE_PREFIX;TABLE_FORM" "")
-  if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "brontel_add_asset: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
-  endif()
-  if(file MATCHES ";")
+  if(arg_UNPARSED_ARGUMENTS OR file MATCHES ";")
+    if(arg_UNPARSED_ARGUMENTS)
+      message(FATAL_ERROR "brontel_add_asset: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
+    endif()
     message(FATAL_ERROR "brontel_add_asset: '${file}' holds a ';', which CMake reads as a list "
                         "separator: rename the file")
   endif()
@@ -26,29 +26,19 @@ function(brontel_add_asset target file)
   if(NOT EXISTS "${asset}" OR IS_DIRECTORY "${asset}")
     message(FATAL_ERROR "brontel_add_asset: asset '${file}' not found (looked for ${asset})")
   endif()
-
-  set(query --cmake)
-  if(DEFINED arg_NAME)
-    list(APPEND query --name ${arg_NAME})
-  endif()
-  if(arg_HEADER)
-    list(APPEND query --header)
-  endif()
   # The name by the CLI's rule, found here: the CLI checks it, and says it the same way.
-  set(name ${arg_NAME})
-  if(NOT DEFINED arg_NAME)
+  if(DEFINED arg_NAME)
+    set(name ${arg_NAME})
+  else()
     cmake_path(GET asset STEM LAST_ONLY name)
     string(MAKE_C_IDENTIFIER "${name}" name)
   endif()
-  get_target_property(cli_imported Brontel::brontel-cli IMPORTED)
-  set(check_name "")
-  if(cli_imported)
-    # The CLI checks the names of the folder's assets in one call at its end, so that a bad name
-    # stops the configure without a process for every asset.
-    _brontel_queue_name_check(${target} "${file}" "${asset}" "${name}" "${query}")
-  else()
-    # Built in this tree, the CLI does not exist yet: it checks the name at build time.
-    set(check_name COMMAND Brontel::brontel-cli name ${query} -- ${asset})
+  # What is the same for every asset that this folder adds to the target, found at its first.
+  # Every command here runs for each of thousands of assets: what can wait for the folder's end
+  # (the target's sources, their properties, the name check) is done there, once.
+  get_property(mode DIRECTORY PROPERTY _BRONTEL_MODE_${target})
+  if(NOT mode)
+    _brontel_begin_target(${target} mode)
   endif()
 
   # One folder for the target's assets, the files named after their arrays: equal file names in
@@ -56,56 +46,62 @@ function(brontel_add_asset target file)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target})
   set(outputs ${folder}/${name}.c)
   set(options --name ${name})
-  _brontel_text_options(options)
+  _brontel_text_options(options ${ARGN})
   # Without C the generated file is compiled as C++, where the table needs the extern
   # declaration that a header brings to link at all.
-  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
-  set(as_cxx OFF)
-  if(NOT "C" IN_LIST languages)
-    set(as_cxx ON)
-  endif()
-  if(arg_HEADER OR as_cxx)
+  if(arg_HEADER OR mode MATCHES "cxx")
     list(APPEND options --header)
     list(APPEND outputs ${folder}/${name}.h)
   endif()
-  _brontel_table_form(brontel_add_asset ${target} "${arg_TABLE_FORM}" form)
-  list(APPEND options --table-form ${form})
+  set(form list)
+  if(DEFINED arg_TABLE_FORM)
+    _brontel_table_form(brontel_add_asset ${target} "${arg_TABLE_FORM}" form)
+  endif()
 
-  # The CLI built in this tree is a target to depend on; an imported one is its file.
-  if(cli_imported)
+  if(mode MATCHES "^imported")
+    # The CLI checks the names of the folder's assets in one call at its end, so that a bad name
+    # stops the configure without a process for every asset. A given NAME is asked alone, the
+    # names made from the files together, with HEADER (TRUE) and without (FALSE).
+    if(DEFINED arg_NAME)
+      set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_GIVEN "${target}" "${file}" "${asset}"
+                                                                "${name}" "${arg_HEADER}")
+    else()
+      set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_ASSETS_${arg_HEADER} "${asset}")
+      set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_NAMES_${arg_HEADER} "${name}")
+      set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_CALLS_${arg_HEADER} "${target}"
+                                                                              "${file}")
+    endif()
+    set(check_name "")
+    # An imported CLI is its file to depend on.
     set(cli_file $<TARGET_FILE:Brontel::brontel-cli>)
   else()
+    # Built in this tree, the CLI does not exist yet: it checks the name at build time, and is a
+    # target to depend on.
+    set(query --cmake)
+    if(DEFINED arg_NAME)
+      list(APPEND query --name ${name})
+    endif()
+    if(arg_HEADER)
+      list(APPEND query --header)
+    endif()
+    set(check_name COMMAND Brontel::brontel-cli name ${query} -- ${asset})
     set(cli_file Brontel::brontel-cli)
   endif()
   add_custom_command(
     OUTPUT ${outputs}
     ${check_name}
-    COMMAND Brontel::brontel-cli to-c ${asset} ${options} -o ${folder}/${name}.c
+    COMMAND Brontel::brontel-cli to-c ${asset} ${options} --table-form ${form}
+            -o ${folder}/${name}.c
     DEPENDS ${asset} ${cli_file}
     COMMENT "Converting ${file} into C (${form})"
     VERBATIM)
-  _brontel_queue_outputs(${target} ${folder} ${outputs})
-  target_sources(${target} PRIVATE ${folder}/${name}.c)
-  get_target_property(target_folder ${target} SOURCE_DIR)
-  # Outputs are generated files in their own folder already; a target elsewhere must be told.
-  if(NOT target_folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
-    set_source_files_properties(${outputs} DIRECTORY ${target_folder} PROPERTIES GENERATED TRUE)
-  endif()
-  if(as_cxx)
-    set_source_files_properties(${folder}/${name}.c DIRECTORY ${target_folder}
-                                PROPERTIES LANGUAGE CXX)
-  endif()
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_OUTPUTS_${target} ${outputs})
   if(form MATCHES "^(incbin|embed)$")
-    # The compiler reads the asset itself, and no depfile names it.
-    set_property(SOURCE ${folder}/${name}.c DIRECTORY ${target_folder} APPEND
-                 PROPERTY OBJECT_DEPENDS ${asset})
+    set_property(DIRECTORY APPEND PROPERTY _BRONTEL_READ_SOURCES_${target} ${folder}/${name}.c)
+    set_property(DIRECTORY APPEND PROPERTY _BRONTEL_READ_ASSETS_${target} ${asset})
   endif()
   if(arg_HEADER)
-    # Once for the folder: thousands of assets add no more to every compile line.
-    get_property(included TARGET ${target} PROPERTY INCLUDE_DIRECTORIES)
-    if(NOT folder IN_LIST included)
-      target_include_directories(${target} PRIVATE ${folder})
-    endif()
+    set_property(DIRECTORY PROPERTY _BRONTEL_HEADERS_${target} ON)
   endif()
   if(arg_CHECK)
     # After every link of the target, whose folder may be another one (where POST_BUILD cannot
@@ -122,137 +118,194 @@ function(brontel_add_asset target file)
   endif()
 endfunction()
 
-# Queues outputs that `target` needs before it builds, and their folder. The rules live in this
-# folder, the target may live in another: at the end of the folder one target of it makes them
-# all for each target, instead of a target for every asset, which thousands of assets would make
-# slow to generate; the folders are made then too, in one call, so that no conversion needs a
-# step to make its own.
-macro(_brontel_queue_outputs target folder)
-  get_property(_brontel_targets DIRECTORY PROPERTY _BRONTEL_OUTPUT_TARGETS)
-  if(NOT _brontel_targets)
-    cmake_language(DEFER CALL _brontel_add_output_targets)
+# Sets <out> to what every asset that this folder adds to `target` shares: whether the CLI is
+# imported (and checks names at configure) or built in this tree, and whether the C files are
+# compiled as C (cxx where C is not enabled). The first asset of the folder also queues the
+# folder's end, where its assets are added to their targets.
+function(_brontel_begin_target target out)
+  get_target_property(imported Brontel::brontel-cli IMPORTED)
+  set(mode tree)
+  if(imported)
+    set(mode imported)
   endif()
-  if(NOT "${target}" IN_LIST _brontel_targets)
-    set_property(DIRECTORY APPEND PROPERTY _BRONTEL_OUTPUT_TARGETS ${target})
-    set_property(DIRECTORY APPEND PROPERTY _BRONTEL_FOLDERS ${folder})
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  if(NOT "C" IN_LIST languages)
+    string(APPEND mode "-cxx")
   endif()
-  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_OUTPUTS_${target} ${ARGN})
-endmacro()
+  get_property(targets DIRECTORY PROPERTY _BRONTEL_TARGETS)
+  if(NOT targets)
+    cmake_language(DEFER CALL _brontel_end_folder)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_TARGETS ${target})
+  set_property(DIRECTORY PROPERTY _BRONTEL_MODE_${target} ${mode})
+  set(${out} ${mode} PARENT_SCOPE)
+endfunction()
 
-function(_brontel_add_output_targets)
-  get_property(folders DIRECTORY PROPERTY _BRONTEL_FOLDERS)
-  if(folders)
-    list(REMOVE_DUPLICATES folders)
-    file(MAKE_DIRECTORY ${folders})
-  endif()
-  get_property(targets DIRECTORY PROPERTY _BRONTEL_OUTPUT_TARGETS)
+# At the end of a folder's CMakeLists.txt: checks the names of its assets, makes their folders,
+# and adds them to their targets, each kind of step once for all of them. The folders are made
+# here in one call, so that no conversion needs a step to make its own.
+function(_brontel_end_folder)
+  _brontel_check_names()
+  get_property(targets DIRECTORY PROPERTY _BRONTEL_TARGETS)
+  set(folders "")
   foreach(target IN LISTS targets)
-    get_property(outputs DIRECTORY PROPERTY _BRONTEL_OUTPUTS_${target})
-    # A number of its own for each folder that adds assets to the target.
-    get_property(count GLOBAL PROPERTY _BRONTEL_ASSET_TARGETS_${target})
-    if(NOT count)
-      set(count 0)
-    endif()
-    math(EXPR count "${count} + 1")
-    set_property(GLOBAL PROPERTY _BRONTEL_ASSET_TARGETS_${target} ${count})
-    add_custom_target(brontel_${target}_assets_${count} DEPENDS ${outputs})
-    add_dependencies(${target} brontel_${target}_assets_${count})
+    list(APPEND folders ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target})
+  endforeach()
+  file(MAKE_DIRECTORY ${folders})
+  foreach(target IN LISTS targets)
+    _brontel_add_outputs(${target})
   endforeach()
 endfunction()
 
-# Queues an asset's name for the check at the end of this folder's CMakeLists.txt. `query` is
-# the name command's options: --cmake, and --name or --header where given. A macro, as it runs
-# for every asset.
-macro(_brontel_queue_name_check target file asset name query)
-  get_property(_brontel_queued DIRECTORY PROPERTY _BRONTEL_NAME_ASSETS SET)
-  if(NOT _brontel_queued)
-    cmake_language(DEFER CALL _brontel_check_names)
+# Adds the C files that this folder made for `target` to it, with what they need where the
+# target lives. The rules live in this folder, the target may live in another: there one target
+# of this folder makes them all, instead of a target for every asset, which thousands of assets
+# would make slow to generate.
+function(_brontel_add_outputs target)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target})
+  get_property(outputs DIRECTORY PROPERTY _BRONTEL_OUTPUTS_${target})
+  set(sources ${outputs})
+  list(FILTER sources INCLUDE REGEX "\\.c$")
+  target_sources(${target} PRIVATE ${sources})
+  get_target_property(target_folder ${target} SOURCE_DIR)
+  # Outputs are generated files in their own folder already; a target elsewhere must be told.
+  if(NOT target_folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    set_source_files_properties(${outputs} DIRECTORY ${target_folder} PROPERTIES GENERATED TRUE)
   endif()
-  # A query as one list element: its options joined by ",", which none of them holds.
-  string(REPLACE ";" "," _brontel_options "${query}")
-  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_TARGETS "${target}")
-  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_FILES "${file}")
-  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_ASSETS "${asset}")
-  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_NAMES "${name}")
-  set_property(DIRECTORY APPEND PROPERTY _BRONTEL_NAME_QUERIES "${_brontel_options}")
-endmacro()
+  get_property(mode DIRECTORY PROPERTY _BRONTEL_MODE_${target})
+  if(mode MATCHES "cxx")
+    set_source_files_properties(${sources} DIRECTORY ${target_folder} PROPERTIES LANGUAGE CXX)
+  endif()
+  get_property(read_sources DIRECTORY PROPERTY _BRONTEL_READ_SOURCES_${target})
+  get_property(read_assets DIRECTORY PROPERTY _BRONTEL_READ_ASSETS_${target})
+  foreach(source asset IN ZIP_LISTS read_sources read_assets)
+    # The compiler reads the asset itself (incbin, embed), and no depfile names it.
+    set_property(SOURCE ${source} DIRECTORY ${target_folder} APPEND PROPERTY OBJECT_DEPENDS ${asset})
+  endforeach()
+  get_property(headers DIRECTORY PROPERTY _BRONTEL_HEADERS_${target})
+  if(headers)
+    # Once for the folder: thousands of assets add no more to every compile line.
+    target_include_directories(${target} PRIVATE ${folder})
+  endif()
+  # A target of this folder runs them itself; one elsewhere needs a target here that does, with a
+  # number of its own for each folder that adds assets to it.
+  if(target_folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    return()
+  endif()
+  get_property(count GLOBAL PROPERTY _BRONTEL_ASSET_TARGETS_${target})
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY _BRONTEL_ASSET_TARGETS_${target} ${count})
+  add_custom_target(brontel_${target}_assets_${count} DEPENDS ${outputs})
+  add_dependencies(${target} brontel_${target}_assets_${count})
+endfunction()
 
-# Asks the CLI once for the queued assets of each kind of query (with or without HEADER), and once
-# for each given NAME, and stops the configure at the first name it refuses, in its words, or
-# where it names an asset otherwise than the CMake rule did. One pass over the queue, so that
-# thousands of assets take no longer than their count.
+# Asks the CLI once for the queued assets named after their files, with HEADER and without, and
+# once for each given NAME, and stops the configure at the first name it refuses, in its words,
+# or where it names an asset otherwise than the CMake rule did.
 function(_brontel_check_names)
-  foreach(property IN ITEMS TARGETS FILES ASSETS NAMES QUERIES)
-    get_property(${property} DIRECTORY PROPERTY _BRONTEL_NAME_${property})
-  endforeach()
-  set(kinds "")
-  set(given 0)
-  foreach(target file asset name query IN ZIP_LISTS TARGETS FILES ASSETS NAMES QUERIES)
-    # A given NAME is asked alone; the names made from the files together.
-    if(query MATCHES "--name")
-      math(EXPR given "${given} + 1")
-      set(kind given${given})
-    elseif(query MATCHES "--header")
-      set(kind header)
-    else()
-      set(kind plain)
-    endif()
-    if(NOT DEFINED options_${kind})
-      list(APPEND kinds ${kind})
-      string(REPLACE "," ";" options_${kind} "${query}")
-    endif()
-    foreach(part IN ITEMS target file asset name)
-      list(APPEND ${part}s_${kind} "${${part}}")
-    endforeach()
-  endforeach()
+  # A CLI built in this tree checks each name at build time.
+  get_target_property(imported Brontel::brontel-cli IMPORTED)
+  if(NOT imported)
+    return()
+  endif()
   get_target_property(cli Brontel::brontel-cli LOCATION)
-  foreach(kind IN LISTS kinds)
-    # The absolute paths after "--": no asset name can be read as an option.
-    execute_process(COMMAND ${cli} name ${options_${kind}} -- ${assets_${kind}}
-                    RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE why)
-    if(failed)
-      string(REGEX REPLACE "^brontel-cli: ([^\n]*).*" "\\1" why "${why}")
-      # The asset it names, as the user wrote it; the first where it names none.
-      list(GET targets_${kind} 0 culprit_target)
-      list(GET files_${kind} 0 culprit_file)
-      foreach(target file asset IN ZIP_LISTS targets_${kind} files_${kind} assets_${kind})
-        string(FIND "${why}" "${asset}" at)
-        if(at GREATER -1)
-          set(culprit_target ${target})
-          set(culprit_file ${file})
-          string(REPLACE "${asset}" "${file}" why "${why}")
-        endif()
-      endforeach()
-      message(FATAL_ERROR "brontel_add_asset(${culprit_target} ${culprit_file}): ${why}")
-    endif()
-    string(REGEX REPLACE "\n$" "" said "${said}")
-    string(REPLACE "\n" ";" said "${said}")
-    foreach(file expected name IN ZIP_LISTS files_${kind} names_${kind} said)
-      if(NOT name STREQUAL expected)
-        message(FATAL_ERROR "brontel_add_asset: '${file}' is named ${expected} here and ${name} by "
-                            "brontel-cli; they must agree")
-      endif()
+  foreach(header IN ITEMS FALSE TRUE)
+    foreach(part IN ITEMS ASSETS NAMES CALLS)
+      get_property(${part} DIRECTORY PROPERTY _BRONTEL_NAME_${part}_${header})
     endforeach()
+    if(ASSETS)
+      set(options --cmake)
+      if(header)
+        list(APPEND options --header)
+      endif()
+      _brontel_ask_names("${cli}" "${options}" "${ASSETS}" "${NAMES}" "${CALLS}")
+    endif()
+  endforeach()
+  get_property(given DIRECTORY PROPERTY _BRONTEL_NAME_GIVEN)
+  list(LENGTH given count)
+  while(count GREATER 0)
+    list(POP_FRONT given target file asset name header)
+    set(options --cmake --name ${name})
+    if(header)
+      list(APPEND options --header)
+    endif()
+    _brontel_ask_names("${cli}" "${options}" "${asset}" "${name}" "${target};${file}")
+    math(EXPR count "${count} - 5")
+  endwhile()
+endfunction()
+
+# Asks `cli` the names of `assets` with the name command's `options`, and stops the configure
+# where it refuses one or names one otherwise than `names`. `calls`: the target and the file as
+# the user wrote it, of each asset.
+function(_brontel_ask_names cli options assets names calls)
+  # The absolute paths after "--": no asset name can be read as an option.
+  execute_process(COMMAND ${cli} name ${options} -- ${assets}
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE why)
+  if(failed)
+    _brontel_name_refused("${why}" "${assets}" "${calls}")
+  endif()
+  string(REGEX REPLACE "\n$" "" said "${said}")
+  string(REPLACE "\n" ";" said "${said}")
+  if(NOT said STREQUAL names)
+    _brontel_names_differ("${said}" "${names}" "${calls}")
+  endif()
+endfunction()
+
+# Stops the configure with the CLI's refusal `why`, naming the asset it names as the user wrote
+# it, or the first where it names none.
+function(_brontel_name_refused why assets calls)
+  string(REGEX REPLACE "^brontel-cli: ([^\n]*).*" "\\1" why "${why}")
+  list(GET calls 0 culprit_target)
+  list(GET calls 1 culprit_file)
+  set(at 0)
+  foreach(asset IN LISTS assets)
+    string(FIND "${why}" "${asset}" found)
+    if(found GREATER -1)
+      math(EXPR next "${at} + 1")
+      list(GET calls ${at} culprit_target)
+      list(GET calls ${next} culprit_file)
+      string(REPLACE "${asset}" "${culprit_file}" why "${why}")
+    endif()
+    math(EXPR at "${at} + 2")
+  endforeach()
+  message(FATAL_ERROR "brontel_add_asset(${culprit_target} ${culprit_file}): ${why}")
+endfunction()
+
+# Stops the configure at the first asset that the CLI names otherwise than CMake did.
+function(_brontel_names_differ said names calls)
+  set(at 1)
+  foreach(name expected IN ZIP_LISTS said names)
+    if(NOT name STREQUAL expected)
+      list(GET calls ${at} file)
+      message(FATAL_ERROR "brontel_add_asset: '${file}' is named ${expected} here and ${name} by "
+                          "brontel-cli; they must agree")
+    endif()
+    math(EXPR at "${at} + 2")
   endforeach()
 endfunction()
 
 # Appends to <out> the options of the C text that both functions take, from the caller's parsed
 # arg_SECTION, arg_ALIGN and arg_INCLUDE_PREFIX. cmake_parse_arguments drops an empty value, and
-# INCLUDE_PREFIX "" is a real choice: the calling function's ARGN tells it. A macro: it runs for
-# every asset, and a function's scope would cost more than its work.
-macro(_brontel_text_options out)
+# INCLUDE_PREFIX "" is a real choice: the caller's arguments, given after <out>, tell it. A
+# function, not a macro: it runs for every asset, and a macro's text is expanded at each call.
+function(_brontel_text_options out)
+  set(options ${${out}})
   if(DEFINED arg_SECTION)
-    list(APPEND ${out} "--section=${arg_SECTION}")
+    list(APPEND options "--section=${arg_SECTION}")
   endif()
   if(DEFINED arg_ALIGN)
-    list(APPEND ${out} "--align=${arg_ALIGN}")
+    list(APPEND options "--align=${arg_ALIGN}")
   endif()
   if(DEFINED arg_INCLUDE_PREFIX)
-    list(APPEND ${out} "--include-prefix=${arg_INCLUDE_PREFIX}")
+    list(APPEND options "--include-prefix=${arg_INCLUDE_PREFIX}")
   elseif("INCLUDE_PREFIX" IN_LIST ARGN)
-    list(APPEND ${out} "--include-prefix=")
+    list(APPEND options "--include-prefix=")
   endif()
-endmacro()
+  set(${out} "${options}" PARENT_SCOPE)
+endfunction()
 
 # Sets <out> to the form TABLE_FORM asks for, <given> (list where empty), with fastest chosen
 # for the target; a form that the CLI does not know stops the configure in <caller>'s words.
@@ -367,7 +420,7 @@ function(brontel_add_asset_bundle target dir)
   if(arg_BINARY_SYMBOLS)
     list(APPEND options --binary-symbols)
   endif()
-  _brontel_text_options(options)
+  _brontel_text_options(options ${ARGN})
   _brontel_table_form(brontel_add_asset_bundle ${target} "${arg_TABLE_FORM}" form)
   list(APPEND options --table-form ${form})
 
