@@ -366,9 +366,19 @@ Swept sweep(InputFile& file, ByteSink& out) {
   Swept swept;
   if (file.regular() && file.size() > 0) {
     const MappedFile mapped(file);
+    // Pages go back in large runs, as each release stops every thread that reads the mapping;
+    // the last run goes with the mapping.
+    constexpr std::size_t kReleaseRun = 16 << 20;
+    const std::uint8_t* const end = mapped.bytes().data() + mapped.bytes().size();
+    std::span<const std::uint8_t> read;
     const auto result = ParallelTextScan::run(
-        mapped.bytes(), buffered, file.name(),
-        [&](std::span<const std::uint8_t> region) { mapped.release(region); });
+        mapped.bytes(), buffered, file.name(), [&](std::span<const std::uint8_t> region) {
+          read =
+              std::span(read.empty() ? region.data() : read.data(), region.data() + region.size());
+          if (read.size() < kReleaseRun || read.data() + read.size() == end) return;
+          mapped.release(read);
+          read = {};
+        });
     swept = {result.found, result.utf16};
   } else {
     NoListing preview, listing;

@@ -1,6 +1,7 @@
 #include "scan/ParallelTextScan.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "ctext/NoListing.h"
@@ -16,6 +17,28 @@ class HeldSink : public ByteSink {
  public:
   void write(const char* data, std::size_t size) override { bytes.append(data, size); }
   std::string bytes;
+};
+
+// Byte stores handed back once their bytes are written out, for the next regions: each new one
+// would grow a thread's heap or map memory that the system must then take back from every thread.
+class Spares {
+ public:
+  std::string take() {
+    const std::lock_guard lock(mutex_);
+    if (spares_.empty()) return {};
+    std::string spare = std::move(spares_.back());
+    spares_.pop_back();
+    spare.clear();
+    return spare;
+  }
+  void give(std::string&& spare) {
+    const std::lock_guard lock(mutex_);
+    spares_.push_back(std::move(spare));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> spares_;
 };
 
 // What a region's scan ahead gave: its bytes and lines, or nothing where it cannot stand, and
@@ -38,11 +61,13 @@ bool startsWithString(std::span<const std::uint8_t> region) {
 // A region scanned as a text of its own: from the fresh state, or within a table where it starts
 // with a string. It stands where it ends in the state it started in, having read no table's end
 // where it started in one, and without an error.
-Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::string& name) {
+Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::string& name,
+                Spares& spares) {
   Ahead ahead;
   ahead.inTable = startsWithString(region);
   try {
     HeldSink held;
+    held.bytes = spares.take();
     // A list row gives a byte for 5 characters, a string line one for 4.
     held.bytes.reserve(region.size() / 4 + 64);
     NoListing listing;
@@ -75,11 +100,12 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
   NoListing listing;
   CTextSweep inOrder(out, listing, name);
   const auto regions = RegionsAhead<Ahead>::cut(text, region);
+  Spares spares;
   RegionsAhead<Ahead> scans(regions, 1, ahead, [&](std::size_t index, auto part) {
-    return scanAhead(part, index + 1 == regions.size(), name);
+    return scanAhead(part, index + 1 == regions.size(), name, spares);
   });
   for (std::size_t next = 0; next < regions.size(); ++next) {
-    const Ahead scanned = next > 0 ? scans.take(next) : Ahead();
+    Ahead scanned = next > 0 ? scans.take(next) : Ahead();
     const bool sameStart =
         scanned.inTable ? inOrder.lines().betweenTableLines() : inOrder.lines().idle();
     if (next > 0 && scanned.stands && sameStart) {
@@ -88,6 +114,7 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
     } else {
       inOrder.take(regions[next]);
     }
+    spares.give(std::move(scanned.bytes));
     if (done) done(regions[next]);
   }
   inOrder.finish();

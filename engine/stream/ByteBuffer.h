@@ -13,18 +13,19 @@ namespace brontel {
 class ByteBuffer {
  public:
   static constexpr std::size_t kBytes = 1 << 20;
+  static constexpr std::size_t kStraightThrough = 64 << 10;
 
   explicit ByteBuffer(ByteSink& sink) : sink_(sink), bytes_(new char[kBytes]) {}
 
-  // Copies, or writes a block larger than the buffer straight through.
+  // Copies, or writes a large block straight through: copying it would cost more than the
+  // write it saves.
   void put(const char* data, std::size_t size) {
-    if (size > kBytes - used_) {
+    if (size >= kStraightThrough) {
       flush();
-      if (size >= kBytes) {
-        sink_.write(data, size);
-        return;
-      }
+      sink_.write(data, size);
+      return;
     }
+    if (size > kBytes - used_) flush();
     std::memcpy(bytes_.get() + used_, data, size);
     used_ += size;
   }

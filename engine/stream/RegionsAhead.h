@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -58,7 +59,8 @@ class RegionsAhead {
         next_(first),
         taken_(first) {
     const std::size_t threads = std::min(ahead, regions.size() - std::min(first, regions.size()));
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+    // One thread starts the others, so that the reader's own work begins at once.
+    if (threads > 0) starter_ = std::thread([this, threads] { start(threads - 1); });
   }
   ~RegionsAhead() {
     {
@@ -66,7 +68,7 @@ class RegionsAhead {
       stop_ = true;
     }
     room_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    if (starter_.joinable()) starter_.join();
   }
   RegionsAhead(const RegionsAhead&) = delete;
   RegionsAhead& operator=(const RegionsAhead&) = delete;
@@ -83,6 +85,19 @@ class RegionsAhead {
   }
 
  private:
+  // Starts up to `more` threads beside this one, as many as the system gives, works with them,
+  // and waits for them.
+  void start(std::size_t more) {
+    std::vector<std::thread> threads;
+    try {
+      for (std::size_t i = 0; i < more; ++i) threads.emplace_back([this] { run(); });
+    } catch (const std::system_error&) {
+      // Fewer threads do the same work.
+    }
+    run();
+    for (std::thread& thread : threads) thread.join();
+  }
+
   void run() {
     for (;;) {
       std::unique_lock lock(mutex_);
@@ -117,7 +132,7 @@ class RegionsAhead {
   std::mutex mutex_;
   std::condition_variable room_;  // for the threads: a region may be worked on
   std::condition_variable done_;  // for the reader: the region it waits for is done
-  std::vector<std::thread> threads_;
+  std::thread starter_;
 };
 
 }  // namespace brontel
