@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,6 +31,14 @@ class MappedFile {
   void release(std::span<const std::uint8_t> part) const noexcept;
 
  private:
+  // Whether `part` lies within the mapping: addresses compared as numbers, as memory elsewhere,
+  // above the mapping too, must never be let go.
+  bool mapsAll(std::span<const std::uint8_t> part) const noexcept {
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes_.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+    return mapped_ && !part.empty() && at >= first && at - first <= bytes_.size() &&
+           part.size() <= bytes_.size() - (at - first);
+  }
   // Maps the open file; false, with nothing mapped, where the system refuses.
   bool map(const InputFile& file);
   void unmap() noexcept;

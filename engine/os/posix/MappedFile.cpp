@@ -21,9 +21,7 @@ void MappedFile::unmap() noexcept {
 }
 
 void MappedFile::release(std::span<const std::uint8_t> part) const noexcept {
-  if (!mapped_ || part.empty() || part.data() < bytes_.data() ||
-      part.size() > bytes_.size() - static_cast<std::size_t>(part.data() - bytes_.data()))
-    return;
+  if (!mapsAll(part)) return;
   static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   // Only the whole pages inside `part`: a page it shares with bytes still to be read stays.
   const auto begin = (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) & ~(page - 1);

@@ -27,9 +27,7 @@ void MappedFile::unmap() noexcept {
 
 void MappedFile::release(std::span<const std::uint8_t> part) const noexcept {
   // Unlocking pages that were never locked takes them out of the working set.
-  if (!mapped_ || part.empty() || part.data() < bytes_.data() ||
-      part.size() > bytes_.size() - static_cast<std::size_t>(part.data() - bytes_.data()))
-    return;
+  if (!mapsAll(part)) return;
   ::VirtualUnlock(const_cast<std::uint8_t*>(part.data()), part.size());
 }
 

@@ -11,6 +11,7 @@
 
 #ifndef _WIN32
 #  include <fcntl.h>
+#  include <sys/mman.h>
 #  include <sys/stat.h>
 #  include <unistd.h>
 #endif
@@ -57,14 +58,33 @@ TEST(MappedFile, ReleasedBytesReadTheSameAndTheirMemoryGoes) {
   EXPECT_EQ(textOf(file.bytes()), bytes);
 }
 
-// Memory that is not the file's is never let go: a copy of it stays intact.
+// Memory that is not the file's is never let go: a copy of it stays intact, whether it lies
+// below the mapping or above it (made before it, as the system maps downwards).
 TEST(MappedFile, ReleaseLeavesOtherMemoryAlone) {
   TempDir dir;
   const std::string bytes = testing::randomBytes(1 << 20, 7);
+  const std::vector<std::vector<std::uint8_t>> before(4, {bytes.begin(), bytes.end()});
   const MappedFile file(dir.write("image.bin", bytes));
   const std::vector<std::uint8_t> copy(file.bytes().begin(), file.bytes().end());
   file.release(copy);
   EXPECT_EQ(textOf(copy), bytes);
+  for (const std::vector<std::uint8_t>& other : before) {
+    file.release(other);
+    EXPECT_EQ(textOf(other), bytes);
+  }
+#ifndef _WIN32
+  // Memory asked for right above the mapping, where the allocator's may not lie.
+  const std::size_t size = 1 << 20;
+  auto* above = static_cast<std::uint8_t*>(
+      ::mmap(const_cast<std::uint8_t*>(file.bytes().data()) + (8 << 20), size,
+             PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(above, MAP_FAILED);
+  std::fill(above, above + size, std::uint8_t{0xAB});
+  file.release({above, size});
+  EXPECT_EQ(std::count(above, above + size, std::uint8_t{0xAB}), static_cast<long>(size))
+      << "memory above the mapping was let go";
+  ::munmap(above, size);
+#endif
   file.release(file.bytes().subspan(1));  // runs to the end: fine
   EXPECT_EQ(textOf(file.bytes()), bytes);
 }
