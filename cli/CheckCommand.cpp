@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -69,25 +71,53 @@ std::vector<std::optional<std::uint32_t>> crcsOf(const std::vector<LinkedTable>&
   return crcs;
 }
 
-// One asset's line; whether it holds. A missing asset is a file error, whatever the image holds.
-bool checkAsset(const AssetCheck& check, const std::string& asset, const std::string& arrayName,
-                const std::string& imagePath, const std::string& elfPath, const BytesRead& read,
-                std::ostream& out) {
-  InputFile file(asset, InputFile::Accept::Anything);
-  const LinkedTable table = check.find(GeneratedNames(arrayName).table);
-  std::optional<AssetComparison> comparison;
-  if (table.where == LinkedTable::Where::InImage && file.regular() && file.size() > 0) {
+// What check compares a table with: an asset file to check, and the array name of its table;
+// and where a record image compared the asset as it was read, the asset mapped and its place
+// among the image's expected ranges.
+struct AssetJob {
+  std::string asset;
+  std::string arrayName;
+  std::unique_ptr<MappedFile> mapped;
+  std::optional<std::size_t> expected;
+};
+
+// How the table compares with the asset, where it is in the image.
+std::optional<AssetComparison> comparisonOf(const LinkedTable& table, const AssetJob& job,
+                                            InputFile& file, const MemoryImage* flash,
+                                            const BytesRead& read) {
+  if (table.where != LinkedTable::Where::InImage) return std::nullopt;
+  if (table.compared) {
+    // Compared as the image was read: the verdict needs only the table's last byte where it is
+    // the one beyond the asset's, the string form's NUL.
+    const auto compared = job.expected ? flash->compared(*job.expected) : std::nullopt;
+    if (!compared || !job.mapped) throw std::logic_error("a table compared without its asset");
+    const std::uint64_t assetSize = job.mapped->bytes().size();
+    std::optional<std::uint8_t> last;
+    if (table.size == assetSize + 1) {
+      if (const auto held = flash->read(table.loadAddress + assetSize, 1)) last = held->front();
+    }
+    return compareWithAsset(table.size, assetSize, *compared, last, table.counted);
+  }
+  if (file.regular() && file.size() > 0) {
     // A regular file is compared in place, and its pages let go as the image's are.
     const MappedFile mapped(file);
-    comparison = compareWithAsset(table.bytes, mapped.bytes(), table.counted,
-                                  [&](std::span<const std::uint8_t> part) {
-                                    if (read) read(part);
-                                    mapped.release(part);
-                                  });
-  } else if (table.where == LinkedTable::Where::InImage) {
-    comparison = compareWithAsset(table.bytes, file, table.counted, read);
+    return compareWithAsset(table.bytes, mapped.bytes(), table.counted,
+                            [&](std::span<const std::uint8_t> part) {
+                              if (read) read(part);
+                              mapped.release(part);
+                            });
   }
-  printLine(out, CliMessages::checkLine(asset, imagePath, elfPath, table,
+  return compareWithAsset(table.bytes, file, table.counted, read);
+}
+
+// One asset's line; whether it holds. A missing asset is a file error, whatever the image holds.
+bool checkAsset(const AssetCheck& check, const AssetJob& job, const FirmwareImage& image,
+                const std::string& imagePath, const BytesRead& read, std::ostream& out) {
+  InputFile file(job.asset, InputFile::Accept::Anything);
+  const LinkedTable table = check.find(GeneratedNames(job.arrayName).table);
+  const std::optional<AssetComparison> comparison =
+      comparisonOf(table, job, file, image.flash(), read);
+  printLine(out, CliMessages::checkLine(job.asset, imagePath, image.elfPath(), table,
                                         comparison ? &*comparison : nullptr));
   return comparison && comparison->holds();
 }
@@ -117,12 +147,6 @@ std::vector<FolderFile> chosenFiles(const AssetFolder& folder, const std::string
   return chosen;
 }
 
-// An asset file to check, and the array name of its table.
-struct AssetJob {
-  std::string asset;
-  std::string arrayName;
-};
-
 // The assets that the operands name: the bundle's, or files whose tables are named after their
 // stems, or by --name for one.
 std::vector<AssetJob> assetJobs(const CliCommand& command, std::span<const std::string> operands) {
@@ -131,11 +155,12 @@ std::vector<AssetJob> assetJobs(const CliCommand& command, std::span<const std::
     const AssetFolder folder(*command.bundle);
     const BundleNames names(command.arrayName.value_or(folderBundleName(*command.bundle)));
     for (const FolderFile& file : chosenFiles(folder, *command.bundle, operands))
-      jobs.push_back({file.file, names.assetName(file.path)});
+      jobs.push_back({file.file, names.assetName(file.path), {}, {}});
     return jobs;
   }
   for (const std::string& asset : operands)
-    jobs.push_back({asset, command.arrayName.value_or(CliOptions::arrayNameOf(asset, false))});
+    jobs.push_back(
+        {asset, command.arrayName.value_or(CliOptions::arrayNameOf(asset, false)), {}, {}});
   return jobs;
 }
 
@@ -147,22 +172,66 @@ bool listTables(const AssetCheck& check, const BytesRead& read, std::ostream& ou
   return true;
 }
 
-// The load ranges of the tables that a check reads: those of `jobs`, or every table of
-// Brontel's shape for the listing, as the ELF alone places them.
-std::vector<AddressRange> tableRanges(const ElfImage& elf, const std::vector<AssetJob>* jobs) {
-  const AssetCheck placing(elf, nullptr);
-  std::vector<LinkedTable> tables;
-  if (jobs == nullptr) {
-    tables = placing.brontelTables();
-  } else {
-    for (const AssetJob& job : *jobs)
-      tables.push_back(placing.find(GeneratedNames(job.arrayName).table));
+// Maps the asset of `job`, where it is a regular file that is not empty, and expects its bytes
+// where `table` lies; false where it does not. One that cannot be opened now is left for its
+// line to say so.
+bool expectAsset(AssetJob& job, const LinkedTable& table, std::vector<ExpectedBytes>& expected) {
+  try {
+    InputFile file(job.asset, InputFile::Accept::Anything);
+    if (!file.regular() || file.size() == 0) return false;
+    job.mapped = std::make_unique<MappedFile>(file);
+  } catch (const FileError&) {
+    return false;
   }
-  std::vector<AddressRange> ranges;
-  for (const LinkedTable& table : tables)
-    if (table.where == LinkedTable::Where::InImage)
-      ranges.push_back({table.loadAddress, table.size});
-  return ranges;
+  const MappedFile& mapped = *job.mapped;
+  const auto bytes = mapped.bytes().first(
+      static_cast<std::size_t>(std::min<std::uint64_t>(table.size, mapped.bytes().size())));
+  job.expected = expected.size();
+  expected.push_back({table.loadAddress, bytes,
+                      [&mapped](std::span<const std::uint8_t> part) { mapped.release(part); }});
+  return true;
+}
+
+// The load ranges of the tables that a check reads: those of `jobs`, or every table of
+// Brontel's shape for the listing, as the ELF alone places them. A table that shares no address
+// with another is compared with its asset as a record image is read, so that none is held.
+FirmwareImage::Kept tableRanges(const ElfImage& elf, std::vector<AssetJob>* jobs) {
+  const AssetCheck placing(elf, nullptr);
+  FirmwareImage::Kept kept;
+  if (jobs == nullptr) {
+    for (const LinkedTable& table : placing.brontelTables())
+      if (table.where == LinkedTable::Where::InImage)
+        kept.ranges.push_back({table.loadAddress, table.size});
+    return kept;
+  }
+  std::vector<LinkedTable> tables;
+  std::vector<std::size_t> order;
+  for (const AssetJob& job : *jobs) {
+    tables.push_back(placing.find(GeneratedNames(job.arrayName).table));
+    if (tables.back().where == LinkedTable::Where::InImage) order.push_back(tables.size() - 1);
+  }
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return tables[a].loadAddress < tables[b].loadAddress;
+  });
+  // By address, a table shares an address with an earlier one where it begins before the
+  // furthest end so far, and with a later one where the next begins before it ends.
+  std::uint64_t furthest = 0;
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const LinkedTable& table = tables[order[at]];
+    const std::uint64_t end = table.loadAddress + table.size;
+    const bool apart = end >= table.loadAddress && (at == 0 || table.loadAddress >= furthest) &&
+                       (at + 1 == order.size() || tables[order[at + 1]].loadAddress >= end);
+    furthest = std::max(furthest, end);
+    AssetJob& job = (*jobs)[order[at]];
+    if (table.size == 0 || !apart || !expectAsset(job, table, kept.expected)) {
+      kept.ranges.push_back({table.loadAddress, table.size});
+    } else if (const std::uint64_t assetSize = job.mapped->bytes().size();
+               table.size == assetSize + 1) {
+      // Beyond the asset's bytes only the string form's NUL tells the verdict.
+      kept.ranges.push_back({table.loadAddress + assetSize, 1});
+    }
+  }
+  return kept;
 }
 
 bool checkImage(const CliCommand& command, std::ostream& out) {
@@ -185,9 +254,7 @@ bool checkImage(const CliCommand& command, std::ostream& out) {
   if (listing) return listTables(check, read, out);
   bool allHold = true;
   for (const AssetJob& job : *jobs)
-    allHold = checkAsset(check, job.asset, job.arrayName, command.inputs.front(), image.elfPath(),
-                         read, out) &&
-              allHold;
+    allHold = checkAsset(check, job, image, command.inputs.front(), read, out) && allHold;
   out.flush();
   return allHold;
 }

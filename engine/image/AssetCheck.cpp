@@ -82,6 +82,12 @@ LinkedTable AssetCheck::locate(const ElfImage::Symbol& symbol) const {
   std::optional<std::span<const std::uint8_t>> bytes;
   if (flash_ != nullptr) {
     bytes = flash_->read(found.loadAddress, symbol.size);
+    // A table compared as the image was read is not held, but every byte of it was there.
+    if (!bytes && flash_->added(found.loadAddress, symbol.size)) {
+      found.where = LinkedTable::Where::InImage;
+      found.compared = true;
+      return found;
+    }
   } else {
     bytes = elf_.bytes().subspan(section->offset + within, symbol.size);
   }
@@ -190,6 +196,26 @@ std::optional<std::uint64_t> AssetCheck::lowestLoadAddress(const ElfImage& elf) 
 
 namespace {
 
+// The verdict on a table of `tableSize` bytes beside the asset that `result` counts, whose
+// common bytes `differ` or not. The string form's NUL only after as many bytes as the image
+// counts; one NUL more without a count may be a stale table, which a verifier must not call
+// intact.
+AssetComparison verdictOf(AssetComparison result, std::uint64_t tableSize, bool lastIsNul,
+                          bool differ, std::optional<std::uint64_t> counted) {
+  const bool oneNulMore = tableSize == result.assetSize + 1 && lastIsNul;
+  const bool stringForm = oneNulMore && counted == result.assetSize;
+  if (tableSize != result.assetSize && !stringForm) {
+    result.verdict = oneNulMore && !counted ? AssetComparison::Verdict::NulUnconfirmed
+                                            : AssetComparison::Verdict::SizeDiffers;
+  } else if (differ) {
+    result.verdict = AssetComparison::Verdict::BytesDiffer;
+  } else {
+    result.verdict =
+        stringForm ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
+  }
+  return result;
+}
+
 // A table held beside an asset that comes a block at a time; only the first difference is
 // searched for, byte by byte, in the block that holds it.
 class AssetComparer {
@@ -213,21 +239,9 @@ class AssetComparer {
     if (read_) read_(part);
   }
 
-  // The string form's NUL only after as many bytes as the image counts; one NUL more without a
-  // count may be a stale table, which a verifier must not call intact.
   AssetComparison finish(std::optional<std::uint64_t> counted) {
-    const bool oneNulMore = table_.size() == result_.assetSize + 1 && table_.back() == 0;
-    const bool stringForm = oneNulMore && counted == result_.assetSize;
-    if (table_.size() != result_.assetSize && !stringForm) {
-      result_.verdict = oneNulMore && !counted ? AssetComparison::Verdict::NulUnconfirmed
-                                               : AssetComparison::Verdict::SizeDiffers;
-    } else if (differs_) {
-      result_.verdict = AssetComparison::Verdict::BytesDiffer;
-    } else {
-      result_.verdict =
-          stringForm ? AssetComparison::Verdict::SameWithNul : AssetComparison::Verdict::Same;
-    }
-    return result_;
+    return verdictOf(result_, table_.size(), !table_.empty() && table_.back() == 0, differs_,
+                     counted);
   }
 
  private:
@@ -266,6 +280,19 @@ AssetComparison compareWithAsset(std::span<const std::uint8_t> table,
     if (read) read(part);
   }
   return comparer.finish(counted);
+}
+
+AssetComparison compareWithAsset(std::uint64_t tableSize, std::uint64_t assetSize,
+                                 const BytesCompared& compared, std::optional<std::uint8_t> last,
+                                 std::optional<std::uint64_t> counted) {
+  AssetComparison result;
+  result.assetSize = assetSize;
+  if (compared.differs) {
+    result.offset = *compared.differs;
+    result.tableByte = compared.held;
+    result.assetByte = compared.expected;
+  }
+  return verdictOf(result, tableSize, last == 0, compared.differs.has_value(), counted);
 }
 
 }  // namespace brontel

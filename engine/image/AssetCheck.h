@@ -34,7 +34,9 @@ struct LinkedTable {
   std::string section;
   std::uint64_t loadAddress = 0;  // where the image holds it (LMA)
   std::uint64_t size = 0;
-  std::span<const std::uint8_t> bytes;  // InImage: the table's bytes in the image
+  std::span<const std::uint8_t> bytes;  // InImage: the table's bytes in the image, where held
+  // InImage, but its bytes were compared with the asset's as the image was read, not held.
+  bool compared = false;
   // The asset's bytes that the image itself counts for this table, where it does: its
   // descriptor's count, or its entry's in a bundle's index. The string form's NUL is allowed
   // only after exactly that many bytes.
@@ -101,5 +103,11 @@ AssetComparison compareWithAsset(std::span<const std::uint8_t> table,
                                  std::span<const std::uint8_t> asset,
                                  std::optional<std::uint64_t> counted = std::nullopt,
                                  const BytesRead& read = {});
+// The same of a table whose first bytes, as many as the asset has or the table if fewer, an image
+// compared with the asset's as it was read. `last`: the table's last byte, where it has more
+// bytes than the asset.
+AssetComparison compareWithAsset(std::uint64_t tableSize, std::uint64_t assetSize,
+                                 const BytesCompared& compared, std::optional<std::uint8_t> last,
+                                 std::optional<std::uint64_t> counted);
 
 }  // namespace brontel

@@ -25,13 +25,16 @@ FirmwareImage::FirmwareImage(const Sources& sources, const Ranges& ranges)
   if (kind_ != ImageKind::Elf) flash_.emplace(flashOf(sources, ranges(elf())));
 }
 
-// Of a record text only the bytes of `kept`; of a raw image the file itself, from its base.
-MemoryImage FirmwareImage::flashOf(const Sources& sources, std::vector<AddressRange> kept) const {
+// Of a record text only the bytes of `kept`, or their comparisons; of a raw image the file itself,
+// from its base.
+MemoryImage FirmwareImage::flashOf(const Sources& sources, Kept kept) const {
   const BytesRead read = released();
   if (kind_ == ImageKind::IntelHex)
-    return readIntelHex(sources.image, image_.bytes(), MemoryImage(std::move(kept)), read);
+    return readIntelHex(sources.image, image_.bytes(),
+                        MemoryImage(std::move(kept.ranges), std::move(kept.expected)), read);
   if (kind_ == ImageKind::SRecord)
-    return readSRecords(sources.image, image_.bytes(), MemoryImage(std::move(kept)), read);
+    return readSRecords(sources.image, image_.bytes(),
+                        MemoryImage(std::move(kept.ranges), std::move(kept.expected)), read);
   const auto base = sources.base ? sources.base : AssetCheck::lowestLoadAddress(elf());
   if (!base) throw FileError::readFailed(elfPath(), Messages::noLoadableSection());
   MemoryImage flash;

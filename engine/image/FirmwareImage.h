@@ -42,8 +42,12 @@ class FirmwareImage {
   };
 
   // From the ELF alone, the load ranges of the tables to be compared: of a record image only
-  // those are held in memory.
-  using Ranges = std::function<std::vector<AddressRange>(const ElfImage&)>;
+  // those are held in memory, or compared as it is read where their assets are known.
+  struct Kept {
+    std::vector<AddressRange> ranges;
+    std::vector<ExpectedBytes> expected;
+  };
+  using Ranges = std::function<Kept(const ElfImage&)>;
 
   // Throws Refused, or FileError where a file cannot be read or is damaged.
   FirmwareImage(const Sources& sources, const Ranges& ranges);
@@ -59,7 +63,7 @@ class FirmwareImage {
   BytesRead released() const;
 
  private:
-  MemoryImage flashOf(const Sources& sources, std::vector<AddressRange> kept) const;
+  MemoryImage flashOf(const Sources& sources, Kept kept) const;
 
   MappedFile image_;
   ImageKind kind_;

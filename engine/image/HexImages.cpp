@@ -64,9 +64,10 @@ struct DecodedLine {
   Status status = Status::Record;
 };
 
-// One record of a run: where it starts and how many data bytes it holds.
+// One record of a run: where it starts, from the run's first line, and how many data bytes it
+// holds. Eight bytes, as there is one for each record of the regions held.
 struct RunPiece {
-  std::size_t offset;
+  std::uint32_t after;
   std::uint32_t count;
 };
 
@@ -99,7 +100,7 @@ void forEachPiece(const DecodedLine& run, const std::uint8_t* data, const RunPie
                   Each each) {
   std::uint64_t address = run.address;
   for (const RunPiece* piece = pieces; piece != pieces + run.pieces; ++piece) {
-    each(piece->offset, address, std::span<const std::uint8_t>(data, piece->count));
+    each(run.offset + piece->after, address, std::span<const std::uint8_t>(data, piece->count));
     address += piece->count;
     data += piece->count;
   }
@@ -331,10 +332,11 @@ class RegionDecoder {
     if (!region_.lines.empty()) {
       DecodedLine& last = region_.lines.back();
       if (last.pieces > 0 && last.type == decoded.type &&
-          last.address + last.count == data.address) {
+          last.address + last.count == data.address && decoded.offset - last.offset <= UINT32_MAX &&
+          last.count <= UINT32_MAX - size) {
         last.count += size;
         ++last.pieces;
-        region_.pieces.push_back({decoded.offset, size});
+        region_.pieces.push_back({static_cast<std::uint32_t>(decoded.offset - last.offset), size});
         return;
       }
     }
@@ -342,7 +344,7 @@ class RegionDecoder {
     decoded.address = data.address;
     decoded.firstPiece = static_cast<std::uint32_t>(region_.pieces.size());
     decoded.pieces = 1;
-    region_.pieces.push_back({decoded.offset, size});
+    region_.pieces.push_back({0, size});
     region_.lines.push_back(decoded);
   }
 
@@ -365,7 +367,7 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
   const bool marked = text.size() >= 3 && std::equal(std::begin(kByteOrderMark),
                                                      std::end(kByteOrderMark), text.begin());
   const std::size_t start = marked ? 3 : 0;
-  const auto regions = RegionsAhead<DecodedRegion>::cut(text.subspan(start), region);
+  const auto lines = text.subspan(start);
   // The stores of the regions read go back to the threads, so that no region's memory is the
   // system's to map afresh.
   std::mutex spareMutex;
@@ -384,14 +386,11 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
     decoded.bytes.clear();
     const auto offset = static_cast<std::size_t>(part.data() - text.data());
     RegionDecoder<Reader>(part, offset, decoded).run();
+    // What the records say is all in the store now: the text's pages may go at once.
+    if (read) read(part);
     return decoded;
   };
-  // A text of one region is read here, without a thread.
-  std::optional<RegionsAhead<DecodedRegion>> ahead;
-  if (regions.size() > 1)
-    ahead.emplace(regions, 0, RegionsAhead<DecodedRegion>::threadsFor(kMostAhead), decode);
-  for (std::size_t index = 0; index < regions.size(); ++index) {
-    DecodedRegion decoded = ahead ? ahead->take(index) : decode(index, regions[index]);
+  auto apply = [&](const DecodedRegion& decoded) {
     for (const DecodedLine& line : decoded.lines) {
       const std::uint8_t* bytes = decoded.bytes.data() + line.at;
       if (line.pieces > 0) {
@@ -400,9 +399,20 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
         reader.apply(line, bytes);
       }
     }
-    if (read) read(regions[index]);
-    const std::lock_guard lock(spareMutex);
-    spare.push_back(std::move(decoded));
+  };
+  if (lines.size() <= region) {
+    // A text of one region is read here, without a thread.
+    apply(decode(0, lines));
+  } else {
+    RegionsAhead<DecodedRegion> ahead(lines, region, 0,
+                                      RegionsAhead<DecodedRegion>::threadsFor(kMostAhead), decode);
+    std::size_t index = 0;
+    for (auto part = ahead.region(index); part; part = ahead.region(++index)) {
+      DecodedRegion decoded = ahead.take(index);
+      apply(decoded);
+      const std::lock_guard lock(spareMutex);
+      spare.push_back(std::move(decoded));
+    }
   }
   if (!reader.ended()) throw records.damaged(text.size(), withoutEnd);
   return image;

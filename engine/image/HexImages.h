@@ -13,10 +13,10 @@ namespace brontel {
 // The text formats of flash images: each line a record with its address, its bytes and a
 // checksum. A line that is no record, a wrong checksum or an overlap is a FileError that names
 // the file and the line's offset. The records' bytes go into `image`, which may hold only some
-// of them; `read` is told of the text a region at a time as it has been read. The lines of a
-// large text are decoded ahead in threads, regions of about `region` bytes, and read in order:
-// the result is the same whatever the regions.
-inline constexpr std::size_t kRecordRegion = 1024 * 1024;
+// of them. The lines of a large text are decoded ahead in threads, regions of about `region`
+// bytes, and read in order: the result is the same whatever the regions. `read` is told of the
+// text a region at a time once it is decoded, in any order and from the thread that decoded it.
+inline constexpr std::size_t kRecordRegion = 512 * 1024;
 
 // Intel HEX: data, end of file, and extended segment and linear addresses.
 MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text,

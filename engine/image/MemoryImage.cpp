@@ -1,12 +1,43 @@
 #include "image/MemoryImage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
 namespace brontel {
 
-MemoryImage::MemoryImage(std::vector<AddressRange> kept) {
+MemoryImage::MemoryImage(std::vector<AddressRange> kept, std::vector<ExpectedBytes> expected) {
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const ExpectedBytes& range = expected[i];
+    if (range.bytes.empty() || range.bytes.size() > UINT64_MAX - range.first) continue;
+    comparisons_.push_back({std::move(expected[i]), i, {}, 0, 0});
+  }
+  std::sort(comparisons_.begin(), comparisons_.end(), [](const Comparison& a, const Comparison& b) {
+    return a.expected.first < b.expected.first;
+  });
+  // Ranges that overlap another are held, all of them: each byte is compared with one asset's.
+  // Sorted by address, a range overlaps an earlier one where it begins before the furthest end
+  // so far, and a later one where the next begins before it ends.
+  std::vector<Comparison> apart;
+  std::uint64_t furthest = 0;
+  for (std::size_t i = 0; i < comparisons_.size(); ++i) {
+    const std::uint64_t first = comparisons_[i].expected.first;
+    const std::uint64_t end = first + comparisons_[i].expected.bytes.size();
+    const bool overlaps = (i > 0 && first < furthest) ||
+                          (i + 1 < comparisons_.size() && comparisons_[i + 1].expected.first < end);
+    furthest = std::max(furthest, end);
+    kept.push_back({first, end - first});
+    if (!overlaps) apart.push_back(std::move(comparisons_[i]));
+  }
+  comparisons_ = std::move(apart);
+  byIndex_.assign(expected.size(), kHeld);
+  for (std::size_t at = 0; at < comparisons_.size(); ++at) byIndex_[comparisons_[at].index] = at;
+  kept_ = keptParts(std::move(kept), comparisons_);
+}
+
+std::vector<MemoryImage::Kept> MemoryImage::keptParts(std::vector<AddressRange> kept,
+                                                      const std::vector<Comparison>& comparisons) {
   // Sorted and merged, so that a record finds its range by one search.
   std::sort(kept.begin(), kept.end(),
             [](const AddressRange& a, const AddressRange& b) { return a.first < b.first; });
@@ -21,7 +52,21 @@ MemoryImage::MemoryImage(std::vector<AddressRange> kept) {
       merged.push_back({range.first, end - range.first});
     }
   }
-  kept_ = std::move(merged);
+  // Each expected range lies within one merged range: cut it out of that one.
+  std::vector<Kept> parts;
+  std::size_t next = 0;
+  for (const AddressRange& range : merged) {
+    std::uint64_t at = range.first;
+    const std::uint64_t end = range.first + range.size;
+    for (; next < comparisons.size() && comparisons[next].expected.first < end; ++next) {
+      const std::uint64_t first = comparisons[next].expected.first;
+      if (first > at) parts.push_back({{at, first - at}, kHeld});
+      parts.push_back({{first, comparisons[next].expected.bytes.size()}, next});
+      at = first + comparisons[next].expected.bytes.size();
+    }
+    if (at < end) parts.push_back({{at, end - at}, kHeld});
+  }
+  return parts;
 }
 
 MemoryImage::MemoryImage(MemoryImage&& other) noexcept { *this = std::move(other); }
@@ -30,6 +75,8 @@ MemoryImage& MemoryImage::operator=(MemoryImage&& other) noexcept {
   covered_ = std::move(other.covered_);
   runs_ = std::move(other.runs_);
   kept_ = std::move(other.kept_);
+  comparisons_ = std::move(other.comparisons_);
+  byIndex_ = std::move(other.byIndex_);
   count_ = other.count_;
   viewAddress_ = other.viewAddress_;
   view_ = other.view_;
@@ -37,6 +84,8 @@ MemoryImage& MemoryImage::operator=(MemoryImage&& other) noexcept {
   lastCovered_ = covered_.end();
   lastRun_ = runs_.end();
   streamRoom_ = 0;
+  streamRun_ = nullptr;
+  streamComparison_ = nullptr;
   other.streamRoom_ = 0;
   other.lastCovered_ = other.covered_.end();
   other.lastRun_ = other.runs_.end();
@@ -77,7 +126,11 @@ bool MemoryImage::add(std::uint64_t address, std::span<const std::uint8_t> bytes
     streamEnd_ += bytes.size();
     streamRoom_ -= bytes.size();
     lastCovered_->second = streamEnd_;
-    if (streamRun_ != nullptr) streamRun_->insert(streamRun_->end(), bytes.begin(), bytes.end());
+    if (streamRun_ != nullptr) {
+      streamRun_->insert(streamRun_->end(), bytes.begin(), bytes.end());
+    } else if (streamComparison_ != nullptr) {
+      compare(*streamComparison_, address, bytes);
+    }
     count_ += bytes.size();
     return true;
   }
@@ -98,22 +151,28 @@ bool MemoryImage::add(std::uint64_t address, std::span<const std::uint8_t> bytes
 void MemoryImage::follow() {
   streamRoom_ = 0;
   streamRun_ = nullptr;
+  streamComparison_ = nullptr;
   const std::uint64_t end = lastCovered_->second;
   const auto nextCover = std::next(lastCovered_);
   std::uint64_t limit = nextCover == covered_.end() ? UINT64_MAX : nextCover->first;
   const bool heldUpToEnd =
       lastRun_ != runs_.end() && lastRun_->first + lastRun_->second.size() == end;
   if (kept_) {
-    const std::vector<AddressRange>& kept = *kept_;
+    const std::vector<Kept>& kept = *kept_;
     const auto after = kept.begin() + static_cast<std::ptrdiff_t>(firstKeptAfter(end));
     if (after != kept.end()) limit = std::min(limit, after->first);
     if (after != kept.begin()) {
-      const AddressRange& range = *std::prev(after);
+      const Kept& range = *std::prev(after);
       if (end - range.first < range.size) {
-        // Inside a kept range: the bytes go on into the run that ends here.
-        if (!heldUpToEnd || range.first == end) return;
+        // Inside a kept range: the bytes go on into the run that ends here, or its comparison.
+        if (range.first == end) return;
         limit = std::min(limit, range.first + range.size);
-        streamRun_ = &lastRun_->second;
+        if (range.compared != kHeld) {
+          streamComparison_ = &comparisons_[range.compared];
+        } else {
+          if (!heldUpToEnd) return;
+          streamRun_ = &lastRun_->second;
+        }
       }
     }
   } else {
@@ -125,26 +184,31 @@ void MemoryImage::follow() {
 }
 
 std::size_t MemoryImage::firstKeptAfter(std::uint64_t address) const {
-  const std::vector<AddressRange>& kept = *kept_;
+  const std::vector<Kept>& kept = *kept_;
   return static_cast<std::size_t>(
       std::upper_bound(kept.begin(), kept.end(), address,
-                       [](std::uint64_t a, const AddressRange& r) { return a < r.first; }) -
+                       [](std::uint64_t a, const Kept& r) { return a < r.first; }) -
       kept.begin());
 }
 
 void MemoryImage::holdKept(std::uint64_t address, std::span<const std::uint8_t> bytes) {
-  const std::vector<AddressRange>& kept = *kept_;
+  const std::vector<Kept>& kept = *kept_;
   const std::uint64_t last = address + (bytes.size() - 1);
   // From the last range that begins at or before the record on: the quick way of add() takes
   // the records inside one range or gap, so this runs only where one ends.
   const std::size_t after = firstKeptAfter(address);
   for (std::size_t i = after == 0 ? 0 : after - 1; i < kept.size() && kept[i].first <= last; ++i) {
-    const AddressRange& range = kept[i];
+    const Kept& range = kept[i];
     const std::uint64_t rangeLast = range.first + (range.size - 1);
     if (rangeLast < address) continue;
     const std::uint64_t from = std::max(address, range.first);
     const std::uint64_t to = std::min(last, rangeLast);
-    hold(from, bytes.subspan(from - address, to - from + 1), rangeLast - from + 1);
+    const auto part = bytes.subspan(from - address, to - from + 1);
+    if (range.compared != kHeld) {
+      compare(comparisons_[range.compared], from, part);
+    } else {
+      hold(from, part, rangeLast - from + 1);
+    }
   }
 }
 
@@ -170,6 +234,47 @@ void MemoryImage::hold(std::uint64_t address, std::span<const std::uint8_t> byte
   }
 }
 
+void MemoryImage::compare(Comparison& comparison, std::uint64_t address,
+                          std::span<const std::uint8_t> bytes) {
+  const auto offset = static_cast<std::size_t>(address - comparison.expected.first);
+  const auto expected = comparison.expected.bytes.subspan(offset, bytes.size());
+  // memcmp compares at the machine's width; only a part that differs is searched byte by byte.
+  if (std::memcmp(bytes.data(), expected.data(), bytes.size()) != 0) {
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(bytes.begin(), bytes.end(), expected.begin()).first - bytes.begin());
+    BytesCompared& result = comparison.result;
+    if (!result.differs || offset + at < *result.differs)
+      result = {offset + at, bytes[at], expected[at]};
+  }
+  if (offset != comparison.inOrder) return;
+  comparison.inOrder += bytes.size();
+  constexpr std::uint64_t kToldAtOnce = 1 << 20;
+  const bool all = comparison.inOrder == comparison.expected.bytes.size();
+  if (comparison.expected.compared &&
+      (comparison.inOrder - comparison.released >= kToldAtOnce || all)) {
+    comparison.expected.compared(comparison.expected.bytes.subspan(
+        static_cast<std::size_t>(comparison.released),
+        static_cast<std::size_t>(comparison.inOrder - comparison.released)));
+    comparison.released = comparison.inOrder;
+  }
+}
+
+bool MemoryImage::added(std::uint64_t address, std::uint64_t size) const {
+  if (size == 0) return true;
+  if (!view_.empty())
+    return address >= viewAddress_ && address - viewAddress_ <= view_.size() &&
+           size <= view_.size() - (address - viewAddress_);
+  const auto after = covered_.upper_bound(address);
+  if (after == covered_.begin()) return false;
+  const auto& [first, end] = *std::prev(after);
+  return end > address && size <= end - address;
+}
+
+std::optional<BytesCompared> MemoryImage::compared(std::size_t index) const {
+  if (index >= byIndex_.size() || byIndex_[index] == kHeld) return std::nullopt;
+  return comparisons_[byIndex_[index]].result;
+}
+
 bool MemoryImage::view(std::uint64_t address, std::span<const std::uint8_t> bytes) {
   if (!bytes.empty() && bytes.size() - 1 > UINT64_MAX - address) return false;
   runs_.clear();
@@ -177,6 +282,8 @@ bool MemoryImage::view(std::uint64_t address, std::span<const std::uint8_t> byte
   lastRun_ = runs_.end();
   lastCovered_ = covered_.end();
   streamRoom_ = 0;
+  streamRun_ = nullptr;
+  streamComparison_ = nullptr;
   count_ = bytes.size();
   viewAddress_ = address;
   view_ = bytes;

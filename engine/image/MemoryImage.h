@@ -1,16 +1,34 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "stream/BytesRead.h"
+
 namespace brontel {
 
 // Addresses [first, first + size).
 struct AddressRange {
   std::uint64_t first = 0, size = 0;
+};
+
+// What an image should hold from `first` on: its bytes are compared as they are added, and not
+// held. `compared` is told of the expected bytes compared so far, in order, a large part at a
+// time, so that their memory may go.
+struct ExpectedBytes {
+  std::uint64_t first = 0;
+  std::span<const std::uint8_t> bytes;
+  BytesRead compared;
+};
+
+// How the bytes added compared with ExpectedBytes.
+struct BytesCompared {
+  std::optional<std::uint64_t> differs;  // the first offset that differs, from `first`
+  std::uint8_t held = 0, expected = 0;   // the image's byte there, and the expected one
 };
 
 // The bytes a flash image gives, by address: runs of consecutive bytes, as Intel HEX, S-record
@@ -20,8 +38,10 @@ class MemoryImage {
   // Holds every byte added.
   MemoryImage() = default;
   // Holds only the bytes within `kept`, as a check needs those of its tables alone; every other
-  // byte added is still counted and checked for overlaps, but not held.
-  explicit MemoryImage(std::vector<AddressRange> kept);
+  // byte added is still counted and checked for overlaps, but not held. The bytes within an
+  // `expected` range are compared instead, so that a check holds nothing of a large table; an
+  // expected range that overlaps another is held (within `kept`) and not compared.
+  explicit MemoryImage(std::vector<AddressRange> kept, std::vector<ExpectedBytes> expected = {});
   // Moved whole; never copied, as it remembers places in its own maps.
   MemoryImage(MemoryImage&& other) noexcept;
   MemoryImage& operator=(MemoryImage&& other) noexcept;
@@ -37,11 +57,32 @@ class MemoryImage {
   // The bytes of [address, address + size) where the image holds every one of them.
   std::optional<std::span<const std::uint8_t>> read(std::uint64_t address,
                                                     std::uint64_t size) const;
+  // Whether bytes were added at every address of [address, address + size), held or not.
+  bool added(std::uint64_t address, std::uint64_t size) const;
+  // How the bytes added within expected range `index` (in the order given) compared; none
+  // where that range was held instead.
+  std::optional<BytesCompared> compared(std::size_t index) const;
   std::uint64_t byteCount() const noexcept { return count_; }
 
  private:
   using Covered = std::map<std::uint64_t, std::uint64_t>;
   using Runs = std::map<std::uint64_t, std::vector<std::uint8_t>>;
+  static constexpr std::size_t kHeld = SIZE_MAX;
+  // A part of the kept addresses: held, or compared with expected range `compared`.
+  struct Kept : AddressRange {
+    std::size_t compared = kHeld;
+  };
+  // An expected range and what its comparison found so far.
+  struct Comparison {
+    ExpectedBytes expected;
+    std::size_t index = 0;  // in the order given
+    BytesCompared result;
+    std::uint64_t inOrder = 0, released = 0;  // compared from the start on, and told of
+  };
+  // The kept ranges, merged, then cut where expected ranges begin and end.
+  static std::vector<Kept> keptParts(std::vector<AddressRange> kept,
+                                     const std::vector<Comparison>& comparisons);
+  void compare(Comparison& comparison, std::uint64_t address, std::span<const std::uint8_t> bytes);
   // Marks [address, end) as added; false where it overlaps what is.
   bool cover(std::uint64_t address, std::uint64_t end);
   void holdKept(std::uint64_t address, std::span<const std::uint8_t> bytes);
@@ -57,11 +98,14 @@ class MemoryImage {
   // Where the last record went: each record usually follows the one before.
   Covered::iterator lastCovered_ = covered_.end();
   Runs::iterator lastRun_ = runs_.end();
-  std::optional<std::vector<AddressRange>> kept_;  // sorted by address, none overlapping
+  std::optional<std::vector<Kept>> kept_;  // sorted by address, none overlapping
+  std::vector<Comparison> comparisons_;    // by address, none overlapping
+  std::vector<std::size_t> byIndex_;       // where each expected range given is, or kHeld
   // The quick way: bytes at streamEnd_, fewer than streamRoom_, extend the last cover and, where
-  // held, streamRun_.
+  // held, streamRun_, or where compared, streamComparison_.
   std::uint64_t streamEnd_ = 0, streamRoom_ = 0;
   std::vector<std::uint8_t>* streamRun_ = nullptr;
+  Comparison* streamComparison_ = nullptr;
   std::uint64_t count_ = 0;
   std::uint64_t viewAddress_ = 0;
   std::span<const std::uint8_t> view_;

@@ -99,12 +99,15 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
   result.utf16 = CTextSweep::startsWithUtf16Mark(text);
   NoListing listing;
   CTextSweep inOrder(out, listing, name);
-  const auto regions = RegionsAhead<Ahead>::cut(text, region);
   Spares spares;
-  RegionsAhead<Ahead> scans(regions, 1, ahead, [&](std::size_t index, auto part) {
-    return scanAhead(part, index + 1 == regions.size(), name, spares);
+  const auto last = [&](std::span<const std::uint8_t> part) {
+    return part.data() + part.size() == text.data() + text.size();
+  };
+  RegionsAhead<Ahead> scans(text, region, 1, ahead, [&](std::size_t, auto part) {
+    return scanAhead(part, last(part), name, spares);
   });
-  for (std::size_t next = 0; next < regions.size(); ++next) {
+  std::size_t next = 0;
+  for (auto part = scans.region(next); part; part = scans.region(++next)) {
     Ahead scanned = next > 0 ? scans.take(next) : Ahead();
     const bool sameStart =
         scanned.inTable ? inOrder.lines().betweenTableLines() : inOrder.lines().idle();
@@ -112,14 +115,14 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
       inOrder.takeFound(scanned.bytes, scanned.lines);
       ++result.scannedAhead;
     } else {
-      inOrder.take(regions[next]);
+      inOrder.take(*part);
     }
     spares.give(std::move(scanned.bytes));
-    if (done) done(regions[next]);
+    if (done) done(*part);
   }
   inOrder.finish();
   result.found = inOrder.found();
-  result.regions = regions.size();
+  result.regions = next;
   return result;
 }
 

@@ -212,18 +212,29 @@ TEST(Check, EveryImageOfTheFirmwareForEveryForm) {
              ".ExtFlash: 1 table, " + std::to_string(5000 + (nul ? 1 : 0)) + " bytes"})
       EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
     EXPECT_EQ(listed.out.find("unused"), std::string::npos);
-    // The asset changed after the link: another byte, or another size.
-    std::string changed = readFile(dir.file("logo.bmp"));
+    // The asset changed after the link: other bytes, or another size, in every image. A record
+    // image compares it as it is read.
+    const std::string original = readFile(dir.file("logo.bmp"));
+    std::string changed = original;
     changed[4000] = static_cast<char>(changed[4000] ^ 1);
-    dir.write("logo.bmp", changed);
+    changed[4999] = static_cast<char>(changed[4999] ^ 1);
     const std::string place = "cd " + shellWord(dir.path().string()) + " && ";
-    EXPECT_NE(
-        cli(dir, "check fw.elf logo.bmp", place).out.find("the bytes differ from offset 4000"),
-        std::string::npos);
-    dir.write("logo.bmp", changed + "xy");
-    EXPECT_NE(cli(dir, "check fw.elf logo.bmp", place)
-                  .out.find("the size differs: the asset has 5002 bytes now"),
-              std::string::npos);
+    const struct {
+      std::string asset, says;
+    } changes[] = {
+        {changed, "the bytes differ from offset 4000 on"},
+        {changed + "xy", "the size differs: the asset has 5002 bytes now"},
+        {original.substr(0, 4999), "the size differs: the asset has 4999 bytes now"},
+    };
+    for (const std::string image : {"fw.elf", "fw.hex --elf fw.elf", "fw.srec --elf fw.elf"}) {
+      for (const auto& change : changes) {
+        SCOPED_TRACE(image + ", " + change.says);
+        dir.write("logo.bmp", change.asset);
+        const CliRun checked = cli(dir, "check " + image + " logo.bmp", place);
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_NE(checked.out.find(change.says), std::string::npos) << checked.out;
+      }
+    }
   }
 }
 

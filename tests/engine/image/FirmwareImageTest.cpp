@@ -16,7 +16,7 @@ using Why = FirmwareImage::Refused::Why;
 
 std::optional<Why> refusal(const FirmwareImage::Sources& sources) {
   try {
-    FirmwareImage image(sources, [](const ElfImage&) { return std::vector<AddressRange>(); });
+    FirmwareImage image(sources, [](const ElfImage&) { return FirmwareImage::Kept(); });
   } catch (const FirmwareImage::Refused& refused) {
     EXPECT_EQ(refused.image, sources.image);
     return refused.why;
@@ -37,7 +37,7 @@ TEST(FirmwareImage, EachKindTakesWhatItNeeds) {
 
   // A base makes any file raw, an ELF file too, and its bytes lie from there.
   const FirmwareImage based({elf, elf, 0x1000},
-                            [](const ElfImage&) { return std::vector<AddressRange>(); });
+                            [](const ElfImage&) { return FirmwareImage::Kept(); });
   EXPECT_EQ(based.kind(), ImageKind::Raw);
   ASSERT_NE(based.flash(), nullptr);
   const auto start = based.flash()->read(0x1000, 4);
@@ -49,7 +49,7 @@ TEST(FirmwareImage, EachKindTakesWhatItNeeds) {
   // A record image holds the ranges asked for, found from the ELF.
   const FirmwareImage records({hex, elf, {}}, [](const ElfImage& elf) {
     EXPECT_TRUE(elf.hasSymbolTable());
-    return std::vector<AddressRange>{{0, 1}};
+    return FirmwareImage::Kept{{{0, 1}}, {}};
   });
   EXPECT_EQ(records.kind(), ImageKind::IntelHex);
   const auto byte = records.flash()->read(0, 1);
@@ -58,7 +58,7 @@ TEST(FirmwareImage, EachKindTakesWhatItNeeds) {
 
   const FirmwareImage linked({elf, {}, {}}, [](const ElfImage&) {
     ADD_FAILURE() << "an ELF image holds its own bytes";
-    return std::vector<AddressRange>();
+    return FirmwareImage::Kept();
   });
   EXPECT_EQ(linked.flash(), nullptr);
   EXPECT_EQ(linked.elfPath(), elf);

@@ -2,6 +2,7 @@
 // and the offset, never a crash, an endless loop or a read past the end.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -188,6 +189,70 @@ TEST(HexImages, AnImageKeepsOnlyItsRangesAndStillSeesEveryOverlap) {
   EXPECT_TRUE(std::equal(all.begin(), all.end(), fromCr.read(0x08000000, all.size())->begin()));
 }
 
+TEST(MemoryImage, ComparesExpectedBytesAsTheyComeWithoutHoldingThem) {
+  std::vector<std::uint8_t> flash(0x100);
+  for (std::size_t i = 0; i < flash.size(); ++i) flash[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  // What the assets hold: the first differs at offsets 40 and 10, the second not at all; the
+  // third and fourth overlap, and so are held instead.
+  std::vector<std::uint8_t> first(flash.begin(), flash.begin() + 64);
+  first[40] ^= 0xFF;
+  first[10] ^= 0x0F;
+  const std::vector<std::uint8_t> second(flash.begin() + 64, flash.begin() + 96);
+  const std::vector<std::uint8_t> third(flash.begin() + 0xC0, flash.begin() + 0xE0);
+  std::uint64_t told = 0;
+  const BytesRead count = [&](std::span<const std::uint8_t> part) { told += part.size(); };
+  MemoryImage image({{0x1060, 1}},  // the byte after the second, held: a string form's NUL
+                    {{0x1000, first, count},
+                     {0x1040, second, count},
+                     {0x10C0, third, {}},
+                     {0x10D0, std::span(third).first(8), {}}});
+  // In order, then one across the first two and one across the second and the held byte, then
+  // the first's start last; the rest of the flash around them.
+  const std::pair<std::size_t, std::size_t> records[] = {
+      {16, 16}, {32, 16}, {48, 24}, {72, 16}, {88, 9}, {97, 0x100 - 97}, {0, 16}};
+  for (const auto& [at, size] : records)
+    ASSERT_TRUE(image.add(0x1000 + at, std::span(flash).subspan(at, size))) << at;
+  EXPECT_EQ(image.byteCount(), flash.size());
+
+  const auto firstCompared = image.compared(0);
+  ASSERT_TRUE(firstCompared && firstCompared->differs);
+  EXPECT_EQ(*firstCompared->differs, 10u);  // the lowest offset, though found after offset 40
+  EXPECT_EQ(firstCompared->held, flash[10]);
+  EXPECT_EQ(firstCompared->expected, first[10]);
+  const auto secondCompared = image.compared(1);
+  ASSERT_TRUE(secondCompared);
+  EXPECT_FALSE(secondCompared->differs);
+  EXPECT_EQ(told, second.size());  // the first's start came last, so it was not told in order
+  EXPECT_FALSE(image.compared(2));
+  EXPECT_FALSE(image.compared(3));
+  EXPECT_FALSE(image.compared(4));
+
+  // Compared bytes are not held, but were added; held ones read back.
+  EXPECT_FALSE(image.read(0x1000, 1));
+  EXPECT_TRUE(image.added(0x1000, 96));
+  EXPECT_FALSE(image.added(0x1000, 0x101));
+  const auto nul = image.read(0x1060, 1);
+  ASSERT_TRUE(nul);
+  EXPECT_EQ((*nul)[0], flash[96]);
+  const auto overlapping = image.read(0x10C0, 32);
+  ASSERT_TRUE(overlapping);
+  EXPECT_TRUE(std::equal(third.begin(), third.end(), overlapping->begin()));
+
+  // The verdicts on them, as check gives them.
+  using Verdict = AssetComparison::Verdict;
+  EXPECT_EQ(compareWithAsset(64, 64, *firstCompared, std::nullopt, 64).verdict,
+            Verdict::BytesDiffer);
+  EXPECT_EQ(compareWithAsset(32, 32, *secondCompared, std::nullopt, 32).verdict, Verdict::Same);
+  EXPECT_EQ(compareWithAsset(33, 32, *secondCompared, std::uint8_t{0}, 32).verdict,
+            Verdict::SameWithNul);
+  EXPECT_EQ(compareWithAsset(33, 32, *secondCompared, std::uint8_t{0}, std::nullopt).verdict,
+            Verdict::NulUnconfirmed);
+  EXPECT_EQ(compareWithAsset(33, 32, *secondCompared, std::uint8_t{7}, 32).verdict,
+            Verdict::SizeDiffers);
+  EXPECT_EQ(compareWithAsset(32, 40, *secondCompared, std::nullopt, 40).verdict,
+            Verdict::SizeDiffers);
+}
+
 TEST(HexImages, ABrokenRecordIsAnErrorNamingItsOffset) {
   struct Case {
     const char* name;
@@ -301,7 +366,7 @@ TEST(HexImages, RegionsDecodedAheadReadAsOne) {
     read += !want.starts_with("!");
     for (const std::size_t region : {std::size_t{1}, 1 + pick(40), 1 + pick(400)}) {
       SCOPED_TRACE(std::to_string(trial) + ", regions of " + std::to_string(region));
-      std::size_t told = 0;
+      std::atomic<std::size_t> told = 0;  // told from the threads that decode
       const std::string got = outcome(
           [&] {
             return readIntelHex(

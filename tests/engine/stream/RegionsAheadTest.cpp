@@ -35,14 +35,22 @@ TEST(RegionsAhead, EachResultInItsPlaceAndAFailureWhereItIsTaken) {
   for (int i = 0; i < 40; ++i) text += std::to_string(i) + "\n";
   const auto regions = RegionsAhead<std::string>::cut(bytesOf(text), 1);
   ASSERT_EQ(regions.size(), 40u);
-  RegionsAhead<std::string> ahead(regions, 0, 3, [](std::size_t index, auto region) {
+  RegionsAhead<std::string> ahead(bytesOf(text), 1, 0, 3, [](std::size_t index, auto region) {
     if (index == 30) throw std::runtime_error("region 30");
     return std::string(region.begin(), region.end());
   });
-  for (std::size_t index = 0; index < 30; ++index)
+  for (std::size_t index = 0; index < 30; ++index) {
+    // The regions that the threads cut as they go are the ones cut all at once.
+    const auto region = ahead.region(index);
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->data(), regions[index].data());
+    EXPECT_EQ(region->size(), regions[index].size());
     EXPECT_EQ(ahead.take(index), std::to_string(index) + "\n");
+  }
   EXPECT_THROW(ahead.take(30), std::runtime_error);
   EXPECT_EQ(ahead.take(31), "31\n");
+  EXPECT_TRUE(ahead.region(39));
+  EXPECT_FALSE(ahead.region(40));
 }
 
 }  // namespace
