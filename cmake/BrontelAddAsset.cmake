@@ -3,7 +3,8 @@
 #                   [HEADER] [CHECK])
 #
 # Converts <file> into C source in the build tree whenever the file or brontel-cli changes, and
-# adds it to <target>, which may be made in another folder. NAME defaults to the file's stem made
+# adds it to <target>, which may be made in another folder: the C files of a folder's assets
+# join their targets at the end of that folder's CMakeLists.txt, all at once. NAME defaults to the file's stem made
 # into a C identifier (snd-1.wav gives snd_1), as brontel-cli's name command says. The C file is
 # <NAME>.c; with HEADER, <NAME>.h is written too and its folder added to the target's include
 # path. A missing asset or an unusable name stops the configure.
