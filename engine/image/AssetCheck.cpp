@@ -62,9 +62,13 @@ std::string_view nameOf(ImageKind kind) {
 }
 
 LinkedTable AssetCheck::locate(const ElfImage::Symbol& symbol) const {
-  LinkedTable found{
-      symbol.name, LinkedTable::Where::NoBytes, {}, symbol.value, symbol.size, {}, {}, 0,
-      symbol.value};
+  // Fields by name: the struct grows, and a list by position would shift quietly.
+  LinkedTable found;
+  found.table = symbol.name;
+  found.where = LinkedTable::Where::NoBytes;
+  found.loadAddress = symbol.value;
+  found.size = symbol.size;
+  found.runAddress = symbol.value;
   const ElfImage::Section* section = elf_.sectionOf(symbol);
   if (section == nullptr) return found;
   found.section = section->name;
@@ -149,8 +153,11 @@ LinkedTable AssetCheck::find(std::string_view table) const {
   std::vector<const ElfImage::Symbol*> candidates;
   for (const ElfImage::Symbol& symbol : elf_.symbols())
     if (symbol.name == table && symbol.section != 0) candidates.push_back(&symbol);
-  if (candidates.empty())
-    return {std::string(table), LinkedTable::Where::NotLinked, {}, 0, 0, {}, {}, 0, 0};
+  if (candidates.empty()) {
+    LinkedTable absent;
+    absent.table = std::string(table);
+    return absent;
+  }
   const auto descriptor = descriptorOf(table);
   const ElfImage::Symbol* symbol =
       chosen(candidates, descriptor ? std::optional(descriptor->first) : std::nullopt);

@@ -51,6 +51,10 @@ TEST(ElfImage, FindsTheTableInEveryNumberingOfSections) {
     const LinkedTable table = AssetCheck(image, nullptr).find("logo_Table");
     EXPECT_EQ(table.where, LinkedTable::Where::InImage);
     EXPECT_EQ(table.loadAddress, 0x1000u);
+    EXPECT_EQ(table.runAddress, 0x1000u);  // where check --gdb reads it
+    EXPECT_EQ(table.section, ".rodata");
+    EXPECT_EQ(table.namesakes, 0u);
+    EXPECT_FALSE(table.compared);
   }
 }
 
