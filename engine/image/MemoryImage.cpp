@@ -158,29 +158,32 @@ void MemoryImage::follow() {
   const bool heldUpToEnd =
       lastRun_ != runs_.end() && lastRun_->first + lastRun_->second.size() == end;
   if (kept_) {
-    const std::vector<Kept>& kept = *kept_;
-    const auto after = kept.begin() + static_cast<std::ptrdiff_t>(firstKeptAfter(end));
-    if (after != kept.end()) limit = std::min(limit, after->first);
-    if (after != kept.begin()) {
-      const Kept& range = *std::prev(after);
-      if (end - range.first < range.size) {
-        // Inside a kept range: the bytes go on into the run that ends here, or its comparison.
-        if (range.first == end) return;
-        limit = std::min(limit, range.first + range.size);
-        if (range.compared != kHeld) {
-          streamComparison_ = &comparisons_[range.compared];
-        } else {
-          if (!heldUpToEnd) return;
-          streamRun_ = &lastRun_->second;
-        }
-      }
-    }
+    if (!followKept(end, heldUpToEnd, limit)) return;
   } else {
     if (!heldUpToEnd) return;
     streamRun_ = &lastRun_->second;
   }
   streamEnd_ = end;
   streamRoom_ = limit - end;
+}
+
+bool MemoryImage::followKept(std::uint64_t end, bool heldUpToEnd, std::uint64_t& limit) {
+  const std::vector<Kept>& kept = *kept_;
+  const auto after = kept.begin() + static_cast<std::ptrdiff_t>(firstKeptAfter(end));
+  if (after != kept.end()) limit = std::min(limit, after->first);
+  if (after == kept.begin()) return true;
+  const Kept& range = *std::prev(after);
+  if (end - range.first >= range.size) return true;  // in a gap: counted alone
+  // Inside a kept range: the bytes go on into the run that ends here, or its comparison.
+  if (range.first == end) return false;
+  limit = std::min(limit, range.first + range.size);
+  if (range.compared != kHeld) {
+    streamComparison_ = &comparisons_[range.compared];
+    return true;
+  }
+  if (!heldUpToEnd) return false;
+  streamRun_ = &lastRun_->second;
+  return true;
 }
 
 std::size_t MemoryImage::firstKeptAfter(std::uint64_t address) const {

@@ -92,6 +92,9 @@ class MemoryImage {
   // How far bytes that follow the last ones may go on the quick way: within the same cover, the
   // same kept range or gap between ranges, and the same run.
   void follow();
+  // The same within kept ranges: lowers `limit` to the kept range's end, and says where the
+  // bytes go; false where they may not go the quick way.
+  bool followKept(std::uint64_t end, bool heldUpToEnd, std::uint64_t& limit);
 
   Covered covered_;  // first address to end, of every byte added
   Runs runs_;        // the bytes held, by first address
