@@ -213,17 +213,13 @@ FirmwareImage::Kept tableRanges(const ElfImage& elf, std::vector<AssetJob>* jobs
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return tables[a].loadAddress < tables[b].loadAddress;
   });
-  // By address, a table shares an address with an earlier one where it begins before the
-  // furthest end so far, and with a later one where the next begins before it ends.
-  std::uint64_t furthest = 0;
+  std::vector<AddressRange> ranges;
+  for (const std::size_t at : order) ranges.push_back({tables[at].loadAddress, tables[at].size});
+  const std::vector<bool> sharing = sharingAddresses(ranges);
   for (std::size_t at = 0; at < order.size(); ++at) {
     const LinkedTable& table = tables[order[at]];
-    const std::uint64_t end = table.loadAddress + table.size;
-    const bool apart = end >= table.loadAddress && (at == 0 || table.loadAddress >= furthest) &&
-                       (at + 1 == order.size() || tables[order[at + 1]].loadAddress >= end);
-    furthest = std::max(furthest, end);
     AssetJob& job = (*jobs)[order[at]];
-    if (table.size == 0 || !apart || !expectAsset(job, table, kept.expected)) {
+    if (table.size == 0 || sharing[at] || !expectAsset(job, table, kept.expected)) {
       kept.ranges.push_back({table.loadAddress, table.size});
     } else if (const std::uint64_t assetSize = job.mapped->bytes().size();
                table.size == assetSize + 1) {

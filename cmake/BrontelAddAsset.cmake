@@ -4,10 +4,10 @@
 #
 # Converts <file> into C source in the build tree whenever the file or brontel-cli changes, and
 # adds it to <target>, which may be made in another folder: the C files of a folder's assets
-# join their targets at the end of that folder's CMakeLists.txt, all at once. NAME defaults to the file's stem made
-# into a C identifier (snd-1.wav gives snd_1), as brontel-cli's name command says. The C file is
-# <NAME>.c; with HEADER, <NAME>.h is written too and its folder added to the target's include
-# path. A missing asset or an unusable name stops the configure.
+# join their targets at the end of that folder's CMakeLists.txt, all at once. NAME defaults to
+# the file's stem made into a C identifier (snd-1.wav gives snd_1), as brontel-cli's name command
+# says. The C file is <NAME>.c; with HEADER, <NAME>.h is written too and its folder added to the
+# target's include path. A missing asset or an unusable name stops the configure.
 # TABLE_FORM picks how the table is defined (default list, the fixed format); fastest picks
 # incbin, embed, string or list, the first that the target's compiler takes without a warning.
 # Without C enabled (project(app CXX)) the C file is compiled as C++.

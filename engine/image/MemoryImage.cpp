@@ -7,6 +7,20 @@
 
 namespace brontel {
 
+std::vector<bool> sharingAddresses(std::span<const AddressRange> sorted) {
+  std::vector<bool> sharing(sorted.size());
+  std::uint64_t furthest = 0;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const AddressRange& range = sorted[i];
+    const bool wraps = range.size > UINT64_MAX - range.first;
+    const std::uint64_t end = wraps ? UINT64_MAX : range.first + range.size;
+    sharing[i] = wraps || (i > 0 && range.first < furthest) ||
+                 (i + 1 < sorted.size() && sorted[i + 1].first < end);
+    furthest = std::max(furthest, end);
+  }
+  return sharing;
+}
+
 MemoryImage::MemoryImage(std::vector<AddressRange> kept, std::vector<ExpectedBytes> expected) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const ExpectedBytes& range = expected[i];
@@ -17,18 +31,14 @@ MemoryImage::MemoryImage(std::vector<AddressRange> kept, std::vector<ExpectedByt
     return a.expected.first < b.expected.first;
   });
   // Ranges that overlap another are held, all of them: each byte is compared with one asset's.
-  // Sorted by address, a range overlaps an earlier one where it begins before the furthest end
-  // so far, and a later one where the next begins before it ends.
+  std::vector<AddressRange> ranges;
+  for (const Comparison& comparison : comparisons_)
+    ranges.push_back({comparison.expected.first, comparison.expected.bytes.size()});
+  const std::vector<bool> sharing = sharingAddresses(ranges);
   std::vector<Comparison> apart;
-  std::uint64_t furthest = 0;
   for (std::size_t i = 0; i < comparisons_.size(); ++i) {
-    const std::uint64_t first = comparisons_[i].expected.first;
-    const std::uint64_t end = first + comparisons_[i].expected.bytes.size();
-    const bool overlaps = (i > 0 && first < furthest) ||
-                          (i + 1 < comparisons_.size() && comparisons_[i + 1].expected.first < end);
-    furthest = std::max(furthest, end);
-    kept.push_back({first, end - first});
-    if (!overlaps) apart.push_back(std::move(comparisons_[i]));
+    kept.push_back(ranges[i]);
+    if (!sharing[i]) apart.push_back(std::move(comparisons_[i]));
   }
   comparisons_ = std::move(apart);
   byIndex_.assign(expected.size(), kHeld);

@@ -16,6 +16,11 @@ struct AddressRange {
   std::uint64_t first = 0, size = 0;
 };
 
+// Of ranges sorted by first address, whether each shares an address with another: it begins
+// before the furthest end of those before it, or the next begins before it ends. A range whose
+// end would pass the last address counts as sharing.
+std::vector<bool> sharingAddresses(std::span<const AddressRange> sorted);
+
 // What an image should hold from `first` on: its bytes are compared as they are added, and not
 // held. `compared` is told of the expected bytes compared so far, in order, a large part at a
 // time, so that their memory may go.

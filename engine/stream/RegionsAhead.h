@@ -38,17 +38,6 @@ class RegionsAhead {
                      1
                : text.size();
   }
-  // The text's regions; each is whole lines, the last perhaps without its line end.
-  static std::vector<std::span<const std::uint8_t>> cut(std::span<const std::uint8_t> text,
-                                                        std::size_t size) {
-    std::vector<std::span<const std::uint8_t>> regions;
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = endOfRegion(text, at, size);
-      regions.push_back(text.subspan(at, end - at));
-      at = end;
-    }
-    return regions;
-  }
   // How many threads a text has, for `most` at most.
   static std::size_t threadsFor(std::size_t most) {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, most);
@@ -132,7 +121,7 @@ class RegionsAhead {
       if (!region) return;
       const std::size_t index = next_++;
       lock.unlock();
-      Result result;
+      Result result{};
       std::exception_ptr failure;
       try {
         result = work_(index, *region);

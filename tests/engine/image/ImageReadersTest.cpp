@@ -189,6 +189,21 @@ TEST(HexImages, AnImageKeepsOnlyItsRangesAndStillSeesEveryOverlap) {
   EXPECT_TRUE(std::equal(all.begin(), all.end(), fromCr.read(0x08000000, all.size())->begin()));
 }
 
+TEST(MemoryImage, RangesThatShareAnAddress) {
+  const struct {
+    const char* what;
+    std::vector<AddressRange> sorted;
+    std::vector<bool> sharing;
+  } cases[] = {
+      {"side by side", {{0, 4}, {4, 4}, {8, 1}}, {false, false, false}},
+      {"one byte over", {{0, 5}, {4, 4}}, {true, true}},
+      {"two inside a third", {{0, 10}, {2, 1}, {5, 1}}, {true, true, true}},
+      {"the same start", {{8, 0}, {8, 2}}, {false, false}},
+      {"past the last address", {{UINT64_MAX, 2}}, {true}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sharingAddresses(c.sorted), c.sharing) << c.what;
+}
+
 TEST(MemoryImage, ComparesExpectedBytesAsTheyComeWithoutHoldingThem) {
   std::vector<std::uint8_t> flash(0x100);
   for (std::size_t i = 0; i < flash.size(); ++i) flash[i] = static_cast<std::uint8_t>(i * 7 + 1);

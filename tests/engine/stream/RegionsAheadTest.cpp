@@ -17,34 +17,34 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 TEST(RegionsAhead, RegionsAreWholeLinesInOrder) {
   const std::string text = "a\nbb\nccc\ndddd";
   for (std::size_t size = 1; size <= text.size() + 1; ++size) {
-    const auto regions = RegionsAhead<int>::cut(bytesOf(text), size);
+    // No thread: the regions are cut as they are asked for.
+    RegionsAhead<int> regions(bytesOf(text), size, 0, 0, [](std::size_t, auto) { return 0; });
     std::string joined;
-    for (const auto& region : regions) {
-      joined.append(region.begin(), region.end());
-      if (&region != &regions.back()) {
-        EXPECT_EQ(region.back(), '\n');
+    std::size_t index = 0;
+    for (auto region = regions.region(index); region; region = regions.region(++index)) {
+      joined.append(region->begin(), region->end());
+      if (regions.region(index + 1)) {
+        EXPECT_EQ(region->back(), '\n');
       }
     }
     EXPECT_EQ(joined, text) << size;
   }
-  EXPECT_TRUE(RegionsAhead<int>::cut({}, 4).empty());
+  RegionsAhead<int> none({}, 4, 0, 0, [](std::size_t, auto) { return 0; });
+  EXPECT_FALSE(none.region(0));
 }
 
 TEST(RegionsAhead, EachResultInItsPlaceAndAFailureWhereItIsTaken) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += std::to_string(i) + "\n";
-  const auto regions = RegionsAhead<std::string>::cut(bytesOf(text), 1);
-  ASSERT_EQ(regions.size(), 40u);
   RegionsAhead<std::string> ahead(bytesOf(text), 1, 0, 3, [](std::size_t index, auto region) {
     if (index == 30) throw std::runtime_error("region 30");
     return std::string(region.begin(), region.end());
   });
   for (std::size_t index = 0; index < 30; ++index) {
-    // The regions that the threads cut as they go are the ones cut all at once.
+    // The threads and the reader see the same regions, each one line.
     const auto region = ahead.region(index);
     ASSERT_TRUE(region);
-    EXPECT_EQ(region->data(), regions[index].data());
-    EXPECT_EQ(region->size(), regions[index].size());
+    EXPECT_EQ(std::string(region->begin(), region->end()), std::to_string(index) + "\n");
     EXPECT_EQ(ahead.take(index), std::to_string(index) + "\n");
   }
   EXPECT_THROW(ahead.take(30), std::runtime_error);
