@@ -1,12 +1,15 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -53,13 +56,13 @@ class RegionsAhead {
         // Every region but the last holds at least `size` bytes.
         most_(text.size() / size_ + 1),
         results_(most_),
-        ready_(most_, false),
+        ready_(std::make_unique<std::atomic<bool>[]>(most_)),
         failures_(most_),
         next_(first),
         taken_(first) {
     const std::size_t threads = std::min(ahead, most_ - std::min(first, most_));
     // One thread starts the others, so that the reader's own work begins at once.
-    if (threads > 0) starter_ = std::thread([this, threads] { start(threads - 1); });
+    if (threads > 0) spawn(threads - 1);
   }
   ~RegionsAhead() {
     {
@@ -67,7 +70,8 @@ class RegionsAhead {
       stop_ = true;
     }
     room_.notify_all();
-    if (starter_.joinable()) starter_.join();
+    awaitUntil([&] { return running_.load(std::memory_order_acquire) == 0; });
+    const std::lock_guard lock(mutex_);  // the last thread has let go of it
   }
   RegionsAhead(const RegionsAhead&) = delete;
   RegionsAhead& operator=(const RegionsAhead&) = delete;
@@ -77,18 +81,45 @@ class RegionsAhead {
     const std::lock_guard lock(mutex_);
     return regionLocked(index);
   }
-  // The result of region `index`, once it is done, or what its work threw; the regions before
-  // it are no longer waited for.
+  // The result of region `index`, or what its work threw: worked on here where no thread has
+  // begun it, else once it is done. The regions before it are no longer waited for.
   Result take(std::size_t index) {
-    std::unique_lock lock(mutex_);
-    taken_ = index;
+    std::optional<std::span<const std::uint8_t>> own;
+    {
+      const std::lock_guard lock(mutex_);
+      taken_ = index;
+      if (index >= next_) {
+        own = regionLocked(index);
+        next_ = index + 1;
+      }
+    }
     room_.notify_one();  // room for one more region ahead
-    done_.wait(lock, [&] { return ready_[index]; });
+    if (own) return work_(index, *own);
+    awaitUntil([&] { return ready_[index].load(std::memory_order_acquire); });
+    const std::lock_guard lock(mutex_);
     if (failures_[index]) std::rethrow_exception(failures_[index]);
     return std::move(results_[index]);
   }
 
  private:
+  // How long the reader looks for a region's end before it sleeps: a region takes about as long,
+  // and a thread put to sleep can take longer than that to wake, on a virtual machine above all.
+  static constexpr std::chrono::microseconds kSpin{500};
+
+  // Waits for `holds` to hold, which the threads make true under the lock and tell on `done_`.
+  template <typename Holds>
+  void awaitUntil(Holds holds) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (!holds()) {
+      if (std::chrono::steady_clock::now() >= until) {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, holds);
+        return;
+      }
+      std::this_thread::yield();
+    }
+  }
+
   std::optional<std::span<const std::uint8_t>> regionLocked(std::size_t index) {
     while (regions_.size() <= index && cutAt_ < text_.size()) {
       const std::size_t end = endOfRegion(text_, cutAt_, size_);
@@ -99,27 +130,46 @@ class RegionsAhead {
     return regions_[index];
   }
 
-  // Starts up to `more` threads beside this one, as many as the system gives, works with them,
-  // and waits for them.
-  void start(std::size_t more) {
-    std::vector<std::thread> threads;
+  // A thread that starts `others` beside itself and works on regions with them. Threads are
+  // counted, not joined: a thread that waits for another's end sleeps, and may wake long after.
+  void spawn(std::size_t others) {
+    {
+      const std::lock_guard lock(mutex_);
+      running_.fetch_add(1, std::memory_order_relaxed);
+    }
     try {
-      for (std::size_t i = 0; i < more; ++i) threads.emplace_back([this] { run(); });
-    } catch (const std::system_error&) {
+      std::thread([this, others] { work(others); }).detach();
+    } catch (...) {
+      end();
+      throw;
+    }
+  }
+  void work(std::size_t others) {
+    try {
+      for (std::size_t i = 0; i < others; ++i) spawn(0);
+    } catch (...) {
       // Fewer threads do the same work.
     }
     run();
-    for (std::thread& thread : threads) thread.join();
+    end();
+  }
+  // The last that a thread does with this object.
+  void end() {
+    const std::lock_guard lock(mutex_);
+    running_.fetch_sub(1, std::memory_order_release);
+    done_.notify_all();
   }
 
   void run() {
     for (;;) {
       std::unique_lock lock(mutex_);
-      room_.wait(lock, [&] { return stop_ || next_ <= taken_ + ahead_; });
+      // A thread ends as soon as no region is left, rather than wait for room.
+      room_.wait(lock, [&] { return stop_ || !regionLocked(next_) || next_ <= taken_ + ahead_; });
       if (stop_) return;
       const auto region = regionLocked(next_);
       if (!region) return;
       const std::size_t index = next_++;
+      if (!regionLocked(next_)) room_.notify_all();
       lock.unlock();
       Result result{};
       std::exception_ptr failure;
@@ -131,7 +181,7 @@ class RegionsAhead {
       lock.lock();
       results_[index] = std::move(result);
       failures_[index] = failure;
-      ready_[index] = true;
+      ready_[index].store(true, std::memory_order_release);
       if (index == taken_) done_.notify_one();
     }
   }
@@ -144,14 +194,14 @@ class RegionsAhead {
   std::vector<std::span<const std::uint8_t>> regions_;  // cut so far
   std::size_t cutAt_ = 0;                               // where the next region begins
   std::vector<Result> results_;
-  std::vector<bool> ready_;
+  const std::unique_ptr<std::atomic<bool>[]> ready_;
   std::vector<std::exception_ptr> failures_;
   std::size_t next_, taken_;
   bool stop_ = false;
   std::mutex mutex_;
-  std::condition_variable room_;  // for the threads: a region may be worked on
-  std::condition_variable done_;  // for the reader: the region it waits for is done
-  std::thread starter_;
+  std::condition_variable room_;          // for the threads: a region may be worked on
+  std::condition_variable done_;          // for the reader: the region it waits for is done
+  std::atomic<std::size_t> running_ = 0;  // threads not yet ended
 };
 
 }  // namespace brontel

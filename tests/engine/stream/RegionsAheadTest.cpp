@@ -2,8 +2,11 @@
 // to the reader where it takes that region.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "stream/RegionsAhead.h"
 
@@ -51,6 +54,45 @@ TEST(RegionsAhead, EachResultInItsPlaceAndAFailureWhereItIsTaken) {
   EXPECT_EQ(ahead.take(31), "31\n");
   EXPECT_TRUE(ahead.region(39));
   EXPECT_FALSE(ahead.region(40));
+}
+
+TEST(RegionsAhead, TheReaderWorksOnWhatNoThreadHasBegun) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += std::to_string(i) + "\n";
+  // No thread at all: every region is worked on where it is taken, its failure thrown there.
+  const auto caller = std::this_thread::get_id();
+  RegionsAhead<std::string> alone(bytesOf(text), 1, 0, 0, [&](std::size_t index, auto region) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    if (index == 7) throw std::runtime_error("region 7");
+    return std::string(region.begin(), region.end());
+  });
+  for (std::size_t index = 0; index < 20; ++index) {
+    if (index == 7) {
+      EXPECT_THROW(alone.take(index), std::runtime_error);
+    } else {
+      EXPECT_EQ(alone.take(index), std::to_string(index) + "\n");
+    }
+  }
+}
+
+TEST(RegionsAhead, EndsWhileItsThreadsStillWork) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "line\n";
+  std::atomic<int> working = 0;
+  {
+    // Slow work, of which the reader takes only the first region before it ends.
+    RegionsAhead<int> ahead(bytesOf(text), 1, 0, 4, [&](std::size_t, auto) {
+      ++working;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      --working;
+      return 1;
+    });
+    EXPECT_EQ(ahead.take(0), 1);
+  }
+  // No thread works for it any more, nor starts to.
+  EXPECT_EQ(working, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(working, 0);
 }
 
 }  // namespace
