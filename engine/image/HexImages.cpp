@@ -354,6 +354,53 @@ class RegionDecoder {
   std::uint8_t bytes_[260];
 };
 
+// Tells `read` of each byte of a text once, in parts that end where an address is a multiple of
+// 64 KiB, so that every page, of any size up to that, lies whole in one part: the inside of a
+// region from the thread that decodes it, and the bytes between those insides in order, as the
+// reader reaches them, once both regions around them are decoded.
+class ToldOnce {
+ public:
+  // What the thread that decodes `part` tells: its whole blocks of 64 KiB, if any.
+  static std::span<const std::uint8_t> inside(std::span<const std::uint8_t> part) {
+    const std::uint8_t* from = up(part.data());
+    const std::uint8_t* to = down(part.data() + part.size());
+    return from < to ? std::span(from, to) : part.last(0);
+  }
+
+  ToldOnce(const BytesRead& read, std::span<const std::uint8_t> text)
+      : read_(read), next_(text.data()) {}
+  // Region `part`, the next in order, has been read.
+  void regionRead(std::span<const std::uint8_t> part) {
+    const auto in = inside(part);
+    if (in.empty()) {
+      tellUpTo(std::max(next_, down(part.data() + part.size())));
+    } else {
+      tellUpTo(in.data());
+      next_ = in.data() + in.size();
+    }
+  }
+  void ended(std::span<const std::uint8_t> text) { tellUpTo(text.data() + text.size()); }
+
+ private:
+  static constexpr std::uintptr_t kBlock = 64 * 1024;
+
+  static const std::uint8_t* down(const std::uint8_t* at) {
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    return at - (address % kBlock);
+  }
+  static const std::uint8_t* up(const std::uint8_t* at) {
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    return address % kBlock == 0 ? at : at + (kBlock - address % kBlock);
+  }
+  void tellUpTo(const std::uint8_t* end) {
+    if (read_ && end > next_) read_(std::span(next_, end));
+    next_ = std::max(next_, end);
+  }
+
+  const BytesRead& read_;
+  const std::uint8_t* next_;
+};
+
 // Every line of `text` through a Reader of `format`; a text without the end record is cut short
 // (a file cut after a data record, as a half-written one is, ends without it). The lines are
 // decoded ahead in threads, a region at a time, and read in order; a UTF-8 byte-order mark
@@ -387,7 +434,8 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
     const auto offset = static_cast<std::size_t>(part.data() - text.data());
     RegionDecoder<Reader>(part, offset, decoded).run();
     // What the records say is all in the store now: the text's pages may go at once.
-    if (read) read(part);
+    const auto inside = ToldOnce::inside(part);
+    if (read && !inside.empty()) read(inside);
     return decoded;
   };
   auto apply = [&](const DecodedRegion& decoded) {
@@ -400,9 +448,11 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
       }
     }
   };
+  ToldOnce told(read, lines);
   if (lines.size() <= region) {
     // A text of one region is read here, without a thread.
     apply(decode(0, lines));
+    told.regionRead(lines);
   } else {
     RegionsAhead<DecodedRegion> ahead(lines, region, 0,
                                       RegionsAhead<DecodedRegion>::threadsFor(kMostAhead), decode);
@@ -410,10 +460,12 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
     for (auto part = ahead.region(index); part; part = ahead.region(++index)) {
       DecodedRegion decoded = ahead.take(index);
       apply(decoded);
+      told.regionRead(*part);
       const std::lock_guard lock(spareMutex);
       spare.push_back(std::move(decoded));
     }
   }
+  told.ended(lines);
   if (!reader.ended()) throw records.damaged(text.size(), withoutEnd);
   return image;
 }

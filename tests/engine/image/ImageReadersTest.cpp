@@ -2,10 +2,13 @@
 // and the offset, never a crash, an endless loop or a read past the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -397,6 +400,53 @@ TEST(HexImages, RegionsDecodedAheadReadAsOne) {
   }
   EXPECT_GT(damaged, 50);
   EXPECT_GT(read, 100);
+}
+
+// What a text's reader is told of it, part by part, lets every page of it go: each byte is told
+// once, and every whole page, of any size up to 64 KiB, lies in a single part, also where two
+// regions decoded apart share it.
+TEST(IntelHex, EveryPageOfALargeTextIsToldWholeOnce) {
+  std::string text;
+  const std::string data(16, '\x5A');
+  for (std::uint32_t address = 0; address < (1u << 18); address += 16) {
+    if (address % 0x10000 == 0) {
+      text += hexRecord(4, 0, std::string{'\0', static_cast<char>(address >> 16)}) + "\n";
+    }
+    text += hexRecord(0, static_cast<std::uint16_t>(address), data) + "\n";
+  }
+  text += hexRecord(1, 0, "") + "\n";
+  const std::vector<std::uint8_t> bytes = bytesOf(text);
+  for (const std::size_t region : {std::size_t{100'000}, std::size_t{150'000}, bytes.size()}) {
+    SCOPED_TRACE("regions of " + std::to_string(region));
+    std::mutex mutex;
+    std::vector<std::span<const std::uint8_t>> parts;
+    readIntelHex(
+        "x", bytes, MemoryImage(),
+        [&](std::span<const std::uint8_t> part) {
+          const std::lock_guard lock(mutex);
+          parts.push_back(part);
+        },
+        region);
+    std::sort(parts.begin(), parts.end(),
+              [](const auto& a, const auto& b) { return a.data() < b.data(); });
+    const std::uint8_t* next = bytes.data();
+    for (const auto& part : parts) {
+      EXPECT_EQ(part.data(), next);
+      next = part.data() + part.size();
+    }
+    EXPECT_EQ(next, bytes.data() + bytes.size());
+    for (const std::uintptr_t page : {std::uintptr_t{4096}, std::uintptr_t{65536}}) {
+      const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+      const auto end = start + bytes.size();
+      for (std::uintptr_t at = (start + page - 1) & ~(page - 1); at + page <= end; at += page) {
+        const bool whole = std::any_of(parts.begin(), parts.end(), [&](const auto& part) {
+          const auto from = reinterpret_cast<std::uintptr_t>(part.data());
+          return from <= at && at + page <= from + part.size();
+        });
+        EXPECT_TRUE(whole) << "page at " << at - start << " of " << page;
+      }
+    }
+  }
 }
 
 // The kind of an image is told by its content.
