@@ -354,35 +354,34 @@ class RegionDecoder {
   std::uint8_t bytes_[260];
 };
 
-// Tells `read` of each byte of a text once, in parts that end where an address is a multiple of
-// 64 KiB, so that every page, of any size up to that, lies whole in one part: the inside of a
-// region from the thread that decodes it, and the bytes between those insides in order, as the
-// reader reaches them, once both regions around them are decoded.
-class ToldOnce {
+// Tells `read` of every byte of a text, so that every page, of any size up to 64 KiB, lies whole
+// in one part told: the inside of each region, its whole blocks of 64 KiB, from the thread that
+// decodes it, and, in order, every few regions, all that the reader has passed since it last
+// told, up to a block's start. That holds the bytes near the regions' ends, and again the
+// insides, which costs little: a page told twice is gone already, whereas each part told stops
+// every thread that reads the text.
+class ToldWhole {
  public:
-  // What the thread that decodes `part` tells: its whole blocks of 64 KiB, if any.
+  // What the thread that decodes `part` tells.
   static std::span<const std::uint8_t> inside(std::span<const std::uint8_t> part) {
     const std::uint8_t* from = up(part.data());
     const std::uint8_t* to = down(part.data() + part.size());
     return from < to ? std::span(from, to) : part.last(0);
   }
 
-  ToldOnce(const BytesRead& read, std::span<const std::uint8_t> text)
+  ToldWhole(const BytesRead& read, std::span<const std::uint8_t> text)
       : read_(read), next_(text.data()) {}
   // Region `part`, the next in order, has been read.
   void regionRead(std::span<const std::uint8_t> part) {
+    if (++regions_ % kRegionsATell != 0) return;
     const auto in = inside(part);
-    if (in.empty()) {
-      tellUpTo(std::max(next_, down(part.data() + part.size())));
-    } else {
-      tellUpTo(in.data());
-      next_ = in.data() + in.size();
-    }
+    tellUpTo(in.empty() ? down(part.data() + part.size()) : in.data());
   }
   void ended(std::span<const std::uint8_t> text) { tellUpTo(text.data() + text.size()); }
 
  private:
   static constexpr std::uintptr_t kBlock = 64 * 1024;
+  static constexpr std::size_t kRegionsATell = 8;
 
   static const std::uint8_t* down(const std::uint8_t* at) {
     const auto address = reinterpret_cast<std::uintptr_t>(at);
@@ -399,6 +398,7 @@ class ToldOnce {
 
   const BytesRead& read_;
   const std::uint8_t* next_;
+  std::size_t regions_ = 0;
 };
 
 // Every line of `text` through a Reader of `format`; a text without the end record is cut short
@@ -434,7 +434,7 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
     const auto offset = static_cast<std::size_t>(part.data() - text.data());
     RegionDecoder<Reader>(part, offset, decoded).run();
     // What the records say is all in the store now: the text's pages may go at once.
-    const auto inside = ToldOnce::inside(part);
+    const auto inside = ToldWhole::inside(part);
     if (read && !inside.empty()) read(inside);
     return decoded;
   };
@@ -448,7 +448,7 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
       }
     }
   };
-  ToldOnce told(read, lines);
+  ToldWhole told(read, lines);
   if (lines.size() <= region) {
     // A text of one region is read here, without a thread.
     apply(decode(0, lines));

@@ -14,10 +14,10 @@ namespace brontel {
 // checksum. A line that is no record, a wrong checksum or an overlap is a FileError that names
 // the file and the line's offset. The records' bytes go into `image`, which may hold only some
 // of them. The lines of a large text are decoded ahead in threads, regions of about `region`
-// bytes, and read in order: the result is the same whatever the regions. `read` is told of each
-// byte of the text once: of most of a region once it is decoded, in any order and from the
-// thread that decoded it, and of the rest in order, so that every page of up to 64 KiB lies whole
-// in one part.
+// bytes, and read in order: the result is the same whatever the regions. `read` is told of every
+// byte of the text, some twice, so that every page of up to 64 KiB lies whole in one part told:
+// of most of a region once it is decoded, in any order and from the thread that decoded it, and
+// of all read so far, every few regions, in order.
 inline constexpr std::size_t kRecordRegion = 512 * 1024;
 
 // Intel HEX: data, end of file, and extended segment and linear addresses.

@@ -402,10 +402,10 @@ TEST(HexImages, RegionsDecodedAheadReadAsOne) {
   EXPECT_GT(read, 100);
 }
 
-// What a text's reader is told of it, part by part, lets every page of it go: each byte is told
-// once, and every whole page, of any size up to 64 KiB, lies in a single part, also where two
+// What a text's reader is told of it, part by part, lets every page of it go: every byte is
+// told, and every whole page, of any size up to 64 KiB, lies in a single part, also where two
 // regions decoded apart share it.
-TEST(IntelHex, EveryPageOfALargeTextIsToldWholeOnce) {
+TEST(IntelHex, EveryPageOfALargeTextIsToldWhole) {
   std::string text;
   const std::string data(16, '\x5A');
   for (std::uint32_t address = 0; address < (1u << 18); address += 16) {
@@ -431,8 +431,8 @@ TEST(IntelHex, EveryPageOfALargeTextIsToldWholeOnce) {
               [](const auto& a, const auto& b) { return a.data() < b.data(); });
     const std::uint8_t* next = bytes.data();
     for (const auto& part : parts) {
-      EXPECT_EQ(part.data(), next);
-      next = part.data() + part.size();
+      EXPECT_LE(part.data(), next);  // no byte left out
+      next = std::max(next, part.data() + part.size());
     }
     EXPECT_EQ(next, bytes.data() + bytes.size());
     for (const std::uintptr_t page : {std::uintptr_t{4096}, std::uintptr_t{65536}}) {
