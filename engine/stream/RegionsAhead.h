@@ -22,7 +22,8 @@ namespace brontel {
 // A text held whole in memory, cut after line ends into regions of about `size` bytes, and the
 // work of each region done ahead in a few threads, at most `ahead` regions beyond the one taken
 // last, so that what is held stays little whatever the text's size. The reader takes the
-// results in order. A region is cut only when it is first asked for, so that no part of a mapped
+// results in order, and works on a region itself where no thread has begun it, as while the
+// threads start. A region is cut only when it is first asked for, so that no part of a mapped
 // text is read before its region's turn comes near: each cut reads where it falls.
 template <typename Result>
 class RegionsAhead {
@@ -61,8 +62,12 @@ class RegionsAhead {
         next_(first),
         taken_(first) {
     const std::size_t threads = std::min(ahead, most_ - std::min(first, most_));
-    // One thread starts the others, so that the reader's own work begins at once.
-    if (threads > 0) spawn(threads - 1);
+    // One thread starts the others, so that the reader's own work begins at once. Where the
+    // system gives none, the reader works on every region itself.
+    try {
+      if (threads > 0) spawn(threads - 1);
+    } catch (const std::system_error&) {
+    }
   }
   ~RegionsAhead() {
     {
