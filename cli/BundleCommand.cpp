@@ -43,15 +43,24 @@ struct BundleAsset {
   BundleEntry entry;
   std::string assetPath;                     // what an incbin or embed table names
   std::optional<std::string> binarySymbols;  // the path objcopy's symbols are named after
+  std::size_t part = 0;                      // the C file it goes into
 };
 
 // What the run writes, and its name.
 struct BundlePlan {
   std::string folder;
   std::string name;
-  std::string output, header;
+  std::vector<std::string> cFiles;  // -o first, then FILE.2.c and on
+  std::string header;
   std::vector<BundleAsset> assets;
   std::vector<std::string> folders;
+
+  // Every file written but the depfile.
+  std::vector<std::string> outputs() const {
+    std::vector<std::string> written = cFiles;
+    written.push_back(header);
+    return written;
+  }
 };
 
 // A -o inside DIR would be bundled by the next run, or replace an asset now.
@@ -66,17 +75,21 @@ void checkOutside(const std::string& folder, const std::string& output) {
 }
 
 void checkOutputs(const CliCommand& command, const BundlePlan& plan) {
-  ReplacingFile::checkName(plan.output);
-  ReplacingFile::checkName(plan.header);
+  for (const std::string& output : plan.outputs()) ReplacingFile::checkName(output);
   OutputChecks::checkHeaderName(plan.header, "choose another -o");
-  if (OutputChecks::isNoRegularFile(plan.output) || PathRules::native().namesDevice(plan.output))
-    throw UsageError(CliMessages::usage(Use::HeaderNeedsRegularFile, plan.output));
-  const std::string_view headerName = PathRules::native().fileName(plan.header);
-  if (plan.header == plan.output)
+  for (const std::string& cFile : plan.cFiles) {
+    if (OutputChecks::isNoRegularFile(cFile) || PathRules::native().namesDevice(cFile)) {
+      throw UsageError(CliMessages::usage(
+          cFile == plan.cFiles.front() ? Use::HeaderNeedsRegularFile : Use::PartNeedsRegularFile,
+          cFile));
+    }
+  }
+  if (plan.header == plan.cFiles.front())
     throw UsageError(CliMessages::usage(Use::BundleHeaderOverCFile, plan.header));
+  const std::string_view headerName = PathRules::native().fileName(plan.header);
   if (!CSyntax::fitsHeaderName(headerName) || headerName.find('\\') != std::string_view::npos)
     throw UsageError(CliMessages::usage(Use::BundleHeaderName, headerName));
-  for (const std::string* output : {&plan.output, &plan.header}) checkOutside(plan.folder, *output);
+  for (const std::string& output : plan.outputs()) checkOutside(plan.folder, output);
   if (command.depfile) checkOutside(plan.folder, *command.depfile);
 }
 
@@ -138,12 +151,28 @@ std::vector<std::string> readPaths(const BundlePlan& plan) {
   return read;
 }
 
+// Which C file each asset goes into, by the sizes its files have now: a file that changes
+// before it is read only makes the parts less even.
+void placeInParts(BundlePlan& plan) {
+  std::vector<std::uint64_t> sizes;
+  sizes.reserve(plan.assets.size());
+  for (const BundleAsset& asset : plan.assets) {
+    std::error_code error;
+    const auto size = fs::file_size(PathRules::toFilesystem(asset.file.file), error);
+    sizes.push_back(error ? 0 : size);
+  }
+  const std::vector<std::size_t> parts = BundleText::partsOf(sizes, plan.cFiles.size());
+  for (std::size_t i = 0; i < plan.assets.size(); ++i) plan.assets[i].part = parts[i];
+}
+
 BundlePlan planBundle(const CliCommand& command) {
   BundlePlan plan;
   plan.folder = command.inputs.front();
-  plan.output = *command.output;
-  plan.header = headerBeside(plan.output);
-  plan.name = command.arrayName.value_or(CliOptions::arrayNameOf(plan.output, true));
+  plan.cFiles.push_back(*command.output);
+  for (std::size_t part = 2; part <= command.parts; ++part)
+    plan.cFiles.push_back(BundleText::partFile(*command.output, part));
+  plan.header = headerBeside(*command.output);
+  plan.name = command.arrayName.value_or(CliOptions::arrayNameOf(*command.output, true));
   checkOutputs(command, plan);
   const AssetFolder folder(plan.folder);
   if (folder.files().empty()) throw CommandFailure(CliMessages::bundleEmpty(plan.folder));
@@ -161,8 +190,8 @@ BundlePlan planBundle(const CliCommand& command) {
     plan.assets.push_back(std::move(asset));
   }
   checkNames(plan, command.binarySymbols);
-  if (command.depfile)
-    Depfile::check(*command.depfile, {plan.output, plan.header}, readPaths(plan));
+  placeInParts(plan);
+  if (command.depfile) Depfile::check(*command.depfile, plan.outputs(), readPaths(plan));
   return plan;
 }
 
@@ -194,28 +223,36 @@ void convertAsset(const CliCommand& command, BundleAsset& asset, CTextWriter& te
 
 void runBundle(const CliCommand& command, std::ostream&) {
   BundlePlan plan = planBundle(command);
-  ReplacingFile cFile(plan.output);
+  std::vector<std::unique_ptr<ReplacingFile>> cFiles;
+  for (const std::string& cFile : plan.cFiles)
+    cFiles.push_back(std::make_unique<ReplacingFile>(cFile));
   ReplacingFile header(plan.header);
+  const std::string_view headerName = PathRules::native().fileName(plan.header);
   {
-    CTextWriter text(cFile);
-    for (BundleAsset& asset : plan.assets) convertAsset(command, asset, text);
+    std::vector<std::unique_ptr<CTextWriter>> texts;
+    for (const auto& cFile : cFiles) texts.push_back(std::make_unique<CTextWriter>(*cFile));
+    for (BundleAsset& asset : plan.assets) convertAsset(command, asset, *texts[asset.part]);
     std::vector<BundleEntry> entries;
     entries.reserve(plan.assets.size());
     for (const BundleAsset& asset : plan.assets) entries.push_back(asset.entry);
-    BundleText::writeIndex(plan.name, PathRules::native().fileName(plan.header), entries, text);
-    text.flush();
+    BundleText::writeIndex(plan.name, headerName, entries, *texts.front());
+    for (std::size_t part = 1; part < texts.size(); ++part)
+      BundleText::writePartEnd(headerName, part + 1, texts.size(), *texts[part]);
+    for (const auto& text : texts) text->flush();
     CTextWriter lines(header);
     BundleText::writeHeader(plan.name, entries, lines, command.style);
     lines.flush();
   }
-  std::vector<std::pair<ReplacingFile*, std::string>> files{{&cFile, plan.output},
-                                                            {&header, plan.header}};
+  std::vector<std::pair<ReplacingFile*, std::string>> files;
+  for (std::size_t part = 0; part < cFiles.size(); ++part)
+    files.emplace_back(cFiles[part].get(), plan.cFiles[part]);
+  files.emplace_back(&header, plan.header);
   std::unique_ptr<ReplacingFile> depfile;
   if (command.depfile) {
-    depfile = Depfile::write(*command.depfile, {plan.output, plan.header}, readPaths(plan));
+    depfile = Depfile::write(*command.depfile, plan.outputs(), readPaths(plan));
     files.emplace_back(depfile.get(), *command.depfile);
   }
-  cFile.finish();
+  for (const auto& cFile : cFiles) cFile->finish();
   header.finish();
   commitFiles(files);
 }

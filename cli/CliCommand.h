@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct CliCommand {
   std::optional<std::string> depfile;  // to-c, bundle: Make's rule of what was read
   std::optional<std::string> assetPathBase;  // bundle: where incbin and embed find DIR
   std::optional<std::string> bundle;         // check: the folder of a bundle's assets
+  std::size_t parts = 1;                     // bundle: the C files its assets are written into
   bool binarySymbols = false;                // to-c, bundle: objcopy's _binary_X_ symbols
   std::optional<std::string> gdbHost;        // check --gdb: the GDB server's host and port
   std::uint16_t gdbPort = 0;

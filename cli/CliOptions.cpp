@@ -7,6 +7,7 @@
 #include "CliCommands.h"
 #include "CliMessages.h"
 #include "UsageError.h"
+#include "ctext/BundleText.h"
 #include "ctext/TableForm.h"
 #include "rules/CSyntax.h"
 #include "rules/FileKind.h"
@@ -186,6 +187,13 @@ std::optional<std::uint32_t> decimal(std::string_view text, std::size_t digits) 
   return value;
 }
 
+void takeParts(CliCommand& command, const std::string& value, std::string_view) {
+  const auto parts = decimal(value, 2);
+  if (!parts || *parts < 1 || *parts > kMostBundleParts)
+    throw usageError(Use::InvalidParts, value, std::to_string(kMostBundleParts));
+  command.parts = *parts;
+}
+
 // HOST:PORT, [IPV6]:PORT, or :PORT for this machine, as GDB's target remote takes them.
 void takeGdb(CliCommand& command, const std::string& value, std::string_view) {
   const std::size_t colon = value.rfind(':');
@@ -321,6 +329,13 @@ constexpr Option kOptions[] = {
              "relative path (default: each file's absolute, canonical path)",
      .take = takeAssetPathBase,
      .completion = Completion::Folder},
+    {.longName = "--parts",
+     .verbs = kBundle,
+     .valueName = "N",
+     .help = "write the assets into N C files that compile side by side, in order of their "
+             "paths and about equal in bytes: FILE.c, which also holds the index, and FILE.2.c "
+             "to FILE.N.c beside it (default 1)",
+     .take = takeParts},
     {.longName = "--binary-symbols",
      .verbs = kWritingC,
      .help = "also define _binary_X_start, _binary_X_end and _binary_X_size as objcopy -I "

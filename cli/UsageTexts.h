@@ -69,6 +69,8 @@ inline constexpr UsageText<3> NoUsableName{
 inline constexpr UsageText<0> HeaderNeedsOutput{"--header needs -o FILE or -d DIR"};
 inline constexpr UsageText<1> HeaderNeedsRegularFile{
     "--header needs -o FILE to be a regular file, beside which the header goes, not '%1'"};
+inline constexpr UsageText<1> PartNeedsRegularFile{
+    "--parts writes '%1', which must be a regular file or none"};
 inline constexpr UsageText<1> HeaderOverCFile{
     "--header would write '%1' over the C file itself; give -o a name that does not end in .h"};
 inline constexpr UsageText<3> HeaderShadows{
@@ -129,6 +131,7 @@ inline constexpr UsageText<1> BundleHeaderName{
 inline constexpr UsageText<1> InvalidGdbAddress{
     "invalid --gdb '%1': use HOST:PORT with a port from 1 to 65535, such as localhost:3333 or "
     "[::1]:3333"};
+inline constexpr UsageText<2> InvalidParts{"--parts needs a whole number from 1 to %2, not '%1'"};
 inline constexpr UsageText<1> InvalidTimeout{
     "invalid --timeout '%1': use seconds from 0.001 to 3600, such as 5 or 0.5"};
 inline constexpr UsageText<0> GdbNeedsElf{

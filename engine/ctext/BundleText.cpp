@@ -1,5 +1,6 @@
 #include "ctext/BundleText.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "ctext/CTextLayout.h"
@@ -25,6 +26,39 @@ BundleNames::BundleNames(std::string_view bundleName)
 std::string BundleNames::assetName(std::string_view path) const {
   const PathRules rules = PathRules::posix();
   return CSyntax::identifierFromStem(joinText({prefix, rules.folder(path), rules.stem(path)}));
+}
+
+std::string BundleText::partFile(std::string_view cFile, std::size_t part) {
+  const std::string suffix = joinText({".", std::to_string(part), ".c"});
+  std::filesystem::path path = PathRules::toFilesystem(cFile);
+  return path.has_extension() ? PathRules::fromFilesystem(path.replace_extension(suffix))
+                              : joinText({cFile, suffix});
+}
+
+std::vector<std::size_t> BundleText::partsOf(std::span<const std::uint64_t> sizes,
+                                             std::size_t parts) {
+  std::uint64_t total = 0;
+  for (const std::uint64_t size : sizes) total += size;
+  // Where part k begins, total * k / parts, without overflow: parts is small.
+  const auto start = [&](std::uint64_t k) { return total / parts * k + total % parts * k / parts; };
+  std::vector<std::size_t> of;
+  of.reserve(sizes.size());
+  std::size_t part = 0;
+  std::uint64_t before = 0;
+  for (const std::uint64_t size : sizes) {
+    while (total > 0 && part + 1 < parts && before >= start(part + 1)) ++part;
+    of.push_back(part);
+    before += size;
+  }
+  return of;
+}
+
+void BundleText::writePartEnd(std::string_view headerName, std::size_t part, std::size_t parts,
+                              LineSink& text) {
+  renderTemplate(
+      kBundlePartTemplate,
+      {{"part", std::to_string(part)}, {"parts", std::to_string(parts)}, {"header", headerName}},
+      text);
 }
 
 void BundleText::writeIndex(std::string_view bundleName, std::string_view headerName,

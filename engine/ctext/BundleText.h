@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ctext/CArrayWriter.h"
 #include "stream/LineSink.h"
@@ -32,8 +35,19 @@ struct BundleNames {
   std::string prefix;
 };
 
+// The most C files a bundle's assets are written into.
+inline constexpr std::size_t kMostBundleParts = 64;
+
 // The parts of a bundle's text around the assets' own, which CArrayWriter writes.
 namespace BundleText {
+// C file `part` (2 and on) of a bundle whose first is `cFile`: FILE.K.c beside it (ui.c, part 2:
+// ui.2.c).
+std::string partFile(std::string_view cFile, std::size_t part);
+// The C file, from 0, that each asset goes into, by the assets' sizes in the index's order:
+// consecutive runs of about equal bytes, each asset where its first byte falls.
+std::vector<std::size_t> partsOf(std::span<const std::uint64_t> sizes, std::size_t parts);
+// The end of C file `part` (2 and on) of `parts`.
+void writePartEnd(std::string_view headerName, std::size_t part, std::size_t parts, LineSink& text);
 // The end of the C file: the index, sorted by path as the entries are, and NAME_find, a binary
 // search with strcmp. `headerName` is how the C file includes the header.
 void writeIndex(std::string_view bundleName, std::string_view headerName,

@@ -340,6 +340,11 @@ inline constexpr std::string_view kBundleIndexTemplate[] = {
     "}",
     "",
 };
+// The end of a bundle's C file after the first, whose assets the index names: the header
+// declares them, and gives a part without assets a declaration, which every C file needs.
+inline constexpr std::string_view kBundlePartTemplate[] = {
+    "", kSeparator, "// Asset-Teil {part} von {parts}", kSeparator, "#include \"{header}\"", "",
+};
 inline constexpr std::string_view kBundleEntryTemplate[] = {
     "  {{path}, {table}, {size}, {crc}},",
 };

@@ -122,34 +122,41 @@ TEST_P(BundleCompile, TheIndexHoldsEveryAssetOfTheFolder) {
   const bool runs = !std::string(compiler.command).ends_with(" -c");
   for (const std::string form : {"list", "string", "incbin", "embed"}) {
     if (std::string(compiler.forms).find(" " + form + " ") == std::string::npos) continue;
-    SCOPED_TRACE(form + " form");
-    TempDir dir;
-    const int count = makeAssets(dir.path() / "assets", form);
-    dir.write("main.c", kWalker);
-    dir.write("unknown.h", kUnknownType);
-    const CliRun bundle =
-        cli(dir, "bundle " + shellWord(dir.file("assets")) + " -o " + shellWord(dir.file("ui.c")) +
-                     " --include-prefix '' --table-form " + form);
-    ASSERT_EQ(bundle.status, 0) << bundle.err;
-    const std::string program = dir.file("walker");
-    const std::string compile = std::string(compiler.command) + kWarnings + kLibrary +
-                                " -I" BRONTEL_SOURCE_DIR "/tests/support" + " -include " +
-                                shellWord(dir.file("unknown.h")) + " -I" +
-                                shellWord(dir.path().string()) + " ";
-    if (!runs) {
-      for (const std::string file : {"main", "ui"})
-        ASSERT_EQ(run(compile + shellWord(dir.file(file + ".c")) + " -o " +
-                      shellWord(dir.file(file + ".o"))),
-                  0);
-      continue;
+    // In one C file, and in more files than assets, most of them without one.
+    for (const int parts : {1, 12}) {
+      SCOPED_TRACE(form + " form, " + std::to_string(parts) + " parts");
+      TempDir dir;
+      const int count = makeAssets(dir.path() / "assets", form);
+      dir.write("main.c", kWalker);
+      dir.write("unknown.h", kUnknownType);
+      const CliRun bundle =
+          cli(dir, "bundle " + shellWord(dir.file("assets")) + " -o " +
+                       shellWord(dir.file("ui.c")) + " --include-prefix '' --table-form " + form +
+                       " --parts " + std::to_string(parts));
+      ASSERT_EQ(bundle.status, 0) << bundle.err;
+      std::vector<std::string> files = {"main", "ui"};
+      for (int part = 2; part <= parts; ++part) files.push_back("ui." + std::to_string(part));
+      const std::string program = dir.file("walker");
+      const std::string compile = std::string(compiler.command) + kWarnings + kLibrary +
+                                  " -I" BRONTEL_SOURCE_DIR "/tests/support" + " -include " +
+                                  shellWord(dir.file("unknown.h")) + " -I" +
+                                  shellWord(dir.path().string()) + " ";
+      if (!runs) {
+        for (const std::string& file : files)
+          ASSERT_EQ(run(compile + shellWord(dir.file(file + ".c")) + " -o " +
+                        shellWord(dir.file(file + ".o"))),
+                    0)
+              << file;
+        continue;
+      }
+      std::string sources;
+      for (const std::string& file : files) sources += shellWord(dir.file(file + ".c")) + " ";
+      ASSERT_EQ(run(compile + sources + "-o " + shellWord(program)), 0);
+      ASSERT_EQ(run(shellWord(program) + " " + shellWord(dir.file("assets")) + " >" +
+                    shellWord(dir.file("out"))),
+                0);
+      EXPECT_EQ(readFile(dir.file("out")), std::to_string(count) + "\n");
     }
-    ASSERT_EQ(run(compile + shellWord(dir.file("main.c")) + " " + shellWord(dir.file("ui.c")) +
-                  " -o " + shellWord(program)),
-              0);
-    ASSERT_EQ(run(shellWord(program) + " " + shellWord(dir.file("assets")) + " >" +
-                  shellWord(dir.file("out"))),
-              0);
-    EXPECT_EQ(readFile(dir.file("out")), std::to_string(count) + "\n");
   }
 }
 
@@ -208,6 +215,9 @@ TEST(Bundle, RefusalsWriteNothing) {
       {"base_without_form", {"a.bin"}, "--asset-path-base x", 2, {"incbin or embed"}},
       {"shadowing_header", {"a.bin"}, "STDINT", 2, {"shadow <stdint.h>"}},
       {"header_over_c_file", {"a.bin"}, "DOT-H", 2, {"its header", "over the C file itself"}},
+      {"no_parts", {"a.bin"}, "--parts 0", 2, {"--parts needs a whole number from 1 to 64"}},
+      {"too_many_parts", {"a.bin"}, "--parts 65", 2, {"not '65'"}},
+      {"part_is_a_folder", {"a.bin"}, "PART-FOLDER", 2, {"--parts writes", "ui.2.c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,6 +237,8 @@ TEST(Bundle, RefusalsWriteNothing) {
     if (options == "INSIDE") options = "-o " + shellWord(dir.file("assets/ui.c")), output = "";
     if (options == "STDINT") options = "-o " + shellWord(dir.file("stdint.c")), output = "";
     if (options == "DOT-H") options = "-o " + shellWord(dir.file("ui.h")), output = "";
+    if (options == "PART-FOLDER")
+      fs::create_directory(dir.path() / "ui.2.c"), options = "--parts 2";
     const std::vector<std::string> before = dir.entries();
     const CliRun bundle =
         cli(dir, "bundle " + shellWord(dir.file("assets")) + " " + output + " " + options);
@@ -236,6 +248,44 @@ TEST(Bundle, RefusalsWriteNothing) {
     EXPECT_EQ(dir.entries(), before);
     EXPECT_FALSE(fs::exists(dir.file("assets/ui.c")));
   }
+}
+
+// --parts: the assets in order of their paths, each C file holding about as many bytes, every
+// file in the depfile's targets; one part is the C file without the option.
+TEST(Bundle, PartsHoldTheAssetsInOrderAndAboutEqualBytes) {
+  TempDir dir;
+  const std::string in = "cd " + shellWord(dir.path().string()) + " && ";
+  // 15,100 bytes: the parts begin at 5,033 and 10,066 bytes.
+  fs::create_directories(dir.path() / "assets" / "sub");
+  for (int i = 1; i <= 5; ++i)
+    dir.write("assets/f" + std::to_string(i) + ".bin", std::string(i * 1000, 'x'));
+  dir.write("assets/sub/g.bin", std::string(100, 'y'));
+  const CliRun bundle = cli(dir, "bundle assets -o ui.c --parts 3 --depfile ui.d", in);
+  ASSERT_EQ(bundle.status, 0) << bundle.err;
+  const std::pair<const char*, std::vector<std::string>> expected[] = {
+      {"ui.c", {"ui_f1", "ui_f2", "ui_f3"}},
+      {"ui.2.c", {"ui_f4", "ui_f5"}},
+      {"ui.3.c", {"ui_sub_g"}}};
+  for (const auto& [file, tables] : expected) {
+    const std::string text = readFile(dir.file(file));
+    std::vector<std::string> defined;
+    for (std::size_t at = text.find("const uint8_t "); at != std::string::npos;
+         at = text.find("const uint8_t ", at + 1)) {
+      const std::size_t name = at + 14, end = text.find("_Table[] =", name);
+      if (end != std::string::npos && text.find('\n', name) > end)
+        defined.push_back(text.substr(name, end - name));
+    }
+    EXPECT_EQ(defined, tables) << file;
+  }
+  EXPECT_NE(readFile(dir.file("ui.3.c")).find("// Asset-Teil 3 von 3"), std::string::npos);
+  const std::string depfile = readFile(dir.file("ui.d"));
+  EXPECT_TRUE(depfile.starts_with("ui.c ui.2.c ui.3.c ui.h: \\\n")) << depfile;
+  ASSERT_EQ(cli(dir, "bundle assets -o one.c --parts 1", in).status, 0);
+  ASSERT_EQ(cli(dir, "bundle assets -o two.c", in).status, 0);
+  std::string one = readFile(dir.file("one.c"));
+  for (std::size_t at = one.find("one"); at != std::string::npos; at = one.find("one", at))
+    one.replace(at, 3, "two");
+  EXPECT_EQ(one, readFile(dir.file("two.c")));
 }
 
 // to-c's depfile names what it wrote and read, in Make's escapes, and replaces none of them.
