@@ -381,17 +381,20 @@ endfunction()
 
 # brontel_add_asset_bundle(<target> <dir> [NAME <name>] [TABLE_FORM <list|string|incbin|embed|fastest>]
 #                          [SECTION <section>] [ALIGN <n>] [INCLUDE_PREFIX <prefix>]
-#                          [BINARY_SYMBOLS] [CHECK])
+#                          [PARTS <n>] [BINARY_SYMBOLS] [CHECK])
 #
 # Bundles every file under <dir> (subfolders too; names that begin with "." left out) into
 # <NAME>.c and <NAME>.h in the build tree and adds them to <target>, with the header's folder on
 # its include path. NAME defaults to the folder's name made into a C identifier. The header
 # declares every asset and the index <NAME>_Index of <NAME>_COUNT entries, with <NAME>_find().
+# PARTS writes the assets into <n> C files, <NAME>.c and <NAME>.2.c to <NAME>.<n>.c, which the
+# build compiles side by side: by default 8 for the list and string forms, whose text takes the
+# compiler long, and 1 for incbin and embed.
 # The bundle reruns through its depfile whenever a file is added, changed or removed, with no
 # new configure. CHECK runs brontel-cli check --bundle after every link of <target>.
 function(brontel_add_asset_bundle target dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "BINARY_SYMBOLS;CHECK"
-                        "NAME;SECTION;ALIGN;INCLUDE_PREFIX;TABLE_FORM" "")
+                        "NAME;SECTION;ALIGN;INCLUDE_PREFIX;TABLE_FORM;PARTS" "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "brontel_add_asset_bundle: unexpected arguments: "
                         "${arg_UNPARSED_ARGUMENTS}")
@@ -416,7 +419,6 @@ function(brontel_add_asset_bundle target dir)
   endif()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/brontel/${target}/bundle_${name})
   file(MAKE_DIRECTORY ${out})
-  set(outputs ${out}/${name}.c ${out}/${name}.h)
   set(options --name ${name})
   if(arg_BINARY_SYMBOLS)
     list(APPEND options --binary-symbols)
@@ -424,6 +426,25 @@ function(brontel_add_asset_bundle target dir)
   _brontel_text_options(options ${ARGN})
   _brontel_table_form(brontel_add_asset_bundle ${target} "${arg_TABLE_FORM}" form)
   list(APPEND options --table-form ${form})
+  if(DEFINED arg_PARTS)
+    if(NOT arg_PARTS MATCHES "^[1-9][0-9]?$" OR arg_PARTS GREATER 64)
+      message(FATAL_ERROR "brontel_add_asset_bundle: PARTS needs a whole number from 1 to 64, "
+                          "not '${arg_PARTS}'")
+    endif()
+    set(parts ${arg_PARTS})
+  elseif(form STREQUAL "list" OR form STREQUAL "string")
+    set(parts 8)
+  else()
+    set(parts 1)
+  endif()
+  set(c_files ${out}/${name}.c)
+  if(parts GREATER 1)
+    list(APPEND options --parts ${parts})
+    foreach(part RANGE 2 ${parts})
+      list(APPEND c_files ${out}/${name}.${part}.c)
+    endforeach()
+  endif()
+  set(outputs ${c_files} ${out}/${name}.h)
 
   # The depfile names every asset and folder, so an added, changed or removed asset reruns it;
   # a changed asset also changes the C text (its bytes, or the digest of incbin and embed).
@@ -437,13 +458,12 @@ function(brontel_add_asset_bundle target dir)
     VERBATIM)
   add_custom_target(brontel_${target}_bundle_${name} DEPENDS ${outputs})
   add_dependencies(${target} brontel_${target}_bundle_${name})
-  target_sources(${target} PRIVATE ${out}/${name}.c)
+  target_sources(${target} PRIVATE ${c_files})
   get_target_property(target_folder ${target} SOURCE_DIR)
   set_source_files_properties(${outputs} DIRECTORY ${target_folder} PROPERTIES GENERATED TRUE)
   get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
   if(NOT "C" IN_LIST languages)
-    set_source_files_properties(${out}/${name}.c DIRECTORY ${target_folder}
-                                PROPERTIES LANGUAGE CXX)
+    set_source_files_properties(${c_files} DIRECTORY ${target_folder} PROPERTIES LANGUAGE CXX)
   endif()
   target_include_directories(${target} PRIVATE ${out})
   if(arg_CHECK)
@@ -452,7 +472,7 @@ function(brontel_add_asset_bundle target dir)
       OUTPUT ${stamp}
       COMMAND Brontel::brontel-cli check $<TARGET_FILE:${target}> --bundle ${folder} --name ${name}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${target} ${out}/${name}.c Brontel::brontel-cli
+      DEPENDS ${target} ${c_files} Brontel::brontel-cli
       COMMENT "Checking that ${target} holds every asset of ${dir} intact"
       VERBATIM)
     add_custom_target(brontel_${target}_bundle_${name}_check ALL DEPENDS ${stamp})

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A folder of assets in four builds: brontel_add_asset_bundle with the Ninja and the Makefiles
-# generators, and a hand-written Makefile and build.ninja that read bundle's --depfile. Each must
-# pick up an added, a changed (same size) and a removed asset in the next build, with no new
-# configure, and CHECK must pass after every link.
+# generators (the list form in its 8 C files), and a hand-written Makefile and build.ninja that
+# read bundle's --depfile. Each must pick up an added, a changed (same size) and a removed asset
+# in the next build, with no new configure, and CHECK must pass after every link.
 #   check-add-bundle.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -89,6 +89,10 @@ CMAKE
     scenario "CMake, $generator, $form" "$work/build/app" "$src/ui" cmake --build "$work/build"
     grep -q "ui/img/new one.wav: ui_img_new_one_Table in .* bytes: ok" "$work/build.log" ||
       { echo "CMake, $generator: CHECK did not run after the link"; cat "$work/build.log"; exit 1; }
+    # The list form's text is compiled in 8 C files side by side, incbin's in one.
+    parts=$(find "$work/build/brontel/app/bundle_ui" -name 'ui*.c' | wc -l)
+    [ "$parts" = "$([ $form = list ] && echo 8 || echo 1)" ] ||
+      { echo "CMake, $generator, $form: $parts C files"; exit 1; }
   done
 done
 echo "brontel_add_asset_bundle: Ninja and Makefiles follow an added, a changed and a removed asset"
