@@ -225,8 +225,8 @@ void runBundle(const CliCommand& command, std::ostream&) {
   BundlePlan plan = planBundle(command);
   std::vector<std::unique_ptr<ReplacingFile>> cFiles;
   for (const std::string& cFile : plan.cFiles)
-    cFiles.push_back(std::make_unique<ReplacingFile>(cFile));
-  ReplacingFile header(plan.header);
+    cFiles.push_back(std::make_unique<ReplacingFile>(cFile, command.flush()));
+  ReplacingFile header(plan.header, command.flush());
   const std::string_view headerName = PathRules::native().fileName(plan.header);
   {
     std::vector<std::unique_ptr<CTextWriter>> texts;
@@ -249,7 +249,7 @@ void runBundle(const CliCommand& command, std::ostream&) {
   files.emplace_back(&header, plan.header);
   std::unique_ptr<ReplacingFile> depfile;
   if (command.depfile) {
-    depfile = Depfile::write(*command.depfile, plan.outputs(), readPaths(plan));
+    depfile = Depfile::write(*command.depfile, plan.outputs(), readPaths(plan), command.flush());
     files.emplace_back(depfile.get(), *command.depfile);
   }
   for (const auto& cFile : cFiles) cFile->finish();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ctext/CArrayWriter.h"
+#include "os/ReplacingFile.h"
 
 namespace brontel {
 
@@ -37,8 +38,14 @@ struct CliCommand {
   std::uint16_t gdbPort = 0;
   std::uint32_t timeoutMs = 5000;  // check --gdb: the most a connect or reply takes
   bool header = false;
+  bool noSync = false;    // to-c, to-bin, bundle: the files written are not flushed to the disk
   bool forCMake = false;  // name: errors speak of brontel_add_asset's NAME
   CArrayStyle style;
+
+  // How the files that the command writes reach the disk.
+  ReplacingFile::Flush flush() const noexcept {
+    return noSync ? ReplacingFile::Flush::Unsynced : ReplacingFile::Flush::Synced;
+  }
 };
 
 }  // namespace brontel

@@ -187,6 +187,10 @@ std::optional<std::uint32_t> decimal(std::string_view text, std::size_t digits) 
   return value;
 }
 
+void takeNoSync(CliCommand& command, const std::string&, std::string_view) {
+  command.noSync = true;
+}
+
 void takeParts(CliCommand& command, const std::string& value, std::string_view) {
   const auto parts = decimal(value, 2);
   if (!parts || *parts < 1 || *parts > kMostBundleParts)
@@ -329,6 +333,12 @@ constexpr Option kOptions[] = {
              "relative path (default: each file's absolute, canonical path)",
      .take = takeAssetPathBase,
      .completion = Completion::Folder},
+    {.longName = "--no-sync",
+     .verbs = kWritingC | kToBin,
+     .help = "do not wait for the files written to reach the disk: for files that a build makes "
+             "again, as the CMake functions do; each still replaces its old version in one step, "
+             "but a power loss may leave it empty",
+     .take = takeNoSync},
     {.longName = "--parts",
      .verbs = kBundle,
      .valueName = "N",

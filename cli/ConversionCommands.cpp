@@ -315,8 +315,8 @@ Converted toC(const CliCommand& command, const Job& job, std::ostream& err) {
     noticeCount();
     return {};
   }
-  Converted files{std::make_unique<ReplacingFile>(*job.output), nullptr};
-  if (job.header) files.header = std::make_unique<ReplacingFile>(*job.header);
+  Converted files{std::make_unique<ReplacingFile>(*job.output, command.flush()), nullptr};
+  if (job.header) files.header = std::make_unique<ReplacingFile>(*job.header, command.flush());
   convertInto(*files.target);
   if (files.header) {
     const PathRules rules = PathRules::native();
@@ -346,7 +346,7 @@ void toCAll(const CliCommand& command, const std::vector<Job>& jobs, std::ostrea
   std::unique_ptr<ReplacingFile> depfile;
   if (command.depfile) {
     const DepfilePaths paths = depfilePaths(jobs);
-    depfile = Depfile::write(*command.depfile, paths.targets, paths.inputs);
+    depfile = Depfile::write(*command.depfile, paths.targets, paths.inputs, command.flush());
     files.emplace_back(depfile.get(), *command.depfile);
   }
   commitFiles(files);
@@ -405,7 +405,7 @@ void toBin(const CliCommand& command, std::ostream& err) {
     }
   };
   if (command.output) {
-    ReplacingFile target(*command.output);
+    ReplacingFile target(*command.output, command.flush());
     scanInto(target);
     target.commit();
     return;

@@ -29,8 +29,9 @@ void Depfile::check(const std::string& depfile, const std::vector<std::string>& 
 
 std::unique_ptr<ReplacingFile> Depfile::write(const std::string& depfile,
                                               const std::vector<std::string>& targets,
-                                              const std::vector<std::string>& prerequisites) {
-  auto file = std::make_unique<ReplacingFile>(depfile);
+                                              const std::vector<std::string>& prerequisites,
+                                              ReplacingFile::Flush flush) {
+  auto file = std::make_unique<ReplacingFile>(depfile, flush);
   const std::string text = DepFile::rule(targets, prerequisites);
   file->write(text.data(), text.size());
   file->finish();

@@ -15,10 +15,11 @@ namespace Depfile {
 // depfile would replace an input.
 void check(const std::string& depfile, const std::vector<std::string>& targets,
            const std::vector<std::string>& prerequisites);
-// The depfile, written and on the disk but not yet in place.
+// The depfile, written (and on the disk where Synced) but not yet in place.
 std::unique_ptr<ReplacingFile> write(const std::string& depfile,
                                      const std::vector<std::string>& targets,
-                                     const std::vector<std::string>& prerequisites);
+                                     const std::vector<std::string>& prerequisites,
+                                     ReplacingFile::Flush flush);
 }  // namespace Depfile
 
 }  // namespace brontel

@@ -288,12 +288,13 @@ function(_brontel_names_differ said names calls)
   endforeach()
 endfunction()
 
-# Appends to <out> the options of the C text that both functions take, from the caller's parsed
-# arg_SECTION, arg_ALIGN and arg_INCLUDE_PREFIX. cmake_parse_arguments drops an empty value, and
+# Appends to <out> --no-sync and the options of the C text that both functions take, from the
+# caller's parsed arg_SECTION, arg_ALIGN and arg_INCLUDE_PREFIX. cmake_parse_arguments drops an empty value, and
 # INCLUDE_PREFIX "" is a real choice: the caller's arguments, given after <out>, tell it. A
 # function, not a macro: it runs for every asset, and a macro's text is expanded at each call.
 function(_brontel_text_options out)
-  set(options ${${out}})
+  # What a build writes it makes again when lost: no conversion waits for the disk.
+  set(options ${${out}} --no-sync)
   if(DEFINED arg_SECTION)
     list(APPEND options "--section=${arg_SECTION}")
   endif()

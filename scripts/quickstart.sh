@@ -30,7 +30,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
 arm=(gcc-arm-none-eabi libnewlib-arm-none-eabi)
 # What the tests compile the generated C with, for every platform, and drive the window with.
 test_tools=(clang clang-19 lld-19 llvm g++-mingw-w64-x86-64-posix "${arm[@]}" xvfb xauth xdotool
-  at-spi2-core python3-pyatspi dbus openbox x11-utils shellcheck srecord)
+  at-spi2-core python3-pyatspi dbus openbox x11-utils shellcheck srecord strace)
 case "$mode" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   deb) packages+=(lintian appstream desktop-file-utils man-db debootstrap) ;;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,15 +10,21 @@
 namespace brontel {
 
 // Writes a new version of a file so that the old one survives any failure, a signal or a power
-// loss: the bytes go to a temporary file beside the target, which is flushed to the disk and
-// replaces the target only on commit(). A symlink is followed to the file at its end, which is
-// replaced with its mode, owner and group; the link stays a link. Other hard links to the
+// loss: the bytes go to a temporary file beside the target, which is flushed to the disk (unless
+// Unsynced) and replaces the target only on commit(). A symlink is followed to the file at its end,
+// which is replaced with its mode, owner and group; the link stays a link. Other hard links to the
 // target keep the old content. A target that exists but is no regular file (a device, a pipe,
 // standard output reached through a link) is written in place.
 class ReplacingFile : public ByteSink {
  public:
+  // Whether the new version is flushed to the disk before it replaces the target. Unsynced
+  // leaves that to the system, for a file that a build makes again when it is lost: the target
+  // is still replaced in one step, so that no reader sees half a file, but a power loss may
+  // leave it empty.
+  enum class Flush : std::uint8_t { Synced, Unsynced };
+
   // Throws FileFailure (Create) when the target cannot be written.
-  explicit ReplacingFile(const std::string& target);
+  explicit ReplacingFile(const std::string& target, Flush flush = Flush::Synced);
   // Throws FileFailure (Create) where the target's name is longer than its folder takes, so
   // that files written together can all be checked before any is created.
   static void checkName(const std::string& target);
@@ -27,8 +34,8 @@ class ReplacingFile : public ByteSink {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   void write(const char* data, std::size_t size) override;
-  // Puts the whole content on the disk, so that only commit()'s rename is left to fail. Frees
-  // the file handle on POSIX, so that a batch can hold many finished files at once.
+  // Puts the whole content on the disk (Synced), so that only commit()'s rename is left to fail.
+  // Frees the file handle on POSIX, so that a batch can hold many finished files at once.
   void finish();
   // Replaces the target; finishes first where finish() was not called.
   void commit();
@@ -42,6 +49,7 @@ class ReplacingFile : public ByteSink {
   std::string end_;        // the file that is replaced: the target with its links followed
   std::string temporary_;  // empty when writing in place
   std::unique_ptr<OutputFile> file_;
+  Flush flush_;
   int cleanupSlot_ = -1;
   bool finished_ = false;
   bool committed_ = false;

@@ -516,6 +516,31 @@ TEST(Cli, SignalDuringASaveLeavesNoStrayFile) {
   }
 }
 
+// Each command waits for its files to reach the disk, but not with --no-sync, as the CMake
+// functions call it; the files are the same either way.
+TEST(Cli, NoSyncLeavesTheDiskToTheSystem) {
+  BRONTEL_NEEDS("strace");
+  TempDir dir;
+  fs::create_directory(dir.path() / "assets");
+  dir.write("assets/a.bin", "abc");
+  dir.write("list.c", "const unsigned char t[] = {0x61,0x62};\n");
+  const std::string in =
+      "cd '" + dir.path().string() + "' && strace -f -qq -e trace=fsync,fdatasync -o calls ";
+  const char* commands[] = {"to-c assets/a.bin --header --depfile out.d -o out.c",
+                            "bundle assets --parts 2 --depfile ui.d -o ui.c",
+                            "to-bin list.c -o out.bin"};
+  for (const std::string command : commands) {
+    SCOPED_TRACE(command);
+    for (const bool sync : {true, false}) {
+      const CliRun made = cli(dir, command + (sync ? "" : " --no-sync"), in);
+      ASSERT_EQ(made.status, 0) << made.err;
+      const std::string calls = readFile(dir.file("calls"));
+      EXPECT_EQ(calls.find("sync(") != std::string::npos, sync) << calls;
+    }
+  }
+  EXPECT_EQ(readFile(dir.file("out.bin")), "ab");
+}
+
 // One batch call converts every size from 0 to 40 and a few large ones of every kind, each
 // exactly as the window saves it.
 TEST(Cli, OutputIsWhatTheWindowSavesForEverySizeAndKind) {

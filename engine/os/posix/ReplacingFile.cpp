@@ -47,7 +47,8 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
+ReplacingFile::ReplacingFile(const std::string& target, Flush flush)
+    : target_(target), flush_(flush) {
   struct stat info {};
   const bool exists = ::stat(target.c_str(), &info) == 0;
   struct stat linkInfo {};
@@ -101,7 +102,7 @@ void ReplacingFile::createTemporary(bool keepOwner) {
 
 void ReplacingFile::finish() {
   if (finished_) return;
-  if (!temporary_.empty()) file_->sync();
+  if (!temporary_.empty() && flush_ == Flush::Synced) file_->sync();
   file_->close();
   finished_ = true;
 }
@@ -117,7 +118,7 @@ void ReplacingFile::commit() {
     throw FileFailure(FileOperation::Create, target_, reason);
   }
   StrayFileCleanup::forget(cleanupSlot_);
-  syncFolder(folderOf(end_));
+  if (flush_ == Flush::Synced) syncFolder(folderOf(end_));
 }
 
 ReplacingFile::~ReplacingFile() {

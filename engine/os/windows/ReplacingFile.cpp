@@ -25,10 +25,10 @@ namespace {
 
 // Another program that has the target open (a second writer, a virus scanner, an indexer) makes
 // the replace fail for a moment; Windows tools wait for it.
-bool replaceWaitingForOthers(const std::wstring& from, const std::wstring& to) {
+bool replaceWaitingForOthers(const std::wstring& from, const std::wstring& to, bool writeThrough) {
   DWORD wait = 1, waited = 0;
-  while (!::MoveFileExW(from.c_str(), to.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | (writeThrough ? MOVEFILE_WRITE_THROUGH : 0);
+  while (!::MoveFileExW(from.c_str(), to.c_str(), flags)) {
     const DWORD error = ::GetLastError();
     if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || waited >= 2000) {
       ::SetLastError(error);
@@ -82,7 +82,8 @@ std::string linkEndOf(const std::wstring& target) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& target) : target_(target), end_(target) {
+ReplacingFile::ReplacingFile(const std::string& target, Flush flush)
+    : target_(target), end_(target), flush_(flush) {
   if (PathRules::windows().namesDevice(target)) {
     file_ = std::make_unique<OutputFile>(OutputFile::createOrTruncate(target));
     return;
@@ -129,7 +130,7 @@ void ReplacingFile::createTemporary(bool) {
 void ReplacingFile::finish() {
   if (finished_) return;
   // The handle stays open, and the file marked for deletion, until the rename.
-  if (!temporary_.empty()) file_->sync();
+  if (!temporary_.empty() && flush_ == Flush::Synced) file_->sync();
   finished_ = true;
 }
 
@@ -146,7 +147,8 @@ void ReplacingFile::commit() {
     throw FileFailure(FileOperation::Write, target_, os::lastSystemError());
   file_->close();
   committed_ = true;
-  if (!replaceWaitingForOthers(WideText::from(temporary_), WideText::from(end_))) {
+  if (!replaceWaitingForOthers(WideText::from(temporary_), WideText::from(end_),
+                               flush_ == Flush::Synced)) {
     const std::error_code reason = os::lastSystemError();
     ::DeleteFileW(WideText::from(temporary_).c_str());
     throw FileFailure(FileOperation::Create, target_, reason);
