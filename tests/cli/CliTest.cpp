@@ -524,8 +524,10 @@ TEST(Cli, NoSyncLeavesTheDiskToTheSystem) {
   fs::create_directory(dir.path() / "assets");
   dir.write("assets/a.bin", "abc");
   dir.write("list.c", "const unsigned char t[] = {0x61,0x62};\n");
-  const std::string in =
-      "cd '" + dir.path().string() + "' && strace -f -qq -e trace=fsync,fdatasync -o calls ";
+  // The leak checker of a sanitized build cannot run under strace.
+  const std::string in = "cd '" + dir.path().string() +
+                         "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync "
+                         "-o calls ";
   const char* commands[] = {"to-c assets/a.bin --header --depfile out.d -o out.c",
                             "bundle assets --parts 2 --depfile ui.d -o ui.c",
                             "to-bin list.c -o out.bin"};
