@@ -265,8 +265,8 @@ constexpr Option kOptions[] = {
      .verbs = kConverting | kBundle,
      .valueName = "FILE",
      .help = "write FILE instead of standard output; FILE is replaced only once the whole "
-             "result is written and on the disk, so a failure leaves an existing FILE "
-             "unchanged; for bundle, FILE.c, with FILE.h beside it",
+             "result is written and, unless --no-sync, on the disk, so a failure leaves an "
+             "existing FILE unchanged; for bundle, FILE.c, with FILE.h beside it",
      .take = takeOutput,
      .completion = Completion::File},
     {.longName = "--dir",
