@@ -449,21 +449,17 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
     }
   };
   ToldWhole told(read, lines);
-  if (lines.size() <= region) {
-    // A text of one region is read here, without a thread.
-    apply(decode(0, lines));
-    told.regionRead(lines);
-  } else {
-    RegionsAhead<DecodedRegion> ahead(lines, region, 0,
-                                      RegionsAhead<DecodedRegion>::threadsFor(kMostAhead), decode);
-    std::size_t index = 0;
-    for (auto part = ahead.region(index); part; part = ahead.region(++index)) {
-      DecodedRegion decoded = ahead.take(index);
-      apply(decoded);
-      told.regionRead(*part);
-      const std::lock_guard lock(spareMutex);
-      spare.push_back(std::move(decoded));
-    }
+  // A text of one region is read without a thread: the reader works on it itself.
+  const std::size_t threads =
+      lines.size() <= region ? 0 : RegionsAhead<DecodedRegion>::threadsFor(kMostAhead);
+  RegionsAhead<DecodedRegion> ahead(lines, region, 0, threads, decode);
+  std::size_t index = 0;
+  for (auto part = ahead.region(index); part; part = ahead.region(++index)) {
+    DecodedRegion decoded = ahead.take(index);
+    apply(decoded);
+    told.regionRead(*part);
+    const std::lock_guard lock(spareMutex);
+    spare.push_back(std::move(decoded));
   }
   told.ended(lines);
   if (!reader.ended()) throw records.damaged(text.size(), withoutEnd);
