@@ -3,7 +3,7 @@
 # linked into a static program: the ELF and a raw image (objcopy -O binary) beside cmp of the
 # table's bytes at their offset, and beside objcopy -O binary -j of the table's section; Intel
 # HEX and S-record (objcopy -O ihex, -O srec) beside cat of their text. Then the peak memory of
-# each form at the largest size.
+# each form at the largest size, as written and as read back from the disk.
 #   bench/compare-check.sh [path/to/brontel-cli] [SIZES_MIB...]     (RUNS, default 5)
 set -euo pipefail
 cli=$(realpath "${1:-build/bench/cli/brontel-cli}")
@@ -50,10 +50,18 @@ for mib in "${sizes[@]}"; do
     "cat fw.srec >/dev/null"
 done
 mib=${sizes[-1]}
-for form in "fw.elf" "fw.bin --elf fw.elf" "fw.hex --elf fw.elf" "fw.srec --elf fw.elf"; do
+# The peak as the tools wrote the files, and once more as read back from the disk: the page
+# cache then holds them in large blocks, which a read maps whole.
+peak() {
+  local form=$1 state=$2 kib
   # shellcheck disable=SC2086  # the form is the image and its options
   kib=$(/usr/bin/time -f %M "$cli" check $form logo.bmp 2>&1 >/dev/null | tail -n 1)
-  printf 'peak memory, check %-22s %4d MiB table: %7.1f MiB\n' "$form" "$mib" \
+  printf 'peak memory, check %-22s %4d MiB table, %-16s %7.1f MiB\n' "$form" "$mib" "$state:" \
     "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
-done
+}
+forms=("fw.elf" "fw.bin --elf fw.elf" "fw.hex --elf fw.elf" "fw.srec --elf fw.elf")
+for form in "${forms[@]}"; do peak "$form" "as written"; done
+sync fw.elf fw.bin fw.hex fw.srec logo.bmp
+for file in fw.elf fw.bin fw.hex fw.srec logo.bmp; do dd if="$file" iflag=nocache count=0 status=none; done
+for form in "${forms[@]}"; do peak "$form" "read from disk"; done
 [ "$pair_missed" = 0 ] || echo "an aim was missed"
