@@ -29,12 +29,20 @@ FirmwareImage::FirmwareImage(const Sources& sources, const Ranges& ranges)
 // from its base.
 MemoryImage FirmwareImage::flashOf(const Sources& sources, Kept kept) const {
   const BytesRead read = released();
+  // The record text is read, not touched through the mapping, so that its memory stays that of
+  // the regions in flight.
+  const PartCopy copy = [this](std::span<const std::uint8_t> part,
+                               std::vector<std::uint8_t>& buffer) {
+    return image_.copy(part, buffer);
+  };
   if (kind_ == ImageKind::IntelHex)
     return readIntelHex(sources.image, image_.bytes(),
-                        MemoryImage(std::move(kept.ranges), std::move(kept.expected)), read);
+                        MemoryImage(std::move(kept.ranges), std::move(kept.expected)), read,
+                        kRecordRegion, copy);
   if (kind_ == ImageKind::SRecord)
     return readSRecords(sources.image, image_.bytes(),
-                        MemoryImage(std::move(kept.ranges), std::move(kept.expected)), read);
+                        MemoryImage(std::move(kept.ranges), std::move(kept.expected)), read,
+                        kRecordRegion, copy);
   const auto base = sources.base ? sources.base : AssetCheck::lowestLoadAddress(elf());
   if (!base) throw FileError::readFailed(elfPath(), Messages::noLoadableSection());
   MemoryImage flash;

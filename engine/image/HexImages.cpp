@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "ctext/HexText.h"
 #include "image/ByteFields.h"
 #include "stream/RegionsAhead.h"
+#include "stream/Spares.h"
 #include "text/TextJoin.h"
 
 namespace brontel {
@@ -283,15 +283,16 @@ class RegionDecoder {
 
   // Every line of the region, without its line end (LF, CR LF or CR); empty lines left out. A
   // line that is no record but holds a CR is lines that end with CR alone, each a line of its
-  // own.
-  void run() {
+  // own. False where a line ended the region.
+  bool run() {
     for (std::size_t start = 0; start < text_.size();) {
       const std::size_t next = endOfLine(text_, start, text_.size(), '\n');
       std::size_t end = next;
       if (end > start && text_[end - 1] == '\r') --end;
-      if (end > start && !take(start, end, false)) return;
+      if (end > start && !take(start, end, false)) return false;
       start = next + 1;
     }
+    return true;
   }
 
  private:
@@ -354,6 +355,36 @@ class RegionDecoder {
   std::uint8_t bytes_[260];
 };
 
+// Where a piece of a region may end: after its last LF, or else its last CR, which ends a line
+// as well where no LF follows; 0 where it holds neither.
+std::size_t wholeLinesOf(std::span<const std::uint8_t> piece) {
+  for (const std::uint8_t end : {std::uint8_t{'\n'}, std::uint8_t{'\r'}}) {
+    const auto last = std::find(piece.rbegin(), piece.rend(), end);
+    if (last != piece.rend()) return static_cast<std::size_t>(piece.rend() - last);
+  }
+  return 0;
+}
+
+// Decodes region `part`, at `offset` in the text, from what `copy` gives of it into `buffer`,
+// a piece of whole lines at a time, so that a thread holds a piece of the text, not its region.
+template <typename Reader>
+void decodeCopied(std::span<const std::uint8_t> part, std::size_t offset, DecodedRegion& decoded,
+                  const PartCopy& copy, std::vector<std::uint8_t>& buffer) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::size_t at = 0, want = kPiece; at < part.size();) {
+    want = std::min(want, part.size() - at);
+    const auto bytes = copy(part.subspan(at, want), buffer);
+    const std::size_t whole = at + want == part.size() ? bytes.size() : wholeLinesOf(bytes);
+    if (whole == 0) {
+      want *= 2;  // a line longer than a piece
+      continue;
+    }
+    if (!RegionDecoder<Reader>(bytes.first(whole), offset + at, decoded).run()) return;
+    at += whole;
+    want = kPiece;
+  }
+}
+
 // Tells `read` of every byte of a text, so that every page, of any size up to 64 KiB, lies whole
 // in one part told: the inside of each region, its whole blocks of 64 KiB, from the thread that
 // decodes it, and, in order, every few regions, all that the reader has passed since it last
@@ -408,31 +439,30 @@ class ToldWhole {
 template <typename Reader>
 MemoryImage readRecords(std::string_view name, std::string_view format,
                         std::span<const std::uint8_t> text, MemoryImage image,
-                        const BytesRead& read, std::string_view withoutEnd, std::size_t region) {
+                        const BytesRead& read, std::string_view withoutEnd, std::size_t region,
+                        const PartCopy& copy) {
   const ByteFields records(name, format, text);
   Reader reader(records, image);
   const bool marked = text.size() >= 3 && std::equal(std::begin(kByteOrderMark),
                                                      std::end(kByteOrderMark), text.begin());
   const std::size_t start = marked ? 3 : 0;
   const auto lines = text.subspan(start);
-  // The stores of the regions read go back to the threads, so that no region's memory is the
-  // system's to map afresh.
-  std::mutex spareMutex;
-  std::vector<DecodedRegion> spare;
+  // The stores of the regions read and the buffers of their copies go back to the threads.
+  Spares<DecodedRegion> spares;
+  Spares<std::vector<std::uint8_t>> buffers;
   auto decode = [&](std::size_t, std::span<const std::uint8_t> part) {
-    DecodedRegion decoded;
-    {
-      const std::lock_guard lock(spareMutex);
-      if (!spare.empty()) {
-        decoded = std::move(spare.back());
-        spare.pop_back();
-      }
-    }
+    DecodedRegion decoded = spares.take();
     decoded.lines.clear();
     decoded.pieces.clear();
     decoded.bytes.clear();
     const auto offset = static_cast<std::size_t>(part.data() - text.data());
-    RegionDecoder<Reader>(part, offset, decoded).run();
+    if (copy) {
+      std::vector<std::uint8_t> buffer = buffers.take();
+      decodeCopied<Reader>(part, offset, decoded, copy, buffer);
+      buffers.give(std::move(buffer));
+    } else {
+      RegionDecoder<Reader>(part, offset, decoded).run();
+    }
     // What the records say is all in the store now: the text's pages may go at once.
     const auto inside = ToldWhole::inside(part);
     if (read && !inside.empty()) read(inside);
@@ -452,14 +482,13 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
   // A text of one region is read without a thread: the reader works on it itself.
   const std::size_t threads =
       lines.size() <= region ? 0 : RegionsAhead<DecodedRegion>::threadsFor(kMostAhead);
-  RegionsAhead<DecodedRegion> ahead(lines, region, 0, threads, decode);
+  RegionsAhead<DecodedRegion> ahead(lines, region, 0, threads, decode, copy);
   std::size_t index = 0;
   for (auto part = ahead.region(index); part; part = ahead.region(++index)) {
     DecodedRegion decoded = ahead.take(index);
     apply(decoded);
     told.regionRead(*part);
-    const std::lock_guard lock(spareMutex);
-    spare.push_back(std::move(decoded));
+    spares.give(std::move(decoded));
   }
   told.ended(lines);
   if (!reader.ended()) throw records.damaged(text.size(), withoutEnd);
@@ -469,16 +498,18 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
 }  // namespace
 
 MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text,
-                         MemoryImage image, const BytesRead& read, std::size_t region) {
+                         MemoryImage image, const BytesRead& read, std::size_t region,
+                         const PartCopy& copy) {
   return readRecords<IntelHexReader>(name, "Intel HEX", text, std::move(image), read,
-                                     "no end-of-file record: the file ends early", region);
+                                     "no end-of-file record: the file ends early", region, copy);
 }
 
 MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text,
-                         MemoryImage image, const BytesRead& read, std::size_t region) {
+                         MemoryImage image, const BytesRead& read, std::size_t region,
+                         const PartCopy& copy) {
   return readRecords<SRecordReader>(name, "S-record", text, std::move(image), read,
                                     "no termination record (S7, S8 or S9): the file ends early",
-                                    region);
+                                    region, copy);
 }
 
 }  // namespace brontel

@@ -7,6 +7,7 @@
 
 #include "image/MemoryImage.h"
 #include "stream/BytesRead.h"
+#include "stream/PartCopy.h"
 
 namespace brontel {
 
@@ -17,16 +18,17 @@ namespace brontel {
 // bytes, and read in order: the result is the same whatever the regions. `read` is told of every
 // byte of the text, some twice, so that every page of up to 64 KiB lies whole in one part told:
 // of most of a region once it is decoded, in any order and from the thread that decoded it, and
-// of all read so far, every few regions, in order.
+// of all read so far, every few regions, in order. Where `copy` is given, each region is decoded
+// from what it gives.
 inline constexpr std::size_t kRecordRegion = 512 * 1024;
 
 // Intel HEX: data, end of file, and extended segment and linear addresses.
 MemoryImage readIntelHex(std::string_view name, std::span<const std::uint8_t> text,
                          MemoryImage image = MemoryImage(), const BytesRead& read = {},
-                         std::size_t region = kRecordRegion);
+                         std::size_t region = kRecordRegion, const PartCopy& copy = {});
 // Motorola S-record: S1, S2 and S3 data with 16-, 24- and 32-bit addresses.
 MemoryImage readSRecords(std::string_view name, std::span<const std::uint8_t> text,
                          MemoryImage image = MemoryImage(), const BytesRead& read = {},
-                         std::size_t region = kRecordRegion);
+                         std::size_t region = kRecordRegion, const PartCopy& copy = {});
 
 }  // namespace brontel

@@ -32,6 +32,10 @@ class InputFile : public ByteSource {
   // The name used in messages.
   const std::string& name() const noexcept { return name_; }
   std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
+  // The `size` bytes at `offset` of a regular file, read whole, from any thread at once, without
+  // regard to where read() has got to. Throws FileFailure (Read), with FileRefusal::EndedEarly
+  // where the file ends before them.
+  void readAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) const;
 
  private:
   friend class MappedFile;  // maps the open file in place of reading it

@@ -1,10 +1,15 @@
 #include "os/MappedFile.h"
 
+#include <utility>
+
 namespace brontel {
 
 MappedFile::MappedFile(const std::string& path) {
   InputFile file(path, InputFile::Accept::Anything);
-  if (file.regular() && file.size() > 0 && map(file)) return;
+  if (file.regular() && file.size() > 0 && map(file)) {
+    file_.emplace(std::move(file));
+    return;
+  }
   readWhole(file);
 }
 
@@ -14,6 +19,21 @@ MappedFile::MappedFile(InputFile& file) {
 }
 
 MappedFile::~MappedFile() { unmap(); }
+
+std::span<const std::uint8_t> MappedFile::copy(std::span<const std::uint8_t> part,
+                                               std::vector<std::uint8_t>& buffer) const {
+  if (!file_ || !mapsAll(part)) return part;
+  // Room in whole blocks, so that parts a little longer than the last need no new buffer.
+  constexpr std::size_t kBlock = 64 * 1024;
+  if (buffer.size() < part.size()) {
+    buffer.clear();
+    buffer.shrink_to_fit();
+    buffer.resize((part.size() + kBlock - 1) / kBlock * kBlock);
+  }
+  file_->readAt(static_cast<std::uint64_t>(part.data() - bytes_.data()), buffer.data(),
+                part.size());
+  return std::span(buffer.data(), part.size());
+}
 
 void MappedFile::readWhole(InputFile& file) {
   copy_.resize(static_cast<std::size_t>(file.size()));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ class MappedFile {
   // whole pages goes back to the system, while the file's own pages stay in the system's cache
   // for the next read. Nothing happens to a copy in memory, nor to bytes outside bytes().
   void release(std::span<const std::uint8_t> part) const noexcept;
+  // The bytes of `part` of bytes(), from any thread: of a file mapped from its path, read from
+  // the file into `buffer`, so that no page of the mapping is touched. What a read of the mapping
+  // touches stays in memory until released, and more than was read where the system's cache holds
+  // the file in large blocks. Otherwise `part` itself. Throws FileFailure (Read) as
+  // InputFile::readAt does.
+  std::span<const std::uint8_t> copy(std::span<const std::uint8_t> part,
+                                     std::vector<std::uint8_t>& buffer) const;
 
  private:
   // Whether `part` lies within the mapping: addresses compared as numbers, as memory elsewhere,
@@ -48,6 +56,7 @@ class MappedFile {
   void* mapping_ = nullptr;  // the system's mapping object, where it has one besides the view
   bool mapped_ = false;
   std::vector<std::uint8_t> copy_;
+  std::optional<InputFile> file_;  // the file mapped from its path, for copy()
 };
 
 }  // namespace brontel

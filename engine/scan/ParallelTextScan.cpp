@@ -1,12 +1,12 @@
 #include "scan/ParallelTextScan.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "ctext/NoListing.h"
 #include "scan/CTextSweep.h"
 #include "stream/RegionsAhead.h"
+#include "stream/Spares.h"
 
 namespace brontel {
 
@@ -17,28 +17,6 @@ class HeldSink : public ByteSink {
  public:
   void write(const char* data, std::size_t size) override { bytes.append(data, size); }
   std::string bytes;
-};
-
-// Byte stores handed back once their bytes are written out, for the next regions: each new one
-// would grow a thread's heap or map memory that the system must then take back from every thread.
-class Spares {
- public:
-  std::string take() {
-    const std::lock_guard lock(mutex_);
-    if (spares_.empty()) return {};
-    std::string spare = std::move(spares_.back());
-    spares_.pop_back();
-    spare.clear();
-    return spare;
-  }
-  void give(std::string&& spare) {
-    const std::lock_guard lock(mutex_);
-    spares_.push_back(std::move(spare));
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> spares_;
 };
 
 // What a region's scan ahead gave: its bytes and lines, or nothing where it cannot stand, and
@@ -62,12 +40,13 @@ bool startsWithString(std::span<const std::uint8_t> region) {
 // with a string. It stands where it ends in the state it started in, having read no table's end
 // where it started in one, and without an error.
 Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::string& name,
-                Spares& spares) {
+                Spares<std::string>& spares) {
   Ahead ahead;
   ahead.inTable = startsWithString(region);
   try {
     HeldSink held;
     held.bytes = spares.take();
+    held.bytes.clear();
     // A list row gives a byte for 5 characters, a string line one for 4.
     held.bytes.reserve(region.size() / 4 + 64);
     NoListing listing;
@@ -99,7 +78,7 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
   result.utf16 = CTextSweep::startsWithUtf16Mark(text);
   NoListing listing;
   CTextSweep inOrder(out, listing, name);
-  Spares spares;
+  Spares<std::string> spares;
   const auto last = [&](std::span<const std::uint8_t> part) {
     return part.data() + part.size() == text.data() + text.size();
   };

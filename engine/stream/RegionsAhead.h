@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "stream/PartCopy.h"
+
 namespace brontel {
 
 // A text held whole in memory, cut after line ends into regions of about `size` bytes, and the
@@ -24,7 +26,8 @@ namespace brontel {
 // last, so that what is held stays little whatever the text's size. The reader takes the
 // results in order, and works on a region itself where no thread has begun it, as while the
 // threads start. A region is cut only when it is first asked for, so that no part of a mapped
-// text is read before its region's turn comes near: each cut reads where it falls.
+// text is read before its region's turn comes near: each cut reads where it falls, through
+// `copy` where one is given.
 template <typename Result>
 class RegionsAhead {
  public:
@@ -49,10 +52,11 @@ class RegionsAhead {
 
   // Works on the regions of `text` from `first` on.
   RegionsAhead(std::span<const std::uint8_t> text, std::size_t size, std::size_t first,
-               std::size_t ahead, Work work)
+               std::size_t ahead, Work work, PartCopy copy = {})
       : text_(text),
         size_(std::max<std::size_t>(size, 1)),
         work_(std::move(work)),
+        copy_(std::move(copy)),
         ahead_(ahead),
         // Every region but the last holds at least `size` bytes.
         most_(text.size() / size_ + 1),
@@ -81,10 +85,12 @@ class RegionsAhead {
   RegionsAhead(const RegionsAhead&) = delete;
   RegionsAhead& operator=(const RegionsAhead&) = delete;
 
-  // Region `index`; none past the text's end.
+  // Region `index`; none past the text's end. Throws what a copy for a cut before it threw.
   std::optional<std::span<const std::uint8_t>> region(std::size_t index) {
     const std::lock_guard lock(mutex_);
-    return regionLocked(index);
+    auto found = regionLocked(index);
+    if (!found && cutFailure_) std::rethrow_exception(cutFailure_);
+    return found;
   }
   // The result of region `index`, or what its work threw: worked on here where no thread has
   // begun it, else once it is done. The regions before it are no longer waited for.
@@ -126,13 +132,34 @@ class RegionsAhead {
   }
 
   std::optional<std::span<const std::uint8_t>> regionLocked(std::size_t index) {
-    while (regions_.size() <= index && cutAt_ < text_.size()) {
-      const std::size_t end = endOfRegion(text_, cutAt_, size_);
-      regions_.push_back(text_.subspan(cutAt_, end - cutAt_));
-      cutAt_ = end;
+    try {
+      while (regions_.size() <= index && cutAt_ < text_.size()) {
+        const std::size_t end =
+            copy_ ? copiedEndOfRegion(cutAt_) : endOfRegion(text_, cutAt_, size_);
+        regions_.push_back(text_.subspan(cutAt_, end - cutAt_));
+        cutAt_ = end;
+      }
+    } catch (...) {
+      // No region after it: the threads end, and the reader is told where it asks for one.
+      cutFailure_ = std::current_exception();
+      cutAt_ = text_.size();
     }
     if (index >= regions_.size()) return std::nullopt;
     return regions_[index];
+  }
+  // endOfRegion() with the text read through `copy_`, a few pages at a time.
+  std::size_t copiedEndOfRegion(std::size_t at) {
+    constexpr std::size_t kWindow = 4096;
+    for (std::size_t from = at + std::min(size_, text_.size() - at); from < text_.size();
+         from += kWindow) {
+      const auto bytes =
+          copy_(text_.subspan(from, std::min(kWindow, text_.size() - from)), cutBuffer_);
+      if (const void* newline = std::memchr(bytes.data(), '\n', bytes.size()))
+        return from +
+               static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) - bytes.data()) +
+               1;
+    }
+    return text_.size();
   }
 
   // A thread that starts `others` beside itself and works on regions with them. Threads are
@@ -194,6 +221,9 @@ class RegionsAhead {
   const std::span<const std::uint8_t> text_;
   const std::size_t size_;
   const Work work_;
+  const PartCopy copy_;
+  std::vector<std::uint8_t> cutBuffer_;  // of the cuts, under the lock
+  std::exception_ptr cutFailure_;
   const std::size_t ahead_;
   const std::size_t most_;                              // regions at most
   std::vector<std::span<const std::uint8_t>> regions_;  // cut so far

@@ -64,4 +64,17 @@ std::size_t InputFile::read(std::uint8_t* buffer, std::size_t capacity) {
   }
 }
 
+void InputFile::readAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) const {
+  while (size > 0) {
+    const ssize_t got =
+        ::pread(os::descriptorOf(handle_), buffer, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileFailure(FileOperation::Read, name_, os::lastSystemError());
+    if (got == 0) throw FileFailure(FileOperation::Read, name_, FileRefusal::EndedEarly);
+    buffer += got;
+    size -= static_cast<std::size_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+  }
+}
+
 }  // namespace brontel

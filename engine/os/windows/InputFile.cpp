@@ -51,4 +51,25 @@ std::size_t InputFile::read(std::uint8_t* buffer, std::size_t capacity) {
   return got;
 }
 
+void InputFile::readAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t size) const {
+  while (size > 0) {
+    // A handle opened without FILE_FLAG_OVERLAPPED reads at the offset given and waits for it;
+    // reads from several threads take turns.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD wanted = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!::ReadFile(os::handleOf(handle_), buffer, wanted, &got, &at)) {
+      if (::GetLastError() != ERROR_HANDLE_EOF)
+        throw FileFailure(FileOperation::Read, name_, os::lastSystemError());
+      got = 0;
+    }
+    if (got == 0) throw FileFailure(FileOperation::Read, name_, FileRefusal::EndedEarly);
+    buffer += got;
+    size -= got;
+    offset += got;
+  }
+}
+
 }  // namespace brontel

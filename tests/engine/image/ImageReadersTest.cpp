@@ -9,6 +9,7 @@
 #include <mutex>
 #include <random>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,17 @@ std::string outcome(Read read, const std::vector<std::pair<std::uint64_t, std::u
   }
 }
 
+// A copy of `real` at the place of each part of `shadow`, a text of the same size that holds
+// other bytes: a reader that reads the shadow itself reads what `real` does not hold.
+PartCopy copiedFrom(const std::vector<std::uint8_t>& real,
+                    const std::vector<std::uint8_t>& shadow) {
+  return [&](std::span<const std::uint8_t> part, std::vector<std::uint8_t>& buffer) {
+    buffer.assign(real.begin() + (part.data() - shadow.data()),
+                  real.begin() + (part.data() + part.size() - shadow.data()));
+    return std::span<const std::uint8_t>(buffer);
+  };
+}
+
 // Record texts decoded ahead in regions read as they read in one: the same bytes, or the same
 // first error at the same offset, whatever the regions, with every line end and damage.
 TEST(HexImages, RegionsDecodedAheadReadAsOne) {
@@ -396,6 +408,15 @@ TEST(HexImages, RegionsDecodedAheadReadAsOne) {
       if (!got.starts_with("!")) {
         EXPECT_EQ(told, bytes.size());
       }
+      // The same from copies only, the regions' cuts too.
+      const std::vector<std::uint8_t> shadow(bytes.size(), '\n');
+      EXPECT_EQ(outcome(
+                    [&] {
+                      return readIntelHex("x", shadow, MemoryImage(), {}, region,
+                                          copiedFrom(bytes, shadow));
+                    },
+                    ranges),
+                want);
     }
   }
   EXPECT_GT(damaged, 50);
@@ -445,6 +466,81 @@ TEST(IntelHex, EveryPageOfALargeTextIsToldWhole) {
         });
         EXPECT_TRUE(whole) << "page at " << at - start << " of " << page;
       }
+    }
+  }
+}
+
+// A text read from copies, in pieces of whole lines, reads as the text itself: with each line
+// end, where no LF comes for longer than a piece, and with damage far into a region.
+TEST(HexImages, CopiedPiecesReadAsTheText) {
+  struct Case {
+    const char* what;
+    std::string end;
+    std::string damage;  // put in a third of the way into the text
+  };
+  const std::vector<Case> cases = {
+      {"LF", "\n", ""},
+      {"CR LF", "\r\n", ""},
+      {"CR alone, no LF at all", "\r", ""},
+      {"a line that is no record", "\n", ":0011\n"},
+      {"a wrong checksum", "\r\n", hexRecord(0, 0x7000, "AB").replace(11, 2, "00") + "\r\n"},
+      {"a line longer than a piece", "\n", std::string(200'000, '7') + "\n"},
+      {"CR lines in one longer than a piece", "\n", std::string(100'000, '\r')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    bool damaged = false;
+    for (std::uint32_t address = 0; address < (1u << 17); address += 16) {
+      if (address % 0x10000 == 0)
+        text += hexRecord(4, 0, std::string{'\0', static_cast<char>(address >> 16)}) + c.end;
+      const std::string data = testing::randomBytes(16, address);
+      text += hexRecord(0, static_cast<std::uint16_t>(address), data) + c.end;
+      if (!damaged && text.size() >= 150'000) {
+        text += c.damage;
+        damaged = true;
+      }
+      if (address % 4096 == 0) ranges.emplace_back(address, 16);
+    }
+    text += hexRecord(1, 0, "") + c.end;
+    const std::vector<std::uint8_t> bytes = bytesOf(text);
+    const std::vector<std::uint8_t> shadow(bytes.size(), '\n');
+    const std::string want =
+        outcome([&] { return readIntelHex("x", bytes, MemoryImage(), {}, SIZE_MAX); }, ranges);
+    EXPECT_EQ(want.starts_with("!"), !c.damage.empty() && c.damage[0] != '\r') << want;
+    for (const std::size_t region : {std::size_t{100'000}, bytes.size()}) {
+      EXPECT_EQ(outcome(
+                    [&] {
+                      return readIntelHex("x", shadow, MemoryImage(), {}, region,
+                                          copiedFrom(bytes, shadow));
+                    },
+                    ranges),
+                want)
+          << "regions of " << region;
+    }
+  }
+}
+
+// What a copy throws, at a cut or in a region, is what the reader throws.
+TEST(HexImages, AFailedCopyIsTheReadersFailure) {
+  std::string text;
+  for (std::uint16_t address = 0; address < 0x8000; address += 16)
+    text += hexRecord(0, address, std::string(16, 'x')) + "\n";
+  text += hexRecord(1, 0, "") + "\n";
+  const std::vector<std::uint8_t> bytes = bytesOf(text);
+  for (const std::size_t failing : {std::size_t{1}, std::size_t{4}, std::size_t{30}}) {
+    SCOPED_TRACE("fails at the copy number " + std::to_string(failing));
+    std::atomic<std::size_t> copies = 0;
+    const PartCopy copy = [&](std::span<const std::uint8_t> part, std::vector<std::uint8_t>&) {
+      if (++copies == failing) throw std::runtime_error("the disk went");
+      return part;
+    };
+    try {
+      readIntelHex("x", bytes, MemoryImage(), {}, 4096, copy);
+      ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& failure) {
+      EXPECT_STREQ(failure.what(), "the disk went");
     }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -111,6 +112,48 @@ TEST(MappedFile, AnythingElseIsReadWhole) {
   EXPECT_EQ(textOf(piped.bytes()), bytes);
   piped.release(piped.bytes());
   EXPECT_EQ(textOf(piped.bytes()), bytes);
+  // Bytes already in memory are their own copy.
+  std::vector<std::uint8_t> buffer;
+  const auto part = piped.bytes().subspan(1000, 5000);
+  EXPECT_EQ(piped.copy(part, buffer).data(), part.data());
+  EXPECT_TRUE(buffer.empty());
+#endif
+}
+
+// A copy of a mapped file's part is read from the file, into the buffer and not the mapping,
+// from several threads at once; one from a file cut short since it was mapped is a failure,
+// where reading the mapping there would end the program.
+TEST(MappedFile, CopiesAreReadFromTheFile) {
+  TempDir dir;
+  const std::string bytes = testing::randomBytes(3 << 20, 11);
+  const std::string path = dir.write("image.hex", bytes);
+  const MappedFile file(path);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<std::uint8_t> buffer;
+      for (std::size_t at = t * 7919; at < bytes.size(); at += 300'007) {
+        const auto part =
+            file.bytes().subspan(at, std::min<std::size_t>(70'001, bytes.size() - at));
+        const auto copied = file.copy(part, buffer);
+        EXPECT_EQ(copied.data(), buffer.data());
+        EXPECT_EQ(textOf(copied), bytes.substr(at, part.size()));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<std::uint8_t> buffer;
+  EXPECT_TRUE(file.copy({}, buffer).empty());
+#ifndef _WIN32  // Windows refuses to cut a mapped file short
+  std::filesystem::resize_file(path, 1 << 20);
+  try {
+    file.copy(file.bytes().subspan((1 << 20) - 10, 20), buffer);
+    ADD_FAILURE() << "a copy past the file's end";
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.code(), make_error_code(FileRefusal::EndedEarly));
+    EXPECT_EQ(failure.path(), path);
+  }
+  EXPECT_EQ(textOf(file.copy(file.bytes().subspan(5, 10), buffer)), bytes.substr(5, 10));
 #endif
 }
 
