@@ -178,12 +178,17 @@ class RegionsAhead {
   }
   void work(std::size_t others) {
     try {
-      for (std::size_t i = 0; i < others; ++i) spawn(0);
+      // A thread made once no region is left to begin would only end again.
+      for (std::size_t i = 0; i < others && unclaimed(); ++i) spawn(0);
     } catch (...) {
       // Fewer threads do the same work.
     }
     run();
     end();
+  }
+  bool unclaimed() {
+    const std::lock_guard lock(mutex_);
+    return !stop_ && regionLocked(next_).has_value();
   }
   // The last that a thread does with this object.
   void end() {
