@@ -482,7 +482,8 @@ MemoryImage readRecords(std::string_view name, std::string_view format,
   // A text of one region is read without a thread: the reader works on it itself.
   const std::size_t threads =
       lines.size() <= region ? 0 : RegionsAhead<DecodedRegion>::threadsFor(kMostAhead);
-  RegionsAhead<DecodedRegion> ahead(lines, region, 0, threads, decode, copy);
+  // A CR alone ends a line too, so that a text of such lines is cut into regions as well.
+  RegionsAhead<DecodedRegion> ahead(lines, region, 0, threads, decode, copy, LineEnds::LfOrCr);
   std::size_t index = 0;
   for (auto part = ahead.region(index); part; part = ahead.region(++index)) {
     DecodedRegion decoded = ahead.take(index);

@@ -21,6 +21,12 @@
 
 namespace brontel {
 
+// What ends a line where a region may end.
+enum class LineEnds {
+  Lf,      // an LF only
+  LfOrCr,  // a CR as well, as in a text whose lines end with CR alone
+};
+
 // A text held whole in memory, cut after line ends into regions of about `size` bytes, and the
 // work of each region done ahead in a few threads, at most `ahead` regions beyond the one taken
 // last, so that what is held stays little whatever the text's size. The reader takes the
@@ -33,18 +39,6 @@ class RegionsAhead {
  public:
   using Work = std::function<Result(std::size_t index, std::span<const std::uint8_t> region)>;
 
-  // Where the region that begins at `at` ends: after the first line end from `at + size` on,
-  // or at the text's end.
-  static std::size_t endOfRegion(std::span<const std::uint8_t> text, std::size_t at,
-                                 std::size_t size) {
-    const std::size_t end = at + std::min(size, text.size() - at);
-    if (end == text.size()) return end;
-    const void* newline = std::memchr(text.data() + end, '\n', text.size() - end);
-    return newline
-               ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) - text.data()) +
-                     1
-               : text.size();
-  }
   // How many threads a text has, for `most` at most.
   static std::size_t threadsFor(std::size_t most) {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, most);
@@ -52,9 +46,10 @@ class RegionsAhead {
 
   // Works on the regions of `text` from `first` on.
   RegionsAhead(std::span<const std::uint8_t> text, std::size_t size, std::size_t first,
-               std::size_t ahead, Work work, PartCopy copy = {})
+               std::size_t ahead, Work work, PartCopy copy = {}, LineEnds ends = LineEnds::Lf)
       : text_(text),
         size_(std::max<std::size_t>(size, 1)),
+        ends_(ends),
         work_(std::move(work)),
         copy_(std::move(copy)),
         ahead_(ahead),
@@ -134,8 +129,7 @@ class RegionsAhead {
   std::optional<std::span<const std::uint8_t>> regionLocked(std::size_t index) {
     try {
       while (regions_.size() <= index && cutAt_ < text_.size()) {
-        const std::size_t end =
-            copy_ ? copiedEndOfRegion(cutAt_) : endOfRegion(text_, cutAt_, size_);
+        const std::size_t end = endOfRegion(cutAt_);
         regions_.push_back(text_.subspan(cutAt_, end - cutAt_));
         cutAt_ = end;
       }
@@ -147,19 +141,30 @@ class RegionsAhead {
     if (index >= regions_.size()) return std::nullopt;
     return regions_[index];
   }
-  // endOfRegion() with the text read through `copy_`, a few pages at a time.
-  std::size_t copiedEndOfRegion(std::size_t at) {
+  // Where the region that begins at `at` ends: after the first line end from `at + size` on, or
+  // at the text's end. The text is read a few pages at a time, through `copy_` where given.
+  std::size_t endOfRegion(std::size_t at) {
     constexpr std::size_t kWindow = 4096;
     for (std::size_t from = at + std::min(size_, text_.size() - at); from < text_.size();
          from += kWindow) {
-      const auto bytes =
-          copy_(text_.subspan(from, std::min(kWindow, text_.size() - from)), cutBuffer_);
-      if (const void* newline = std::memchr(bytes.data(), '\n', bytes.size()))
-        return from +
-               static_cast<std::size_t>(static_cast<const std::uint8_t*>(newline) - bytes.data()) +
-               1;
+      const auto window = text_.subspan(from, std::min(kWindow, text_.size() - from));
+      const auto bytes = copy_ ? copy_(window, cutBuffer_) : window;
+      if (const auto end = afterLineEnd(bytes)) return from + *end;
     }
     return text_.size();
+  }
+  // Where the first line in `bytes` ends, past its line end; none where no line ends.
+  std::optional<std::size_t> afterLineEnd(std::span<const std::uint8_t> bytes) const {
+    const std::uint8_t* end = nullptr;
+    if (ends_ == LineEnds::Lf) {
+      end = static_cast<const std::uint8_t*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    } else {
+      const auto found = std::find_if(bytes.begin(), bytes.end(),
+                                      [](std::uint8_t c) { return c == '\n' || c == '\r'; });
+      if (found != bytes.end()) end = &*found;
+    }
+    if (!end) return std::nullopt;
+    return static_cast<std::size_t>(end - bytes.data()) + 1;
   }
 
   // A thread that starts `others` beside itself and works on regions with them. Threads are
@@ -225,6 +230,7 @@ class RegionsAhead {
 
   const std::span<const std::uint8_t> text_;
   const std::size_t size_;
+  const LineEnds ends_;
   const Work work_;
   const PartCopy copy_;
   std::vector<std::uint8_t> cutBuffer_;  // of the cuts, under the lock

@@ -18,19 +18,31 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 }
 
 TEST(RegionsAhead, RegionsAreWholeLinesInOrder) {
-  const std::string text = "a\nbb\nccc\ndddd";
-  for (std::size_t size = 1; size <= text.size() + 1; ++size) {
-    // No thread: the regions are cut as they are asked for.
-    RegionsAhead<int> regions(bytesOf(text), size, 0, 0, [](std::size_t, auto) { return 0; });
-    std::string joined;
-    std::size_t index = 0;
-    for (auto region = regions.region(index); region; region = regions.region(++index)) {
-      joined.append(region->begin(), region->end());
-      if (regions.region(index + 1)) {
-        EXPECT_EQ(region->back(), '\n');
+  const std::string text = "a\nbb\rccc\r\ndddd\ne";
+  for (const LineEnds ends : {LineEnds::Lf, LineEnds::LfOrCr}) {
+    const std::string endings = ends == LineEnds::Lf ? "\n" : "\n\r";
+    std::size_t most = 0;
+    for (std::size_t size = 1; size <= text.size() + 1; ++size) {
+      // No thread: the regions are cut as they are asked for.
+      RegionsAhead<int> regions(
+          bytesOf(text), size, 0, 0, [](std::size_t, auto) { return 0; }, {}, ends);
+      std::string joined;
+      std::size_t index = 0;
+      for (auto region = regions.region(index); region; region = regions.region(++index)) {
+        joined.append(region->begin(), region->end());
+        if (regions.region(index + 1)) {
+          EXPECT_NE(endings.find(static_cast<char>(region->back())), std::string::npos);
+          // Cut after the first line end from `size` on.
+          EXPECT_EQ(std::string(region->begin(), region->end() - 1)
+                        .find_first_of(endings, std::min(size, region->size() - 1)),
+                    std::string::npos);
+        }
       }
+      EXPECT_EQ(joined, text) << size;
+      most = std::max(most, index);
     }
-    EXPECT_EQ(joined, text) << size;
+    // At size 1 a region a line, and the LF of the CR LF begins a region.
+    EXPECT_EQ(most, ends == LineEnds::Lf ? 4u : 5u);
   }
   RegionsAhead<int> none({}, 4, 0, 0, [](std::size_t, auto) { return 0; });
   EXPECT_FALSE(none.region(0));
