@@ -18,8 +18,8 @@ namespace brontel {
 // bytes, and read in order: the result is the same whatever the regions. `read` is told of every
 // byte of the text, some twice, so that every page of up to 64 KiB lies whole in one part told:
 // of most of a region once it is decoded, in any order and from the thread that decoded it, and
-// of all read so far, every few regions, in order. Where `copy` is given, each region is decoded
-// from what it gives.
+// of all read so far, every few regions, in order. Where `copy` is given, the lines are read
+// only from what it gives, a piece of each region at a time, and so are the regions' cuts.
 inline constexpr std::size_t kRecordRegion = 512 * 1024;
 
 // Intel HEX: data, end of file, and extended segment and linear addresses.
