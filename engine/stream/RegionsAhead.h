@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "os/ThreadPlacement.h"
 #include "stream/PartCopy.h"
 
 namespace brontel {
@@ -175,7 +176,13 @@ class RegionsAhead {
       running_.fetch_add(1, std::memory_order_relaxed);
     }
     try {
-      std::thread([this, others] { work(others); }).detach();
+      std::thread thread([this, others] {
+        ThreadPlacement::runAnywhere();
+        work(others);
+      });
+      // Its maker goes on to work, or to make the next thread, at once.
+      ThreadPlacement::startAway(thread);
+      thread.detach();
     } catch (...) {
       end();
       throw;
