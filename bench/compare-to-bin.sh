@@ -19,7 +19,9 @@ for mib in 16 256; do
     head -c "$bytes" /dev/urandom >"$work/in.bin"
     "$cli" to-c "$work/in.bin" --table-form "$form" -o "$work/$form.c"
     cmp <("$cli" to-bin "$work/$form.c") "$work/in.bin"
-    cat "$work/$form.c" >/dev/null  # in the page cache from here
+    # In the page cache from here, and written out: no writeback runs beside the timed runs.
+    sync "$work/$form.c"
+    cat "$work/$form.c" >/dev/null
     text=$(($(stat -c %s "$work/$form.c") / 1048576))
     pair "to-bin $form, $text MiB" 1.25 "'$cli' to-bin '$work/$form.c' >/dev/null" \
       "cat '$work/$form.c' >/dev/null"

@@ -359,25 +359,18 @@ struct Swept {
 };
 
 // The bytes of a C text into `out`, as they are found, so memory stays the same for any input
-// size. A regular file is read in place, without a copy, its regions scanned ahead in threads;
+// size. A regular file is read in pieces at their places, its regions scanned ahead in threads;
 // a pipe, a device or standard input as it comes.
 Swept sweep(InputFile& file, ByteSink& out) {
   BufferedByteSink buffered(out);
   Swept swept;
   if (file.regular() && file.size() > 0) {
+    // Mapped for its addresses only: every read is a copy, so that no thread touches its pages.
     const MappedFile mapped(file);
-    // Pages go back in large runs, as each release stops every thread that reads the mapping;
-    // the last run goes with the mapping.
-    constexpr std::size_t kReleaseRun = 16 << 20;
-    const std::uint8_t* const end = mapped.bytes().data() + mapped.bytes().size();
-    std::span<const std::uint8_t> read;
     const auto result = ParallelTextScan::run(
-        mapped.bytes(), buffered, file.name(), [&](std::span<const std::uint8_t> region) {
-          read =
-              std::span(read.empty() ? region.data() : read.data(), region.data() + region.size());
-          if (read.size() < kReleaseRun || read.data() + read.size() == end) return;
-          mapped.release(read);
-          read = {};
+        mapped.bytes(), buffered, file.name(),
+        [&](std::span<const std::uint8_t> part, std::vector<std::uint8_t>& buffer) {
+          return mapped.copy(part, buffer);
         });
     swept = {result.found, result.utf16};
   } else {

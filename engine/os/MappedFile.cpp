@@ -7,14 +7,17 @@ namespace brontel {
 MappedFile::MappedFile(const std::string& path) {
   InputFile file(path, InputFile::Accept::Anything);
   if (file.regular() && file.size() > 0 && map(file)) {
-    file_.emplace(std::move(file));
+    source_ = &file_.emplace(std::move(file));
     return;
   }
   readWhole(file);
 }
 
 MappedFile::MappedFile(InputFile& file) {
-  if (file.regular() && file.size() > 0 && map(file)) return;
+  if (file.regular() && file.size() > 0 && map(file)) {
+    source_ = &file;
+    return;
+  }
   readWhole(file);
 }
 
@@ -22,7 +25,7 @@ MappedFile::~MappedFile() { unmap(); }
 
 std::span<const std::uint8_t> MappedFile::copy(std::span<const std::uint8_t> part,
                                                std::vector<std::uint8_t>& buffer) const {
-  if (!file_ || !mapsAll(part)) return part;
+  if (!source_ || !mapsAll(part)) return part;
   // Room in whole blocks, so that parts a little longer than the last need no new buffer.
   constexpr std::size_t kBlock = 64 * 1024;
   if (buffer.size() < part.size()) {
@@ -30,8 +33,8 @@ std::span<const std::uint8_t> MappedFile::copy(std::span<const std::uint8_t> par
     buffer.shrink_to_fit();
     buffer.resize((part.size() + kBlock - 1) / kBlock * kBlock);
   }
-  file_->readAt(static_cast<std::uint64_t>(part.data() - bytes_.data()), buffer.data(),
-                part.size());
+  source_->readAt(static_cast<std::uint64_t>(part.data() - bytes_.data()), buffer.data(),
+                  part.size());
   return std::span(buffer.data(), part.size());
 }
 

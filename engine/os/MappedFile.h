@@ -19,7 +19,8 @@ class MappedFile {
  public:
   // Throws FileFailure as InputFile does (Accept::Anything).
   explicit MappedFile(const std::string& path);
-  // The file already open as `file`, which may be closed once this is made.
+  // The file already open as `file`, which copy() reads from: it must stay open as long as
+  // copies are made.
   explicit MappedFile(InputFile& file);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
@@ -30,11 +31,11 @@ class MappedFile {
   // whole pages goes back to the system, while the file's own pages stay in the system's cache
   // for the next read. Nothing happens to a copy in memory, nor to bytes outside bytes().
   void release(std::span<const std::uint8_t> part) const noexcept;
-  // The bytes of `part` of bytes(), from any thread: of a file mapped from its path, read from
-  // the file into `buffer`, so that no page of the mapping is touched. What a read of the mapping
-  // touches stays in memory until released, and more than was read where the system's cache holds
-  // the file in large blocks. Otherwise `part` itself. Throws FileFailure (Read) as
-  // InputFile::readAt does.
+  // The bytes of `part` of bytes(), from any thread: of a mapped file, read from the file into
+  // `buffer`, so that no page of the mapping is touched. What a read of the mapping touches stays
+  // in memory until released, and more than was read where the system's cache holds the file in
+  // large blocks; unmapping what threads on other processors touched stops each of them. Of bytes
+  // read whole into memory, `part` itself. Throws FileFailure (Read) as InputFile::readAt does.
   std::span<const std::uint8_t> copy(std::span<const std::uint8_t> part,
                                      std::vector<std::uint8_t>& buffer) const;
 
@@ -56,7 +57,8 @@ class MappedFile {
   void* mapping_ = nullptr;  // the system's mapping object, where it has one besides the view
   bool mapped_ = false;
   std::vector<std::uint8_t> copy_;
-  std::optional<InputFile> file_;  // the file mapped from its path, for copy()
+  std::optional<InputFile> file_;      // the file mapped from its path
+  const InputFile* source_ = nullptr;  // the file mapped, which copy() reads
 };
 
 }  // namespace brontel

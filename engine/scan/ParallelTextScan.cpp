@@ -36,13 +36,36 @@ bool startsWithString(std::span<const std::uint8_t> region) {
   return first != region.end() && *first == '"';
 }
 
+// The text's parts as the scans read them: through the copy where one is given, a piece of a
+// block at a time, so that a thread holds a block of the text rather than its region.
+class TextPieces {
+ public:
+  explicit TextPieces(const PartCopy& copy) : copy_(copy) {}
+
+  template <typename Take>
+  void each(std::span<const std::uint8_t> part, Take take) {
+    if (!copy_) {
+      take(part);
+      return;
+    }
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::vector<std::uint8_t> buffer = buffers_.take();
+    for (std::size_t at = 0; at < part.size(); at += kPiece)
+      take(copy_(part.subspan(at, std::min(kPiece, part.size() - at)), buffer));
+    buffers_.give(std::move(buffer));
+  }
+
+ private:
+  const PartCopy& copy_;
+  Spares<std::vector<std::uint8_t>> buffers_;
+};
+
 // A region scanned as a text of its own: from the fresh state, or within a table where it starts
 // with a string. It stands where it ends in the state it started in, having read no table's end
 // where it started in one, and without an error.
 Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::string& name,
-                Spares<std::string>& spares) {
+                Spares<std::string>& spares, TextPieces& pieces) {
   Ahead ahead;
-  ahead.inTable = startsWithString(region);
   try {
     HeldSink held;
     held.bytes = spares.take();
@@ -51,8 +74,15 @@ Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::stri
     held.bytes.reserve(region.size() / 4 + 64);
     NoListing listing;
     CTextSweep scan(held, listing, name);
-    if (ahead.inTable) scan.tables().assumeTable();
-    scan.take(region);
+    bool first = true;
+    pieces.each(region, [&](std::span<const std::uint8_t> piece) {
+      if (first) {
+        ahead.inTable = startsWithString(piece);
+        if (ahead.inTable) scan.tables().assumeTable();
+        first = false;
+      }
+      scan.take(piece);
+    });
     if (last) scan.finish();
     ahead.stands = ahead.inTable ? scan.tables().tablesEnded() == 0 &&
                                        scan.lines().betweenTableLines() && !last
@@ -69,22 +99,27 @@ Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::stri
 }  // namespace
 
 ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> text, ByteSink& out,
-                                               const std::string& name, const Done& done,
+                                               const std::string& name, const PartCopy& copy,
                                                std::size_t region, std::size_t ahead) {
   if (ahead == 0) ahead = RegionsAhead<Ahead>::threadsFor(kMostAhead);
-  // Smaller regions for a smaller text, so that each thread has some.
-  region = std::clamp<std::size_t>(text.size() / (4 * ahead), kLeastRegion, region);
+  // Smaller regions for a smaller text, so that each thread has some; never more than `region`.
+  region = std::min(region, std::max(text.size() / (4 * ahead), kLeastRegion));
   Result result;
-  result.utf16 = CTextSweep::startsWithUtf16Mark(text);
+  TextPieces pieces(copy);
+  pieces.each(text.first(std::min<std::size_t>(2, text.size())),
+              [&](std::span<const std::uint8_t> start) {
+                result.utf16 = CTextSweep::startsWithUtf16Mark(start);
+              });
   NoListing listing;
   CTextSweep inOrder(out, listing, name);
   Spares<std::string> spares;
   const auto last = [&](std::span<const std::uint8_t> part) {
     return part.data() + part.size() == text.data() + text.size();
   };
-  RegionsAhead<Ahead> scans(text, region, 1, ahead, [&](std::size_t, auto part) {
-    return scanAhead(part, last(part), name, spares);
-  });
+  RegionsAhead<Ahead> scans(
+      text, region, 1, ahead,
+      [&](std::size_t, auto part) { return scanAhead(part, last(part), name, spares, pieces); },
+      copy);
   std::size_t next = 0;
   for (auto part = scans.region(next); part; part = scans.region(++next)) {
     Ahead scanned = next > 0 ? scans.take(next) : Ahead();
@@ -94,10 +129,9 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
       inOrder.takeFound(scanned.bytes, scanned.lines);
       ++result.scannedAhead;
     } else {
-      inOrder.take(*part);
+      pieces.each(*part, [&](std::span<const std::uint8_t> piece) { inOrder.take(piece); });
     }
     spares.give(std::move(scanned.bytes));
-    if (done) done(*part);
   }
   inOrder.finish();
   result.found = inOrder.found();

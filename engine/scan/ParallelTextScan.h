@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
 #include "stream/ByteSink.h"
+#include "stream/PartCopy.h"
 
 namespace brontel {
 
@@ -25,13 +25,12 @@ class ParallelTextScan {
     bool utf16 = false;                         // the text starts with a UTF-16 byte-order mark
     std::size_t regions = 0, scannedAhead = 0;  // how many, and whose bytes stood
   };
-  // Told of each region once it is done with, so that its memory may go.
-  using Done = std::function<void(std::span<const std::uint8_t>)>;
-
-  // `name` is what messages call the text; `region` the size of a region (a test makes it
-  // small) and `ahead` how many regions are scanned ahead at most.
+  // `name` is what messages call the text. Where `copy` is given, the text is read only from
+  // what it gives, a piece of each region at a time, and its regions' cuts too. `region` is the
+  // size of a region (a test makes it small) and `ahead` how many regions are scanned ahead at
+  // most.
   static Result run(std::span<const std::uint8_t> text, ByteSink& out, const std::string& name,
-                    const Done& done = {}, std::size_t region = kRegion, std::size_t ahead = 0);
+                    const PartCopy& copy = {}, std::size_t region = kRegion, std::size_t ahead = 0);
 
   static constexpr std::size_t kRegion = 2 * 1024 * 1024;
   static constexpr std::size_t kLeastRegion = 256 * 1024;

@@ -40,13 +40,23 @@ std::string inOrder(const std::string& text) {
   return found.bytes;
 }
 
+// The bytes of the sweep ahead, or its error's words after "!". Where `copied`, the sweep is
+// given a text of other bytes and reads `text` only through its copies, so that any read in
+// place shows.
 std::string ahead(const std::string& text, std::size_t region, std::size_t threads,
-                  std::size_t& stood) {
+                  std::size_t& stood, bool copied = false) {
   StringSink found;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::vector<std::uint8_t> shadow(text.size(), 'x');
+  const PartCopy copy = [&](std::span<const std::uint8_t> part, std::vector<std::uint8_t>& buffer) {
+    buffer.assign(bytes + (part.data() - shadow.data()),
+                  bytes + (part.data() + part.size() - shadow.data()));
+    return std::span<const std::uint8_t>(buffer);
+  };
   try {
     const auto result =
-        ParallelTextScan::run({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                              found, "t.c", {}, region, threads);
+        copied ? ParallelTextScan::run(shadow, found, "t.c", copy, region, threads)
+               : ParallelTextScan::run({bytes, text.size()}, found, "t.c", {}, region, threads);
     EXPECT_EQ(result.found, found.bytes.size());
     stood += result.scannedAhead;
   } catch (const FileError& error) {
@@ -108,6 +118,9 @@ TEST(ParallelTextScan, GivesWhatTheSweepInOrderGivesWhateverTheRegions) {
     const std::string got = ahead(text, region, threads, stood);
     EXPECT_EQ(got.size(), want.size());
     EXPECT_TRUE(got == want) << (want.starts_with("!") ? want : got.substr(0, 80));
+    // The same through copies, read in pieces: a region of more than a piece is split.
+    const std::size_t large = pick(2) ? region : 200'000;
+    EXPECT_TRUE(ahead(text, large, threads, stood, true) == want) << "copied";
     ++compared;
     refused += want.starts_with("!");
   }
