@@ -1,7 +1,6 @@
 #include "image/AssetCheck.h"
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <utility>
 
@@ -33,14 +32,6 @@ const ElfImage::Symbol* chosen(const std::vector<const ElfImage::Symbol*>& candi
     if (best == nullptr || rank(*symbol) > rank(*best)) best = symbol;
   }
   return best;
-}
-
-// Where two blocks of one size first differ. memcmp compares at the machine's width; only a
-// block that differs is searched byte by byte.
-std::optional<std::size_t> firstDifference(std::span<const std::uint8_t> a,
-                                           std::span<const std::uint8_t> b) {
-  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return std::nullopt;
-  return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
 }
 
 }  // namespace

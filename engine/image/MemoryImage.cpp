@@ -21,6 +21,12 @@ std::vector<bool> sharingAddresses(std::span<const AddressRange> sorted) {
   return sharing;
 }
 
+std::optional<std::size_t> firstDifference(std::span<const std::uint8_t> a,
+                                           std::span<const std::uint8_t> b) {
+  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return std::nullopt;
+  return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
+}
+
 MemoryImage::MemoryImage(std::vector<AddressRange> kept, std::vector<ExpectedBytes> expected) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const ExpectedBytes& range = expected[i];
@@ -251,13 +257,10 @@ void MemoryImage::compare(Comparison& comparison, std::uint64_t address,
                           std::span<const std::uint8_t> bytes) {
   const auto offset = static_cast<std::size_t>(address - comparison.expected.first);
   const auto expected = comparison.expected.bytes.subspan(offset, bytes.size());
-  // memcmp compares at the machine's width; only a part that differs is searched byte by byte.
-  if (std::memcmp(bytes.data(), expected.data(), bytes.size()) != 0) {
-    const auto at = static_cast<std::size_t>(
-        std::mismatch(bytes.begin(), bytes.end(), expected.begin()).first - bytes.begin());
+  if (const auto at = firstDifference(bytes, expected)) {
     BytesCompared& result = comparison.result;
-    if (!result.differs || offset + at < *result.differs)
-      result = {offset + at, bytes[at], expected[at]};
+    if (!result.differs || offset + *at < *result.differs)
+      result = {offset + *at, bytes[*at], expected[*at]};
   }
   if (offset != comparison.inOrder) return;
   comparison.inOrder += bytes.size();

@@ -21,6 +21,11 @@ struct AddressRange {
 // end would pass the last address counts as sharing.
 std::vector<bool> sharingAddresses(std::span<const AddressRange> sorted);
 
+// Where two blocks of one size first differ. memcmp compares at the machine's width; only a
+// block that differs is searched byte by byte.
+std::optional<std::size_t> firstDifference(std::span<const std::uint8_t> a,
+                                           std::span<const std::uint8_t> b);
+
 // What an image should hold from `first` on: its bytes are compared as they are added, and not
 // held. `compared` is told of the expected bytes compared so far, in order, a large part at a
 // time, so that their memory may go.
