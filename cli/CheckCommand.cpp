@@ -179,7 +179,7 @@ bool expectAsset(AssetJob& job, const LinkedTable& table, std::vector<ExpectedBy
   try {
     InputFile file(job.asset, InputFile::Accept::Anything);
     if (!file.regular() || file.size() == 0) return false;
-    job.mapped = std::make_unique<MappedFile>(file);
+    job.mapped = std::make_unique<MappedFile>(std::move(file));
   } catch (const FileError&) {
     return false;
   }

@@ -4,8 +4,10 @@
 
 namespace brontel {
 
-MappedFile::MappedFile(const std::string& path) {
-  InputFile file(path, InputFile::Accept::Anything);
+MappedFile::MappedFile(const std::string& path)
+    : MappedFile(InputFile(path, InputFile::Accept::Anything)) {}
+
+MappedFile::MappedFile(InputFile&& file) {
   if (file.regular() && file.size() > 0 && map(file)) {
     source_ = &file_.emplace(std::move(file));
     return;

@@ -19,6 +19,8 @@ class MappedFile {
  public:
   // Throws FileFailure as InputFile does (Accept::Anything).
   explicit MappedFile(const std::string& path);
+  // The file already open as `file`, kept open for copy() where it is mapped.
+  explicit MappedFile(InputFile&& file);
   // The file already open as `file`, which copy() reads from: it must stay open as long as
   // copies are made.
   explicit MappedFile(InputFile& file);
@@ -57,7 +59,7 @@ class MappedFile {
   void* mapping_ = nullptr;  // the system's mapping object, where it has one besides the view
   bool mapped_ = false;
   std::vector<std::uint8_t> copy_;
-  std::optional<InputFile> file_;      // the file mapped from its path
+  std::optional<InputFile> file_;      // the file mapped, where this keeps it
   const InputFile* source_ = nullptr;  // the file mapped, which copy() reads
 };
 
