@@ -18,6 +18,7 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 }  // namespace
 
 void CTextLineSplitter::take(std::string_view chunk) {
+  if (stoppedAt_) return;
   text_ = chunk;
   at_ = 0;
   from_ = 0;
@@ -37,12 +38,13 @@ void CTextLineSplitter::take(std::string_view chunk) {
       }
     } else if (newline == std::string_view::npos) {
       holdPart();
-    } else {
-      takeWhole(newline);
+    } else if (!takeWhole(newline)) {
+      return;
     }
     at_ = newline == std::string_view::npos ? text_.size() : newline + 1;
   }
   feed(text_.substr(from_));
+  taken_ += text_.size();
 }
 
 // Lines that cannot matter to the recogniser, the bulk of a list text, go to the scanner in
@@ -106,14 +108,18 @@ void CTextLineSplitter::holdPart() {
   }
 }
 
-void CTextLineSplitter::takeWhole(std::size_t newline) {
+// False where it stops at a table's end.
+bool CTextLineSplitter::takeWhole(std::size_t newline) {
   std::string_view whole = text_.substr(at_, newline - at_);
+  const std::uint64_t lineStart = taken_ + at_ - line_.size();
   const bool held = !line_.empty();
   if (held) {
     line_.append(whole);
     whole = line_;
   }
+  const std::uint64_t ended = tables_.tablesEnded();
   const StringTableRecogniser::Action action = tables_.take(whole, newlines_ + 1);
+  if (stopsAt(ended, lineStart)) return false;
   ++newlines_;
   const bool plain = action.skip == 0 && action.scanEnd == std::string_view::npos;
   if (!plain || held) {
@@ -123,6 +129,17 @@ void CTextLineSplitter::takeWhole(std::size_t newline) {
     from_ = action.tableBytes ? newline + 1 : newline;
   }
   line_.clear();
+  return true;
+}
+
+// Whether the line just taken, which begins at `lineStart`, ended a table where the splitter
+// stops at one: what came before it is fed, and the line is dropped.
+bool CTextLineSplitter::stopsAt(std::uint64_t ended, std::uint64_t lineStart) {
+  if (!stopAtTableEnd_ || tables_.tablesEnded() == ended) return false;
+  feedPending();
+  line_.clear();
+  stoppedAt_ = lineStart;
+  return true;
 }
 
 void CTextLineSplitter::apply(const StringTableRecogniser::Action& action, std::string_view line) {
@@ -132,8 +149,12 @@ void CTextLineSplitter::apply(const StringTableRecogniser::Action& action, std::
 }
 
 void CTextLineSplitter::finish() {
+  if (stoppedAt_) return;
   if (!line_.empty()) {
-    apply(tables_.take(line_, newlines_ + 1), line_);
+    const std::uint64_t ended = tables_.tablesEnded();
+    const StringTableRecogniser::Action action = tables_.take(line_, newlines_ + 1);
+    if (stopsAt(ended, taken_ - line_.size())) return;
+    apply(action, line_);
     ++newlines_;
     line_.clear();
   }

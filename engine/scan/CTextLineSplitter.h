@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,11 +46,18 @@ class CTextLineSplitter {
   std::uint64_t lines() const noexcept { return newlines_; }
   void skipLines(std::uint64_t count) noexcept { newlines_ += count; }
 
+  // For a scan whose recogniser assumes a table: it stops at the line that ends a table, before
+  // that line gives anything, since what follows the end depends on the table's head. From there
+  // it takes nothing more, and stoppedAt() tells where that line begins in the text taken.
+  void stopAtTableEnd() noexcept { stopAtTableEnd_ = true; }
+  std::optional<std::uint64_t> stoppedAt() const noexcept { return stoppedAt_; }
+
  private:
   void passOver();
   bool takeFullTableLines();
   void holdPart();
-  void takeWhole(std::size_t newline);
+  bool takeWhole(std::size_t newline);
+  bool stopsAt(std::uint64_t ended, std::uint64_t lineStart);
   void apply(const StringTableRecogniser::Action& action, std::string_view line);
   void feed(std::string_view text);
   void feedPending();
@@ -67,6 +75,9 @@ class CTextLineSplitter {
   std::string_view text_;
   std::size_t at_ = 0;
   std::size_t from_ = 0;
+  std::uint64_t taken_ = 0;  // the bytes of the chunks before it
+  bool stopAtTableEnd_ = false;
+  std::optional<std::uint64_t> stoppedAt_;
 };
 
 }  // namespace brontel

@@ -19,13 +19,14 @@ class HeldSink : public ByteSink {
   std::string bytes;
 };
 
-// What a region's scan ahead gave: its bytes and lines, or nothing where it cannot stand, and
-// the state it assumed at its start.
+// What a region's scan ahead gave: the bytes and lines of its first `covered` bytes, or nothing
+// where they cannot stand, and the state it assumed at its start.
 struct Ahead {
   bool stands = false;
   bool inTable = false;
   std::string bytes;
   std::uint64_t lines = 0;
+  std::size_t covered = 0;
 };
 
 // Whether a region's first line, past any indentation, is a string literal: most likely a line
@@ -61,8 +62,9 @@ class TextPieces {
 };
 
 // A region scanned as a text of its own: from the fresh state, or within a table where it starts
-// with a string. It stands where it ends in the state it started in, having read no table's end
-// where it started in one, and without an error.
+// with a string. It stands where it ends in the state it started in, without an error. Within a
+// table, it stops at the table's end, and what comes before the end stands: the rest is scanned
+// in order, by the scan that has seen the table's head.
 Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::string& name,
                 Spares<std::string>& spares, TextPieces& pieces) {
   Ahead ahead;
@@ -78,17 +80,21 @@ Ahead scanAhead(std::span<const std::uint8_t> region, bool last, const std::stri
     pieces.each(region, [&](std::span<const std::uint8_t> piece) {
       if (first) {
         ahead.inTable = startsWithString(piece);
-        if (ahead.inTable) scan.tables().assumeTable();
+        if (ahead.inTable) {
+          scan.tables().assumeTable();
+          scan.lines().stopAtTableEnd();
+        }
         first = false;
       }
       scan.take(piece);
     });
     if (last) scan.finish();
-    ahead.stands = ahead.inTable ? scan.tables().tablesEnded() == 0 &&
-                                       scan.lines().betweenTableLines() && !last
+    const auto stopped = scan.lines().stoppedAt();
+    ahead.stands = ahead.inTable ? stopped || (scan.lines().betweenTableLines() && !last)
                                  : last || scan.lines().idle();
     ahead.bytes = std::move(held.bytes);
     ahead.lines = scan.lines().lines();
+    ahead.covered = stopped ? static_cast<std::size_t>(*stopped) : region.size();
   } catch (...) {
     // Its error, if it is one, comes again where the region is scanned in order.
     ahead.stands = false;
@@ -125,12 +131,14 @@ ParallelTextScan::Result ParallelTextScan::run(std::span<const std::uint8_t> tex
     Ahead scanned = next > 0 ? scans.take(next) : Ahead();
     const bool sameStart =
         scanned.inTable ? inOrder.lines().betweenTableLines() : inOrder.lines().idle();
+    std::span<const std::uint8_t> rest = *part;
     if (next > 0 && scanned.stands && sameStart) {
       inOrder.takeFound(scanned.bytes, scanned.lines);
       ++result.scannedAhead;
-    } else {
-      pieces.each(*part, [&](std::span<const std::uint8_t> piece) { inOrder.take(piece); });
+      rest = rest.subspan(scanned.covered);
     }
+    if (!rest.empty())
+      pieces.each(rest, [&](std::span<const std::uint8_t> piece) { inOrder.take(piece); });
     spares.give(std::move(scanned.bytes));
   }
   inOrder.finish();

@@ -15,15 +15,16 @@ namespace brontel {
 // state a fresh scan starts in (no line held, no literal begun, no part of a table's template),
 // or, where its first line is a string, as within a string table between two of its lines. Its
 // bytes stand only where the scan in order is at that point in exactly that state, and where the
-// region's own scan ends in it too, without an error and, within a table, without reading that
-// table's end. Any other region is scanned in order, so the bytes, the errors and their line
-// numbers are those of CTextScanner, whatever the regions.
+// region's own scan ends in it too, without an error. A region that begins within a table stops
+// at the table's end, which only a scan that has seen the head can read: what comes before the
+// end stands. Any other region, and the rest of one, is scanned in order, so the bytes, the
+// errors and their line numbers are those of CTextScanner, whatever the regions.
 class ParallelTextScan {
  public:
   struct Result {
     std::uint64_t found = 0;
     bool utf16 = false;                         // the text starts with a UTF-16 byte-order mark
-    std::size_t regions = 0, scannedAhead = 0;  // how many, and whose bytes stood
+    std::size_t regions = 0, scannedAhead = 0;  // how many, and whose bytes stood, or their first
   };
   // `name` is what messages call the text. Where `copy` is given, the text is read only from
   // what it gives, a piece of each region at a time, and its regions' cuts too. `region` is the

@@ -131,5 +131,20 @@ TEST(ParallelTextScan, GivesWhatTheSweepInOrderGivesWhateverTheRegions) {
   EXPECT_GT(stood, 500u);
 }
 
+// The last region begins within the table and holds its end and what follows: only the lines
+// from the end on are scanned again in order.
+TEST(ParallelTextScan, ARegionThatEndsATableStandsUpToTheEnd) {
+  const std::string text = cText(testing::randomBytes(20000, 6), TableForm::String);
+  for (const std::size_t region : {1000, 1042, 1100}) {
+    SCOPED_TRACE("regions of " + std::to_string(region));
+    StringSink found;
+    const auto* start = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto result = ParallelTextScan::run({start, text.size()}, found, "t.c", {}, region, 3);
+    EXPECT_TRUE(found.bytes == inOrder(text));
+    EXPECT_GT(result.regions, 10u);
+    EXPECT_EQ(result.scannedAhead, result.regions - 1) << "the first is the reader's own";
+  }
+}
+
 }  // namespace
 }  // namespace brontel
