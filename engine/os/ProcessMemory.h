@@ -9,12 +9,15 @@ class ProcessMemory {
   // allocations until it exits, instead of giving it back to the system at once: for a command
   // that ends within milliseconds, giving it back costs more than it saves. Each block given back
   // must be dropped from the view of every processor whose thread touched it, which stops them
-  // all: after a sweep in threads, that is a tenth of the command's time. Peak memory is the same.
-  // Nothing where the C library does not take such a setting.
+  // all: after a sweep in threads, that is a tenth of the command's time. The stacks of threads
+  // are kept too: they are made as small as Windows makes them, so that the C library's store of
+  // the stacks of ended threads holds every one. Peak memory is the same. Nothing where the C
+  // library does not take such settings.
   static void keepFreedMemory() noexcept;
 
-  // The largest block that comes from the heap once freed memory is kept.
+  // The largest block that comes from the heap once freed memory is kept, and a thread's stack.
   static constexpr unsigned long kLargestHeapBlock = 4ul << 20;
+  static constexpr unsigned long kThreadStack = 1ul << 20;
 };
 
 }  // namespace brontel

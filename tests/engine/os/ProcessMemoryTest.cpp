@@ -1,13 +1,16 @@
-// Memory that a command frees stays with its process, blocks of a few MiB included.
+// Memory that a command frees stays with its process: blocks of a few MiB, and the stacks of
+// threads that have ended.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "os/ProcessMemory.h"
 
 #ifdef __GLIBC__
 #  include <malloc.h>
+#  include <pthread.h>
 #  include <sys/wait.h>
 #  include <unistd.h>
 #endif
@@ -16,8 +19,7 @@ namespace brontel {
 namespace {
 
 #ifdef __GLIBC__
-// In a child, so that the setting stays out of the other tests: 0 where a freed block of nearly
-// the largest size stayed in the heap, else which check failed.
+// 0 where a freed block of nearly the largest size stayed in the heap, else which check failed.
 int freedBlockStays() {
   ProcessMemory::keepFreedMemory();
   const struct mallinfo2 before = ::mallinfo2();
@@ -31,19 +33,38 @@ int freedBlockStays() {
   if (after.arena < held.arena) return 3;    // the heap gave it back
   return 0;
 }
+
+// 0 where a new thread's stack is as small as Windows makes it, so that the C library keeps the
+// stacks of every thread of a sweep once they end.
+int stacksAreSmall() {
+  ProcessMemory::keepFreedMemory();
+  std::size_t size = 0;
+  std::thread([&] {
+    pthread_attr_t own;
+    if (::pthread_getattr_np(::pthread_self(), &own) != 0) return;
+    ::pthread_attr_getstacksize(&own, &size);
+    ::pthread_attr_destroy(&own);
+  }).join();
+  return size == ProcessMemory::kThreadStack ? 0 : 1;
+}
+
+// Runs `check` in a child, so that the settings stay out of the other tests: what it returns.
+int inChild(int (*check)()) {
+  const pid_t child = ::fork();
+  if (child == -1) return -1;
+  if (child == 0) ::_exit(check());
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -2;
+  return WEXITSTATUS(status);
+}
 #endif
 
-TEST(ProcessMemory, AFreedBlockOfAFewMiBStaysWithTheProcess) {
+TEST(ProcessMemory, AFreedBlockOfAFewMiBAndTheStacksOfThreadsStayWithTheProcess) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "only glibc's own heap takes the setting";
+  GTEST_SKIP() << "only glibc's own heap takes the settings";
 #else
-  const pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) ::_exit(freedBlockStays());
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no memory, 2: mapped of its own, 3: given back";
+  EXPECT_EQ(inChild(freedBlockStays), 0) << "1: no memory, 2: mapped of its own, 3: given back";
+  EXPECT_EQ(inChild(stacksAreSmall), 0) << "a thread's stack is larger";
 #endif
 }
 
