@@ -30,6 +30,8 @@ cmake_pairs() {
   pair "CMake full build$label" 1.3 "cmake --build '$work/$ours-build' >/dev/null" \
     "cmake --build '$work/xxd-build' >/dev/null" \
     "cmake --build '$work/$ours-build' --target clean >/dev/null && cmake --build '$work/xxd-build' --target clean >/dev/null"
+  # Each full build's preparation cleans both: the last one leaves one of them to build.
+  sh -c "cmake --build '$work/$ours-build' >/dev/null && cmake --build '$work/xxd-build' >/dev/null"
   pair "CMake no-op rebuild$label" 1.3 "cmake --build '$work/$ours-build' >/dev/null" \
     "cmake --build '$work/xxd-build' >/dev/null"
 }
