@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -59,6 +58,7 @@ class RegionsAhead {
         results_(most_),
         ready_(std::make_unique<std::atomic<bool>[]>(most_)),
         failures_(most_),
+        regions_(most_),
         next_(first),
         taken_(first) {
     const std::size_t threads = std::min(ahead, most_ - std::min(first, most_));
@@ -74,8 +74,10 @@ class RegionsAhead {
       const std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    room_.notify_all();
-    awaitUntil([&] { return running_.load(std::memory_order_acquire) == 0; });
+    roomMayHaveOpened();
+    for (std::size_t left = running_.load(std::memory_order_acquire); left > 0;
+         left = running_.load(std::memory_order_acquire))
+      awaitChange(running_, left);
     const std::lock_guard lock(mutex_);  // the last thread has let go of it
   }
   RegionsAhead(const RegionsAhead&) = delete;
@@ -83,26 +85,27 @@ class RegionsAhead {
 
   // Region `index`; none past the text's end. Throws what a copy for a cut before it threw.
   std::optional<std::span<const std::uint8_t>> region(std::size_t index) {
-    const std::lock_guard lock(mutex_);
-    auto found = regionLocked(index);
-    if (!found && cutFailure_) std::rethrow_exception(cutFailure_);
+    const auto found = regionAt(index);
+    if (!found) {
+      const std::lock_guard lock(cutMutex_);
+      if (cutFailure_) std::rethrow_exception(cutFailure_);
+    }
     return found;
   }
-  // The result of region `index`, or what its work threw: worked on here where no thread has
-  // begun it, else once it is done. The regions before it are no longer waited for.
+  // The result of region `index`, which region() gave, or what its work threw: worked on here
+  // where no thread has begun it, else once it is done. The regions before it are no longer
+  // waited for.
   Result take(std::size_t index) {
-    std::optional<std::span<const std::uint8_t>> own;
+    bool own = false;
     {
       const std::lock_guard lock(mutex_);
       taken_ = index;
-      if (index >= next_) {
-        own = regionLocked(index);
-        next_ = index + 1;
-      }
+      own = index >= next_;
+      if (own) next_ = index + 1;
     }
-    room_.notify_one();  // room for one more region ahead
-    if (own) return work_(index, *own);
-    awaitUntil([&] { return ready_[index].load(std::memory_order_acquire); });
+    roomMayHaveOpened();  // room for one more region ahead
+    if (own) return work_(index, *regionAt(index));
+    while (!ready_[index].load(std::memory_order_acquire)) awaitChange(ready_[index], false);
     const std::lock_guard lock(mutex_);
     if (failures_[index]) std::rethrow_exception(failures_[index]);
     return std::move(results_[index]);
@@ -113,33 +116,46 @@ class RegionsAhead {
   // and a thread put to sleep can take longer than that to wake, on a virtual machine above all.
   static constexpr std::chrono::microseconds kSpin{500};
 
-  // Waits for `holds` to hold, which the threads make true under the lock and tell on `done_`.
-  template <typename Holds>
-  void awaitUntil(Holds holds) {
+  // Waits until `value` is no longer `seen`, looking for kSpin before it sleeps, or wakes without
+  // a change. The waits are on the atomics themselves, not on condition variables: with glibc, a
+  // thread that signals one may wait there until the thread woken before has run, for hundreds of
+  // microseconds on a virtual machine, and the reader signals once for every region.
+  template <typename Value>
+  static void awaitChange(const std::atomic<Value>& value, Value seen) {
     const auto until = std::chrono::steady_clock::now() + kSpin;
-    while (!holds()) {
+    while (value.load(std::memory_order_acquire) == seen) {
       if (std::chrono::steady_clock::now() >= until) {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, holds);
+        value.wait(seen, std::memory_order_acquire);
         return;
       }
       std::this_thread::yield();
     }
   }
+  // Wakes the threads that wait for room, or for the work to stop.
+  void roomMayHaveOpened() {
+    rooms_.fetch_add(1, std::memory_order_release);
+    rooms_.notify_all();
+  }
 
-  std::optional<std::span<const std::uint8_t>> regionLocked(std::size_t index) {
+  // Region `index`, cut where it is first asked for. The cuts have a lock of their own, since
+  // each reads the text: the work's lock is never held while the text is read.
+  std::optional<std::span<const std::uint8_t>> regionAt(std::size_t index) {
+    if (index < cut_.load(std::memory_order_acquire)) return regions_[index];
+    const std::lock_guard lock(cutMutex_);
+    std::size_t cut = cut_.load(std::memory_order_relaxed);
     try {
-      while (regions_.size() <= index && cutAt_ < text_.size()) {
+      while (cut <= index && cutAt_ < text_.size()) {
         const std::size_t end = endOfRegion(cutAt_);
-        regions_.push_back(text_.subspan(cutAt_, end - cutAt_));
+        regions_[cut] = text_.subspan(cutAt_, end - cutAt_);
         cutAt_ = end;
+        cut_.store(++cut, std::memory_order_release);
       }
     } catch (...) {
       // No region after it: the threads end, and the reader is told where it asks for one.
       cutFailure_ = std::current_exception();
       cutAt_ = text_.size();
     }
-    if (index >= regions_.size()) return std::nullopt;
+    if (index >= cut) return std::nullopt;
     return regions_[index];
   }
   // Where the region that begins at `at` ends: after the first line end from `at + size` on, or
@@ -199,39 +215,65 @@ class RegionsAhead {
     end();
   }
   bool unclaimed() {
-    const std::lock_guard lock(mutex_);
-    return !stop_ && regionLocked(next_).has_value();
+    std::size_t next = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      if (stop_) return false;
+      next = next_;
+    }
+    return regionAt(next).has_value();
   }
-  // The last that a thread does with this object.
+  // The last that a thread does with this object: the lock keeps it alive until the waiter is
+  // told.
   void end() {
     const std::lock_guard lock(mutex_);
     running_.fetch_sub(1, std::memory_order_release);
-    done_.notify_all();
+    running_.notify_all();
   }
 
   void run() {
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      // A thread ends as soon as no region is left, rather than wait for room.
-      room_.wait(lock, [&] { return stop_ || !regionLocked(next_) || next_ <= taken_ + ahead_; });
-      if (stop_) return;
-      const auto region = regionLocked(next_);
-      if (!region) return;
-      const std::size_t index = next_++;
-      if (!regionLocked(next_)) room_.notify_all();
-      lock.unlock();
+    for (std::optional<std::size_t> index; (index = claim());) {
+      const std::span<const std::uint8_t> region = *regionAt(*index);
       Result result{};
       std::exception_ptr failure;
       try {
-        result = work_(index, *region);
+        result = work_(*index, region);
       } catch (...) {
         failure = std::current_exception();  // the reader's, when it takes this region
       }
-      lock.lock();
-      results_[index] = std::move(result);
-      failures_[index] = failure;
-      ready_[index].store(true, std::memory_order_release);
-      if (index == taken_) done_.notify_one();
+      {
+        const std::lock_guard lock(mutex_);
+        results_[*index] = std::move(result);
+        failures_[*index] = failure;
+        ready_[*index].store(true, std::memory_order_release);
+      }
+      // The object lives on: it waits for this thread's end().
+      ready_[*index].notify_all();
+    }
+  }
+  // The next region for a thread, once there is room for it; none once the work stops or no
+  // region is left, rather than wait for room.
+  std::optional<std::size_t> claim() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      if (stop_) return std::nullopt;
+      const std::size_t next = next_;
+      if (next >= cut_.load(std::memory_order_acquire)) {
+        lock.unlock();
+        if (!regionAt(next)) {
+          roomMayHaveOpened();  // the threads that wait for room end too
+          return std::nullopt;
+        }
+        continue;
+      }
+      if (next > taken_ + ahead_) {
+        // Read under the lock: a change of taken_ after it comes with a change of rooms_.
+        const std::uint32_t seen = rooms_.load(std::memory_order_acquire);
+        lock.unlock();
+        awaitChange(rooms_, seen);
+        continue;
+      }
+      return next_++;
     }
   }
 
@@ -240,20 +282,22 @@ class RegionsAhead {
   const LineEnds ends_;
   const Work work_;
   const PartCopy copy_;
-  std::vector<std::uint8_t> cutBuffer_;  // of the cuts, under the lock
-  std::exception_ptr cutFailure_;
   const std::size_t ahead_;
-  const std::size_t most_;                              // regions at most
-  std::vector<std::span<const std::uint8_t>> regions_;  // cut so far
-  std::size_t cutAt_ = 0;                               // where the next region begins
+  const std::size_t most_;  // regions at most
   std::vector<Result> results_;
   const std::unique_ptr<std::atomic<bool>[]> ready_;
   std::vector<std::exception_ptr> failures_;
+  // The cuts, under cutMutex_, and the regions: the first cut_ of them are cut.
+  std::mutex cutMutex_;
+  std::vector<std::uint8_t> cutBuffer_;
+  std::exception_ptr cutFailure_;
+  std::size_t cutAt_ = 0;  // where the next region begins
+  std::vector<std::span<const std::uint8_t>> regions_;
+  std::atomic<std::size_t> cut_ = 0;
   std::size_t next_, taken_;
   bool stop_ = false;
   std::mutex mutex_;
-  std::condition_variable room_;          // for the threads: a region may be worked on
-  std::condition_variable done_;          // for the reader: the region it waits for is done
+  std::atomic<std::uint32_t> rooms_ = 0;  // changes where a region may be worked on, or none
   std::atomic<std::size_t> running_ = 0;  // threads not yet ended
 };
 
