@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -74,10 +75,8 @@ class RegionsAhead {
       const std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    roomMayHaveOpened();
-    for (std::size_t left = running_.load(std::memory_order_acquire); left > 0;
-         left = running_.load(std::memory_order_acquire))
-      awaitChange(running_, left);
+    room_.notify_all();
+    awaitUntil([&] { return running_.load(std::memory_order_acquire) == 0; });
     const std::lock_guard lock(mutex_);  // the last thread has let go of it
   }
   RegionsAhead(const RegionsAhead&) = delete;
@@ -103,9 +102,9 @@ class RegionsAhead {
       own = index >= next_;
       if (own) next_ = index + 1;
     }
-    roomMayHaveOpened();  // room for one more region ahead
+    room_.notify_one();  // room for one more region ahead
     if (own) return work_(index, *regionAt(index));
-    while (!ready_[index].load(std::memory_order_acquire)) awaitChange(ready_[index], false);
+    awaitUntil([&] { return ready_[index].load(std::memory_order_acquire); });
     const std::lock_guard lock(mutex_);
     if (failures_[index]) std::rethrow_exception(failures_[index]);
     return std::move(results_[index]);
@@ -116,25 +115,18 @@ class RegionsAhead {
   // and a thread put to sleep can take longer than that to wake, on a virtual machine above all.
   static constexpr std::chrono::microseconds kSpin{500};
 
-  // Waits until `value` is no longer `seen`, looking for kSpin before it sleeps, or wakes without
-  // a change. The waits are on the atomics themselves, not on condition variables: with glibc, a
-  // thread that signals one may wait there until the thread woken before has run, for hundreds of
-  // microseconds on a virtual machine, and the reader signals once for every region.
-  template <typename Value>
-  static void awaitChange(const std::atomic<Value>& value, Value seen) {
+  // Waits for `holds` to hold, which the threads make true under the lock and tell on `done_`.
+  template <typename Holds>
+  void awaitUntil(Holds holds) {
     const auto until = std::chrono::steady_clock::now() + kSpin;
-    while (value.load(std::memory_order_acquire) == seen) {
+    while (!holds()) {
       if (std::chrono::steady_clock::now() >= until) {
-        value.wait(seen, std::memory_order_acquire);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, holds);
         return;
       }
       std::this_thread::yield();
     }
-  }
-  // Wakes the threads that wait for room, or for the work to stop.
-  void roomMayHaveOpened() {
-    rooms_.fetch_add(1, std::memory_order_release);
-    rooms_.notify_all();
   }
 
   // Region `index`, cut where it is first asked for. The cuts have a lock of their own, since
@@ -155,6 +147,7 @@ class RegionsAhead {
       cutFailure_ = std::current_exception();
       cutAt_ = text_.size();
     }
+    if (cutAt_ == text_.size()) cutAll_.store(true, std::memory_order_release);
     if (index >= cut) return std::nullopt;
     return regions_[index];
   }
@@ -223,12 +216,11 @@ class RegionsAhead {
     }
     return regionAt(next).has_value();
   }
-  // The last that a thread does with this object: the lock keeps it alive until the waiter is
-  // told.
+  // The last that a thread does with this object.
   void end() {
     const std::lock_guard lock(mutex_);
     running_.fetch_sub(1, std::memory_order_release);
-    running_.notify_all();
+    done_.notify_all();
   }
 
   void run() {
@@ -241,39 +233,38 @@ class RegionsAhead {
       } catch (...) {
         failure = std::current_exception();  // the reader's, when it takes this region
       }
-      {
-        const std::lock_guard lock(mutex_);
-        results_[*index] = std::move(result);
-        failures_[*index] = failure;
-        ready_[*index].store(true, std::memory_order_release);
-      }
-      // The object lives on: it waits for this thread's end().
-      ready_[*index].notify_all();
+      const std::lock_guard lock(mutex_);
+      results_[*index] = std::move(result);
+      failures_[*index] = failure;
+      ready_[*index].store(true, std::memory_order_release);
+      if (*index == taken_) done_.notify_one();
     }
   }
   // The next region for a thread, once there is room for it; none once the work stops or no
   // region is left, rather than wait for room.
   std::optional<std::size_t> claim() {
+    std::unique_lock lock(mutex_);
     for (;;) {
-      std::unique_lock lock(mutex_);
       if (stop_) return std::nullopt;
       const std::size_t next = next_;
-      if (next >= cut_.load(std::memory_order_acquire)) {
+      // The region after it is cut first, so that the thread that takes the last region knows
+      // it; outside the lock, since a cut reads the text.
+      if (next + 1 >= cut_.load(std::memory_order_acquire) &&
+          !cutAll_.load(std::memory_order_acquire)) {
         lock.unlock();
-        if (!regionAt(next)) {
-          roomMayHaveOpened();  // the threads that wait for room end too
-          return std::nullopt;
-        }
+        regionAt(next + 1);
+        lock.lock();
         continue;
       }
+      if (next >= cut_.load(std::memory_order_acquire)) return std::nullopt;
       if (next > taken_ + ahead_) {
-        // Read under the lock: a change of taken_ after it comes with a change of rooms_.
-        const std::uint32_t seen = rooms_.load(std::memory_order_acquire);
-        lock.unlock();
-        awaitChange(rooms_, seen);
+        room_.wait(lock);
         continue;
       }
-      return next_++;
+      ++next_;
+      // None left: the threads that wait for room end.
+      if (next_ >= cut_.load(std::memory_order_acquire)) room_.notify_all();
+      return next;
     }
   }
 
@@ -294,10 +285,12 @@ class RegionsAhead {
   std::size_t cutAt_ = 0;  // where the next region begins
   std::vector<std::span<const std::uint8_t>> regions_;
   std::atomic<std::size_t> cut_ = 0;
+  std::atomic<bool> cutAll_ = false;  // no region after the first cut_
   std::size_t next_, taken_;
   bool stop_ = false;
   std::mutex mutex_;
-  std::atomic<std::uint32_t> rooms_ = 0;  // changes where a region may be worked on, or none
+  std::condition_variable room_;          // for the threads: a region may be worked on
+  std::condition_variable done_;          // for the reader: the region it waits for is done
   std::atomic<std::size_t> running_ = 0;  // threads not yet ended
 };
 
