@@ -61,7 +61,8 @@ class RegionsAhead {
         failures_(most_),
         regions_(most_),
         next_(first),
-        taken_(first) {
+        taken_(first),
+        takenSoFar_(first) {
     const std::size_t threads = std::min(ahead, most_ - std::min(first, most_));
     // One thread starts the others, so that the reader's own work begins at once. Where the
     // system gives none, the reader works on every region itself.
@@ -99,6 +100,7 @@ class RegionsAhead {
     {
       const std::lock_guard lock(mutex_);
       taken_ = index;
+      takenSoFar_.store(index, std::memory_order_release);
       own = index >= next_;
       if (own) next_ = index + 1;
     }
@@ -258,7 +260,15 @@ class RegionsAhead {
       }
       if (next >= cut_.load(std::memory_order_acquire)) return std::nullopt;
       if (next > taken_ + ahead_) {
-        room_.wait(lock);
+        // Looked for before it sleeps, like the reader's own waits: the reader takes a region
+        // about as often as a thread wakes, and tells only a thread that sleeps.
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        while (next > takenSoFar_.load(std::memory_order_acquire) + ahead_ &&
+               std::chrono::steady_clock::now() < until)
+          std::this_thread::yield();
+        lock.lock();
+        if (next > taken_ + ahead_ && !stop_) room_.wait(lock);
         continue;
       }
       ++next_;
@@ -287,6 +297,7 @@ class RegionsAhead {
   std::atomic<std::size_t> cut_ = 0;
   std::atomic<bool> cutAll_ = false;  // no region after the first cut_
   std::size_t next_, taken_;
+  std::atomic<std::size_t> takenSoFar_;  // taken_, read without the lock
   bool stop_ = false;
   std::mutex mutex_;
   std::condition_variable room_;          // for the threads: a region may be worked on
