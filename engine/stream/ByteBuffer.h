@@ -13,7 +13,7 @@ namespace brontel {
 class ByteBuffer {
  public:
   static constexpr std::size_t kBytes = 1 << 20;
-  static constexpr std::size_t kStraightThrough = 64 << 10;
+  static constexpr std::size_t kStraightThrough = 32 << 10;
 
   explicit ByteBuffer(ByteSink& sink) : sink_(sink), bytes_(new char[kBytes]) {}
 
