@@ -24,7 +24,7 @@ class ParallelTextScan {
   struct Result {
     std::uint64_t found = 0;
     bool utf16 = false;                         // the text starts with a UTF-16 byte-order mark
-    std::size_t regions = 0, scannedAhead = 0;  // how many, and whose bytes stood, or their first
+    std::size_t regions = 0, scannedAhead = 0;  // how many; whose bytes, or first ones, stood
   };
   // `name` is what messages call the text. Where `copy` is given, the text is read only from
   // what it gives, a piece of each region at a time, and its regions' cuts too. `region` is the

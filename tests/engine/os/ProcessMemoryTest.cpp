@@ -15,10 +15,15 @@
 #  include <unistd.h>
 #endif
 
+// Only glibc's own heap takes the settings: the sanitizer's allocator takes none.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#  define BRONTEL_TAKES_SETTINGS 1
+#endif
+
 namespace brontel {
 namespace {
 
-#ifdef __GLIBC__
+#ifdef BRONTEL_TAKES_SETTINGS
 // 0 where a freed block of nearly the largest size stayed in the heap, else which check failed.
 int freedBlockStays() {
   ProcessMemory::keepFreedMemory();
@@ -60,7 +65,7 @@ int inChild(int (*check)()) {
 #endif
 
 TEST(ProcessMemory, AFreedBlockOfAFewMiBAndTheStacksOfThreadsStayWithTheProcess) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+#ifndef BRONTEL_TAKES_SETTINGS
   GTEST_SKIP() << "only glibc's own heap takes the settings";
 #else
   EXPECT_EQ(inChild(freedBlockStays), 0) << "1: no memory, 2: mapped of its own, 3: given back";
