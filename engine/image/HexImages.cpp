@@ -370,8 +370,7 @@ std::size_t wholeLinesOf(std::span<const std::uint8_t> piece) {
 template <typename Reader>
 void decodeCopied(std::span<const std::uint8_t> part, std::size_t offset, DecodedRegion& decoded,
                   const PartCopy& copy, std::vector<std::uint8_t>& buffer) {
-  constexpr std::size_t kPiece = 64 * 1024;
-  for (std::size_t at = 0, want = kPiece; at < part.size();) {
+  for (std::size_t at = 0, want = kCopyPiece; at < part.size();) {
     want = std::min(want, part.size() - at);
     const auto bytes = copy(part.subspan(at, want), buffer);
     const std::size_t whole = at + want == part.size() ? bytes.size() : wholeLinesOf(bytes);
@@ -381,7 +380,7 @@ void decodeCopied(std::span<const std::uint8_t> part, std::size_t offset, Decode
     }
     if (!RegionDecoder<Reader>(bytes.first(whole), offset + at, decoded).run()) return;
     at += whole;
-    want = kPiece;
+    want = kCopyPiece;
   }
 }
 

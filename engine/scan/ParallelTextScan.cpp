@@ -49,10 +49,9 @@ class TextPieces {
       take(part);
       return;
     }
-    constexpr std::size_t kPiece = 64 * 1024;
     std::vector<std::uint8_t> buffer = buffers_.take();
-    for (std::size_t at = 0; at < part.size(); at += kPiece)
-      take(copy_(part.subspan(at, std::min(kPiece, part.size() - at)), buffer));
+    for (std::size_t at = 0; at < part.size(); at += kCopyPiece)
+      take(copy_(part.subspan(at, std::min(kCopyPiece, part.size() - at)), buffer));
     buffers_.give(std::move(buffer));
   }
 

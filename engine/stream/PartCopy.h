@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -11,5 +12,8 @@ namespace brontel {
 // holder decides what reading them costs its memory. Called from any thread.
 using PartCopy = std::function<std::span<const std::uint8_t>(std::span<const std::uint8_t> part,
                                                              std::vector<std::uint8_t>& buffer)>;
+
+// How much of a region a thread that reads it through a copy holds at a time.
+inline constexpr std::size_t kCopyPiece = 64 * 1024;
 
 }  // namespace brontel

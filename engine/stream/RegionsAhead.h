@@ -61,8 +61,7 @@ class RegionsAhead {
         failures_(most_),
         regions_(most_),
         next_(first),
-        taken_(first),
-        takenSoFar_(first) {
+        taken_(first) {
     const std::size_t threads = std::min(ahead, most_ - std::min(first, most_));
     // One thread starts the others, so that the reader's own work begins at once. Where the
     // system gives none, the reader works on every region itself.
@@ -99,8 +98,7 @@ class RegionsAhead {
     bool own = false;
     {
       const std::lock_guard lock(mutex_);
-      taken_ = index;
-      takenSoFar_.store(index, std::memory_order_release);
+      taken_.store(index, std::memory_order_release);
       own = index >= next_;
       if (own) next_ = index + 1;
     }
@@ -264,7 +262,7 @@ class RegionsAhead {
         // about as often as a thread wakes, and tells only a thread that sleeps.
         lock.unlock();
         const auto until = std::chrono::steady_clock::now() + kSpin;
-        while (next > takenSoFar_.load(std::memory_order_acquire) + ahead_ &&
+        while (next > taken_.load(std::memory_order_acquire) + ahead_ &&
                std::chrono::steady_clock::now() < until)
           std::this_thread::yield();
         lock.lock();
@@ -296,8 +294,8 @@ class RegionsAhead {
   std::vector<std::span<const std::uint8_t>> regions_;
   std::atomic<std::size_t> cut_ = 0;
   std::atomic<bool> cutAll_ = false;  // no region after the first cut_
-  std::size_t next_, taken_;
-  std::atomic<std::size_t> takenSoFar_;  // taken_, read without the lock
+  std::size_t next_;
+  std::atomic<std::size_t> taken_;  // written under the lock, and read without it too
   bool stop_ = false;
   std::mutex mutex_;
   std::condition_variable room_;          // for the threads: a region may be worked on
